@@ -1,0 +1,10 @@
+# Compile settings shared by every target of the project.
+add_library(jottero_common INTERFACE)
+target_compile_features(jottero_common INTERFACE cxx_std_20)
+target_compile_options(jottero_common INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_definitions(jottero_common INTERFACE
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_DISABLE_DEPRECATED_UP_TO=0x060400
+    QT_DISABLE_DEPRECATED_BEFORE=0x060400
+)

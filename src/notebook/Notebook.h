@@ -1,0 +1,94 @@
+// The process-wide notebook: groups, their tasks, the text font and the two alert policies.
+// Flags are 16-bit: 0 is false, -1 true, and any non-zero value reads as true.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+#include <array>
+#include <deque>
+
+inline constexpr qint16 MaxGroups = 50;
+inline constexpr qint16 MaxTasks = 5;
+
+// Marks a task without alert; compared for exact equality.
+inline const QDate NoAlertDate(1962, 1, 1);
+
+// What a slot holds before anything is stored in it; never equal to NoAlertDate.
+inline const QDate ZeroDate(1899, 12, 30);
+
+class Notebook
+{
+public:
+    qint16 GroupCount = 0;
+    QString TextFontName;
+    qint16 TextFontSize = 0;
+    qint16 TextFontBold = 0;
+    qint16 TextFontItalic = 0;
+    qint16 IgnoreAlerts = 0;
+    qint16 DeleteTasks = 0;
+    qint16 FirstRun = 0;
+
+    // Discards all groups and makes slots 0..groupCount+1, each with task slots 0..5.
+    void sizeFor(qint16 groupCount);
+    // Number of group slots, including slot 0 and the spare past the last group.
+    int groupSlots() const { return int(m_groups.size()); }
+
+    QString &GroupName(int g) { return group(g).name; }
+    const QString &GroupName(int g) const { return group(g).name; }
+    qint16 &TaskCount(int g) { return group(g).taskCount; }
+    qint16 TaskCount(int g) const { return group(g).taskCount; }
+    qint16 &CurrentTask(int g) { return group(g).currentTask; }
+    qint16 CurrentTask(int g) const { return group(g).currentTask; }
+
+    QString &TaskName(int g, int t) { return task(g, t).name; }
+    const QString &TaskName(int g, int t) const { return task(g, t).name; }
+    QDate &AlertDate(int g, int t) { return task(g, t).alert; }
+    QDate AlertDate(int g, int t) const { return task(g, t).alert; }
+    QString &TaskText(int g, int t) { return task(g, t).text; }
+    const QString &TaskText(int g, int t) const { return task(g, t).text; }
+
+    bool operator==(const Notebook &other) const = default;
+
+private:
+    struct TaskSlot
+    {
+        QString name;
+        QDate alert = ZeroDate;
+        QString text;
+        bool operator==(const TaskSlot &) const = default;
+    };
+    struct GroupSlot
+    {
+        QString name;
+        qint16 taskCount = 0;
+        qint16 currentTask = 0;
+        std::array<TaskSlot, MaxTasks + 1> tasks;
+        bool operator==(const GroupSlot &) const = default;
+    };
+
+    GroupSlot &group(int g);
+    const GroupSlot &group(int g) const;
+    TaskSlot &task(int g, int t);
+    const TaskSlot &task(int g, int t) const;
+
+    QVector<GroupSlot> m_groups;
+};
+
+// The one notebook of the process.
+Notebook &notebook();
+
+// State shared by the in-place entry and the key, timer, focus and click handlers.
+struct EntryFlags
+{
+    qint16 LastKey = 0;
+    qint16 KeyWaiting = 0;
+    qint16 StopEntry = 0;
+    qint16 BlinkOn = 0;
+    qint16 BlinkTick = 0;
+    // Keys captured but not yet consumed, oldest first, so fast typing loses none.
+    std::deque<qint16> pendingKeys;
+};
+
+EntryFlags &entryFlags();

@@ -1,0 +1,13 @@
+// The alert icon code of a task and of a group, from their alert dates and today.
+#pragma once
+
+#include <QtGlobal>
+
+inline constexpr qint16 AlertTomorrow = 1;
+inline constexpr qint16 AlertToday = 2;
+inline constexpr qint16 AlertOverdue = 4;
+
+// Code 0..7 of task t of group g (0, 1, 2 or 4 for one task).
+qint16 TaskStatus(int g, int t);
+// Bitwise OR of the codes of the group's tasks 1..TaskCount(g).
+qint16 GroupStatus(int g);

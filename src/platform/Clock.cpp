@@ -1,0 +1,29 @@
+// System clock with a test override.
+#include "platform/Clock.h"
+
+namespace {
+QDateTime &pinned()
+{
+    static QDateTime moment;
+    return moment;
+}
+} // namespace
+
+namespace Clock {
+
+QDateTime now()
+{
+    return pinned().isValid() ? pinned() : QDateTime::currentDateTime();
+}
+
+QDate today()
+{
+    return now().date();
+}
+
+void setNowForTesting(const QDateTime &moment)
+{
+    pinned() = moment;
+}
+
+} // namespace Clock
