@@ -1,0 +1,127 @@
+// Draws the lamp images pixel by pixel so they stay sharp at any screen scale.
+#include "mainwindow/LampIcons.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr QRgb Background = 0xFFC0C0C0;
+constexpr QRgb Red = 0xFFFF0000;
+constexpr QRgb Yellow = 0xFFFFFF00;
+constexpr QRgb Green = 0xFF00FF00;
+constexpr QRgb LightGreen = 0xFF64FF64; // image 7 only, where all three lamps are lit
+
+struct Lamp
+{
+    int bit;
+    int top; // first and last logical row
+    int bottom;
+};
+
+// Top to bottom: red, yellow, green.
+constexpr std::array<Lamp, 3> Lamps = { { { 4, 0, 4 }, { 2, 5, 10 }, { 1, 11, 15 } } };
+
+QRgb lampColour(int index, int bit)
+{
+    if (bit == 4)
+        return Red;
+    if (bit == 2)
+        return Yellow;
+    return index == LampIconCount ? LightGreen : Green;
+}
+
+// Logical pixel edges land on whole device pixels, so no pixel is ever a blend of two colours,
+// also at fractional ratios (where some blocks are one device pixel wider than others).
+int edge(int logical, qreal scale)
+{
+    return int(std::lround(logical * scale));
+}
+
+QImage renderLamps(int index, qreal scale)
+{
+    QImage image(edge(LampImageWidth, scale), edge(LampImageHeight, scale), QImage::Format_RGB32);
+    image.fill(Background);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const Lamp &lamp : Lamps) {
+        if (!(index & lamp.bit))
+            continue;
+        const QColor colour = QColor::fromRgb(lampColour(index, lamp.bit));
+        for (int y = lamp.top; y <= lamp.bottom; ++y) {
+            // The corners stay background, which rounds the lamp and parts it from its neighbour.
+            const bool cornerRow = y == lamp.top || y == lamp.bottom;
+            const int first = cornerRow ? 1 : 0;
+            const int last = cornerRow ? LampImageWidth - 2 : LampImageWidth - 1;
+            painter.fillRect(QRect(QPoint(edge(first, scale), edge(y, scale)),
+                                   QPoint(edge(last + 1, scale) - 1, edge(y + 1, scale) - 1)),
+                             colour);
+        }
+    }
+    return image;
+}
+
+bool validIndex(int index)
+{
+    return index >= 1 && index <= LampIconCount;
+}
+
+struct IconCache
+{
+    std::array<QIcon, LampIconCount + 1> icons;
+    bool cleanupRegistered = false;
+};
+
+IconCache &iconCache()
+{
+    static IconCache cache;
+    return cache;
+}
+
+// Pixmaps must not outlive the application object; drop them when it goes away.
+void releaseIcons()
+{
+    IconCache &cache = iconCache();
+    cache.icons = {};
+    cache.cleanupRegistered = false;
+}
+
+} // namespace
+
+QImage lampImage(int index, int scale)
+{
+    if (!validIndex(index) || scale < 1)
+        return QImage();
+    return renderLamps(index, scale);
+}
+
+QIcon lampIcon(int index)
+{
+    if (!validIndex(index))
+        return QIcon();
+    IconCache &cache = iconCache();
+    QIcon &icon = cache.icons[index];
+    if (icon.isNull()) {
+        for (int ratio = 1; ratio <= 3; ++ratio) {
+            QPixmap pixmap = QPixmap::fromImage(lampImage(index, ratio));
+            pixmap.setDevicePixelRatio(ratio);
+            icon.addPixmap(pixmap);
+        }
+        if (!cache.cleanupRegistered) {
+            qAddPostRoutine(releaseIcons);
+            cache.cleanupRegistered = true;
+        }
+    }
+    return icon;
+}
+
+QPixmap statusLampPicture(qreal devicePixelRatio)
+{
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    QPixmap pixmap = QPixmap::fromImage(renderLamps(LampIconCount, ratio));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}

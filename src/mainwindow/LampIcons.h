@@ -1,0 +1,23 @@
+// The tab icons: small red/yellow/green signals telling a group's alert state at a glance.
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+// Images 1..7 are addressed by which lamps are lit: 4 red, 2 yellow, 1 green; 0 is no icon.
+inline constexpr int LampIconCount = 7;
+// Logical size of every lamp image.
+inline constexpr int LampImageWidth = 6;
+inline constexpr int LampImageHeight = 16;
+
+// The icon for a tab, with pixmaps for device pixel ratios 1, 2 and 3. Null for 0 or out of
+// range. Built on first use and kept for the life of the application.
+QIcon lampIcon(int index);
+
+// Image 1..7 at an integer scale, each logical pixel an exact scale x scale block (RGB32).
+// Null for an index out of range or a scale below 1.
+QImage lampImage(int index, int scale = 1);
+
+// All three lamps lit, for the status bar's alert panel, sharp at the given pixel ratio.
+QPixmap statusLampPicture(qreal devicePixelRatio);

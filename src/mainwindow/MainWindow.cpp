@@ -1,0 +1,499 @@
+// Main window: its controls and menus, the refresh chain from notebook to screen, placement.
+#include "mainwindow/MainWindow.h"
+
+#include "mainwindow/Placement.h"
+#include "mainwindow/StatusBar.h"
+#include "mainwindow/TabStrip.h"
+#include "mainwindow/Twips.h"
+#include "notebook/DataStore.h"
+#include "notebook/Notebook.h"
+#include "operations/AlertStatus.h"
+#include "operations/GroupOperations.h"
+#include "operations/Purge.h"
+#include "operations/TaskOperations.h"
+#include "platform/DateInput.h"
+#include "platform/MouseEvent.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+MainWindow *theMainWindow = nullptr;
+
+QString toShown(const QString &stored)
+{
+    QString shown = stored;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
+QString toStored(const QString &shown)
+{
+    QString stored = shown;
+    stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return stored;
+}
+
+QAction *addEntry(QMenu *menu, const char *name, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+} // namespace
+
+MainWindow *frmMain()
+{
+    return theMainWindow;
+}
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+{
+    theMainWindow = this;
+    setWindowPort(this);
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Jottero V2.0"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    createMenus();
+    createControls();
+    Load();
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(this);
+    if (windowPort() == this)
+        setWindowPort(nullptr);
+    if (theMainWindow == this)
+        theMainWindow = nullptr;
+}
+
+void MainWindow::createMenus()
+{
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    QAction *options = addEntry(mnuFile, "mnuViewOptions", QStringLiteral("&Options..."));
+    mnuFile->addSeparator();
+    QAction *print = addEntry(mnuFile, "mnuPrint", QStringLiteral("Print Task"));
+    mnuFile->addSeparator();
+    QAction *exit = addEntry(mnuFile, "mnuFileExit", QStringLiteral("E&xit"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    QAction *contents = addEntry(mnuHelp, "mnuHelpContents", QStringLiteral("&Contents"));
+    mnuHelp->addSeparator();
+    QAction *about = addEntry(mnuHelp, "mnuHelpAbout", QStringLiteral("&About Jottero..."));
+    // The options dialog, printing and help are not part of this build yet.
+    for (QAction *pending : {options, print, contents, about})
+        pending->setEnabled(false);
+
+    mnuUpTab = new QMenu(this);
+    mnuUpTab->setObjectName(QStringLiteral("mnuUpTab"));
+    QAction *rename = addEntry(mnuUpTab, "mnuRename", QStringLiteral("Rename Group"));
+    mnuUpTab->addSeparator();
+    QAction *addGroup = addEntry(mnuUpTab, "mnuAddMember", QStringLiteral("Add Group"));
+    mnuUpTab->addSeparator();
+    QAction *sort = addEntry(mnuUpTab, "mnuSort", QStringLiteral("Sort Alphabetically"));
+    mnuUpTab->addSeparator();
+    QMenu *deleteMenu = mnuUpTab->addMenu(QStringLiteral("Delete"));
+    deleteMenu->setObjectName(QStringLiteral("Delete"));
+    deleteMenu->menuAction()->setObjectName(QStringLiteral("DeleteEntry"));
+    mnuDeleteMember = addEntry(deleteMenu, "mnuDeleteMember", QStringLiteral("This One"));
+    QMenu *allMenu = deleteMenu->addMenu(QStringLiteral("All Records"));
+    allMenu->setObjectName(QStringLiteral("mnuAll"));
+    QAction *deleteAll = addEntry(allMenu, "mnuDeleteAll", QStringLiteral("Confirmed"));
+
+    mnuTaskTab = new QMenu(this);
+    mnuTaskTab->setObjectName(QStringLiteral("mnuTaskTab"));
+    QAction *renameTask = addEntry(mnuTaskTab, "mnuRenameTask", QStringLiteral("Rename Task"));
+    mnuTaskTab->addSeparator();
+    mnuAddTask = addEntry(mnuTaskTab, "mnuAddTask", QStringLiteral("Add Task"));
+    mnuTaskTab->addSeparator();
+    mnuDelTask = mnuTaskTab->addMenu(QStringLiteral("Delete Task"));
+    mnuDelTask->setObjectName(QStringLiteral("mnuDelTask"));
+    QAction *deleteTask = addEntry(mnuDelTask, "mnuDeleteTask", QStringLiteral("Confirmed"));
+
+    connect(rename, &QAction::triggered, this, [this] {
+        if (entryFlags().StopEntry)
+            RenameTab(1);
+    });
+    connect(renameTask, &QAction::triggered, this, [this] {
+        if (entryFlags().StopEntry)
+            RenameTab(2);
+    });
+    connect(addGroup, &QAction::triggered, this, [] { AddGroup(); });
+    connect(sort, &QAction::triggered, this, [] { SortGroups(); });
+    connect(mnuDeleteMember, &QAction::triggered, this, [] { DeleteGroup(); });
+    connect(deleteAll, &QAction::triggered, this, [this] {
+        ResetNotebook();
+        FillGroupTabs();
+    });
+    connect(mnuAddTask, &QAction::triggered, this, [] { AddTask(); });
+    connect(deleteTask, &QAction::triggered, this, [this] {
+        DeleteTask(qint16(selectedGroup()), qint16(selectedTask()));
+        FillGroupTabs();
+    });
+}
+
+void MainWindow::createControls()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Client"));
+    setCentralWidget(client);
+
+    UpTab = new TabStrip(client);
+    UpTab->setObjectName(QStringLiteral("UpTab"));
+    Text = new QPlainTextEdit(client);
+    Text->setObjectName(QStringLiteral("Text"));
+    Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The task strip lies in front of the group strip and the text box where they overlap.
+    TaskTab = new TabStrip(client);
+    TaskTab->setObjectName(QStringLiteral("TaskTab"));
+
+    UpTab->setGeometry(Twips::toPixelsX(Design::UpTabLeft), Twips::toPixelsY(Design::UpTabTop),
+                       Twips::toPixelsX(Design::UpTabWidth), Twips::toPixelsY(Design::UpTabHeight));
+    TaskTab->setGeometry(Twips::toPixelsX(Design::TaskTabLeft), Twips::toPixelsY(Design::TaskTabTop),
+                         Twips::toPixelsX(Design::TaskTabWidth),
+                         Twips::toPixelsY(Design::TaskTabHeight));
+    Text->setGeometry(Twips::toPixelsX(Design::TextLeft), Twips::toPixelsY(Design::TextTop),
+                      Twips::toPixelsX(Design::TextWidth), Twips::toPixelsY(Design::TextHeight));
+
+    m_statusBar = new StatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar"));
+    m_statusBar->setFixedHeight(qMax(Twips::toPixelsY(Design::StatusBarHeight),
+                                     m_statusBar->sizeHint().height()));
+    setStatusBar(m_statusBar);
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(300);
+    connect(Timer, &QTimer::timeout, this, &MainWindow::onTimer);
+    Timer->start();
+
+    // Each strip starts with one selected tab, as the first rebuild expects.
+    for (TabStrip *strip : {UpTab, TaskTab}) {
+        strip->Add();
+        strip->select(1);
+    }
+
+    connect(UpTab, &TabStrip::Click, this, [this] {
+        if (!Dropping)
+            FillTaskTabs();
+    });
+    connect(TaskTab, &TabStrip::Click, this, [this] {
+        if (!Dropping)
+            showSelectedTask();
+        entryFlags().StopEntry = -1;
+    });
+    connect(UpTab, &TabStrip::GotFocus, this, [] { entryFlags().StopEntry = -1; });
+    connect(UpTab, &TabStrip::LostFocus, this, [] { entryFlags().StopEntry = -1; });
+    connect(TaskTab, &TabStrip::GotFocus, this, [] { entryFlags().StopEntry = -1; });
+    connect(Text, &QPlainTextEdit::textChanged, this, &MainWindow::onTextChanged);
+    Text->installEventFilter(this);
+
+    for (TabStrip *strip : {UpTab, TaskTab}) {
+        connect(strip, &TabStrip::KeyPress, this, &MainWindow::onKeyPress);
+        connect(strip, &TabStrip::KeyDown, this, &MainWindow::onKeyDown);
+        connect(strip, &TabStrip::MouseDown, this,
+                [this, strip](int button, int, double x) { onStripMouseDown(strip, button, x); });
+        connect(strip, &TabStrip::MouseMove, this,
+                [this, strip](int button, int, double x) { onStripMouseMove(strip, button, x); });
+        connect(strip, &TabStrip::MouseUp, this,
+                [this, strip](int, int, double x) { onStripMouseUp(strip, x); });
+    }
+    connect(m_statusBar, &StatusBar::PanelClick, this, &MainWindow::onPanelClick);
+
+    // The synthesised clicks act where the pointer last was.
+    qApp->installEventFilter(this);
+}
+
+void MainWindow::Load()
+{
+    const Placement placement = readPlacement();
+    m_requestedFrame = placementToPixels(placement);
+    move(m_requestedFrame.topLeft());
+    resize(m_requestedFrame.size());
+
+    PurgeOverdueTasks();
+    entryFlags().StopEntry = -1;
+    applyTextFont();
+}
+
+void MainWindow::applyTextFont()
+{
+    const Notebook &nb = notebook();
+    QFont font = Text->font();
+    font.setBold(nb.TextFontBold != 0);
+    font.setItalic(nb.TextFontItalic != 0);
+    font.setFamily(nb.TextFontName);
+    if (nb.TextFontSize > 0)
+        font.setPointSize(nb.TextFontSize);
+    Text->setFont(font);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_frameFitted) {
+        m_frameFitted = true;
+        // The frame's size is known only once the window manager has framed the window.
+        QTimer::singleShot(0, this, &MainWindow::fitFrameToPlacement);
+    }
+}
+
+void MainWindow::fitFrameToPlacement()
+{
+    if (isMaximized() || isMinimized() || isFullScreen())
+        return;
+    const QSize extra = frameGeometry().size() - geometry().size();
+    if (extra.isEmpty() || (extra.width() == 0 && extra.height() == 0))
+        return;
+    resize(m_requestedFrame.size() - extra);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    layoutControls();
+}
+
+void MainWindow::layoutControls()
+{
+    const QWidget *client = centralWidget();
+    const float clientWidth = float(Twips::fromPixelsX(client->width()));
+    const float clientHeight =
+        float(Twips::fromPixelsY(client->height() + (m_statusBar->isVisible() || !isVisible()
+                                                         ? m_statusBar->height()
+                                                         : 0)));
+    m_sizes = resizedControls(clientWidth, clientHeight, m_sizes);
+
+    UpTab->resize(qMax(0, Twips::toPixelsX(m_sizes.upTabWidth)), UpTab->height());
+    TaskTab->resize(qMax(0, Twips::toPixelsX(m_sizes.taskTabWidth)), TaskTab->height());
+    TaskTab->setFixedTabWidth(qMax(0, Twips::toPixelsX(m_sizes.taskTabTabWidth)));
+    Text->resize(qMax(0, Twips::toPixelsX(m_sizes.textWidth)),
+                 qMax(0, Twips::toPixelsY(m_sizes.textHeight)));
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    entryFlags().StopEntry = -1;
+    if (m_entryDepth > 0) {
+        // The running entry ends first, applies what was typed and saves; then we close.
+        m_closeAfterEntry = true;
+        event->ignore();
+        return;
+    }
+    SaveData();
+
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+        QWidget *window = windows.at(i);
+        if (window != this && window->isVisible() && window->isWindow())
+            window->close();
+    }
+
+    if (!isMinimized())
+        writePlacement(placementFromPixels(frameGeometry()));
+    event->accept();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        if (watched->isWidgetType())
+            MouseInput::notePointer(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        break;
+    case QEvent::FocusIn:
+        if (watched == Text)
+            entryFlags().StopEntry = -1;
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- WindowPort
+
+int MainWindow::selectedGroup() const
+{
+    return UpTab->selectedPosition();
+}
+
+int MainWindow::selectedTask() const
+{
+    return TaskTab->selectedPosition();
+}
+
+void MainWindow::selectGroup(int g)
+{
+    UpTab->select(g);
+}
+
+void MainWindow::setStatusText(const QString &text)
+{
+    m_statusBar->setPanelText(1, text);
+}
+
+void MainWindow::setPointer(BusyPointer pointer)
+{
+    switch (pointer) {
+    case BusyPointer::Default: unsetCursor(); break;
+    case BusyPointer::Hourglass: setCursor(Qt::WaitCursor); break;
+    case BusyPointer::ArrowHourglass: setCursor(Qt::BusyCursor); break;
+    }
+}
+
+void MainWindow::showMessage(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Jottero"), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+// ---- The refresh chain
+
+void MainWindow::FillGroupTabs()
+{
+    const Notebook &nb = notebook();
+    setPointer(BusyPointer::Hourglass);
+    setStatusText(QStringLiteral("Please wait..."));
+    int p = UpTab->selectedPosition();
+    UpTab->Clear();
+    for (int g = 1; g <= nb.GroupCount; ++g) {
+        UpTab->Add();
+        UpTab->setCaption(g, nb.GroupName(g));
+        UpTab->setImage(g, GroupStatus(g));
+    }
+    if (p > nb.GroupCount)
+        p = nb.GroupCount;
+    // A strip that had no selection starts at the first group.
+    if (p < 1)
+        p = 1;
+    UpTab->select(p);
+    mnuDeleteMember->setEnabled(nb.GroupCount > 1);
+    setStatusText(QStringLiteral("Ready"));
+    setPointer(BusyPointer::Default);
+}
+
+void MainWindow::FillTaskTabs()
+{
+    const Notebook &nb = notebook();
+    const int g = UpTab->selectedPosition();
+    TaskTab->Clear();
+    if (g < 1 || g > nb.GroupCount)
+        return;
+    const int n = nb.TaskCount(g);
+    for (int t = 1; t <= n; ++t) {
+        TaskTab->Add();
+        TaskTab->setCaption(t, nb.TaskName(g, t));
+        TaskTab->setImage(t, TaskStatus(g, t));
+    }
+    TaskTab->select(nb.CurrentTask(g));
+    mnuAddTask->setEnabled(nb.TaskCount(g) < MaxTasks);
+}
+
+void MainWindow::showSelectedTask()
+{
+    Notebook &nb = notebook();
+    const int g = UpTab->selectedPosition();
+    const int t = TaskTab->selectedPosition();
+    if (g < 1 || g > nb.GroupCount || t < 1 || t > nb.TaskCount(g))
+        return;
+    const QString stored = nb.TaskText(g, t);
+    m_shownSource = stored;
+    m_shownText = toShown(stored);
+    Text->setPlainText(m_shownText);
+    nb.CurrentTask(g) = qint16(t);
+    const QDate alert = nb.AlertDate(g, t);
+    m_statusBar->setPanelText(3, alert != NoAlertDate
+                                     ? DateInput::formatShortDate(alert, QLocale())
+                                     : QStringLiteral("None"));
+}
+
+void MainWindow::onTextChanged()
+{
+    Notebook &nb = notebook();
+    const int g = UpTab->selectedPosition();
+    const int t = TaskTab->selectedPosition();
+    if (g < 1 || g > nb.GroupCount || t < 1 || t > MaxTasks)
+        return;
+    const QString shown = Text->toPlainText();
+    nb.TaskText(g, t) = shown == m_shownText ? m_shownSource : toStored(shown);
+}
+
+// ---- Pop-up menus and dragging
+
+void MainWindow::onStripMouseDown(TabStrip *strip, int button, double x)
+{
+    qint16 &dragging = strip == UpTab ? DraggingGroup : DraggingTask;
+    if (!dragging && !Dropping)
+        DragStartX = qint32(std::nearbyint(x));
+    if (strip == UpTab)
+        entryFlags().StopEntry = -1;
+    if (button != 2)
+        return;
+    MouseInput::mouse_event(MouseInput::MOUSEEVENTF_MOVE | MouseInput::MOUSEEVENTF_LEFTDOWN
+                                | MouseInput::MOUSEEVENTF_LEFTUP,
+                            0, 0, 0, 0);
+    QCoreApplication::processEvents();
+    if (strip == UpTab) {
+        mnuDeleteMember->setText(QStringLiteral("Selected Group (") + UpTab->selectedCaption()
+                                 + QStringLiteral(")"));
+        mnuUpTab->exec(MouseInput::pointerPosition());
+    } else {
+        mnuDelTask->setTitle(QStringLiteral("Delete ") + TaskTab->selectedCaption());
+        mnuTaskTab->exec(MouseInput::pointerPosition());
+    }
+}
+
+void MainWindow::onStripMouseMove(TabStrip *strip, int button, double x)
+{
+    qint16 &dragging = strip == UpTab ? DraggingGroup : DraggingTask;
+    if (std::fabs(DragStartX - x) > 300 && button == 1 && !dragging && !Dropping)
+        dragging = -1;
+}
+
+void MainWindow::onStripMouseUp(TabStrip *strip, double x)
+{
+    qint16 &dragging = strip == UpTab ? DraggingGroup : DraggingTask;
+    if (!dragging)
+        return;
+    Dropping = -1;
+    dragging = 0;
+    const qint16 from = qint16(strip->selectedPosition());
+    MouseInput::mouse_event(MouseInput::MOUSEEVENTF_MOVE | MouseInput::MOUSEEVENTF_LEFTDOWN, 0, 0,
+                            0, 0);
+    QCoreApplication::processEvents();
+    const qint16 target = qint16(strip->selectedPosition());
+    qint16 placement = MoveToPosition;
+    if (std::fabs(DragStartX - x) > 800 && target == from) {
+        if (x > 50000)
+            placement = MoveToStart;
+        else if (x > 1200)
+            placement = MoveToEnd;
+    }
+    MouseInput::mouse_event(MouseInput::MOUSEEVENTF_MOVE | MouseInput::MOUSEEVENTF_LEFTUP, 0, 0, 0,
+                            0);
+    QCoreApplication::processEvents();
+    Dropping = 0;
+    const qint16 to = qint16(strip->selectedPosition());
+    if (strip == UpTab)
+        MoveGroup(from, to, placement);
+    else
+        MoveTask(from, to, placement);
+}

@@ -1,0 +1,22 @@
+// The main window's stored place and size, in twips, in the per-user settings store.
+#pragma once
+
+#include <QRect>
+#include <QRectF>
+
+struct Placement
+{
+    double left = 1000;
+    double top = 1000;
+    double width = 6500;
+    double height = 6500;
+};
+
+// The stored placement; a missing value, or one that is not a number, gives its default.
+Placement readPlacement();
+void writePlacement(const Placement &placement);
+
+// The frame rectangle in pixels, moved onto the nearest screen when it lies off every screen
+// and shrunk to fit that screen's available area.
+QRect placementToPixels(const Placement &placement);
+Placement placementFromPixels(const QRect &frame);

@@ -1,0 +1,104 @@
+// Status bar panels as framed labels; panels 4 and 5 follow the clock minute by minute.
+#include "mainwindow/StatusBar.h"
+
+#include "mainwindow/LampIcons.h"
+#include "platform/Clock.h"
+#include "platform/DateInput.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace {
+const char *const PanelKeys[StatusBar::PanelCount] = {"", "DateSet", "Date", "", ""};
+}
+
+StatusBar::StatusBar(QWidget *parent)
+    : QStatusBar(parent)
+{
+    setSizeGripEnabled(true);
+    const QString alertTip = QStringLiteral("Alert Date. Click to set");
+    for (int i = 0; i < PanelCount; ++i) {
+        auto *panel = new QFrame(this);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setFrameShadow(QFrame::Sunken);
+        auto *layout = new QHBoxLayout(panel);
+        layout->setContentsMargins(3, 0, 3, 0);
+        layout->setSpacing(2);
+        if (i == 1) {
+            auto *picture = new QLabel(panel);
+            picture->setObjectName(QStringLiteral("AlertPicture"));
+            picture->setPixmap(statusLampPicture(devicePixelRatioF()));
+            layout->addWidget(picture);
+        }
+        m_texts[i] = new QLabel(panel);
+        layout->addWidget(m_texts[i]);
+        if (i == 1 || i == 2)
+            panel->setToolTip(alertTip);
+        panel->installEventFilter(this);
+        m_panels[i] = panel;
+        if (i == 0)
+            addWidget(panel, 1);
+        else
+            addPermanentWidget(panel);
+    }
+    m_texts[0]->setText(QStringLiteral("Status"));
+    m_texts[1]->setText(QStringLiteral(" Alert:"));
+    m_texts[2]->setText(QStringLiteral("None"));
+    m_texts[2]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 ")));
+
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setSingleShot(true);
+    connect(m_clockTimer, &QTimer::timeout, this, &StatusBar::refreshClock);
+    refreshClock();
+}
+
+QString StatusBar::panelText(int panel) const
+{
+    return panel >= 1 && panel <= PanelCount ? m_texts[panel - 1]->text() : QString();
+}
+
+void StatusBar::setPanelText(int panel, const QString &text)
+{
+    if (panel >= 1 && panel <= PanelCount)
+        m_texts[panel - 1]->setText(text);
+}
+
+QString StatusBar::panelKey(int panel) const
+{
+    return panel >= 1 && panel <= PanelCount ? QString::fromLatin1(PanelKeys[panel - 1])
+                                             : QString();
+}
+
+QWidget *StatusBar::panelWidget(int panel) const
+{
+    return panel >= 1 && panel <= PanelCount ? m_panels[panel - 1] : nullptr;
+}
+
+bool StatusBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (int i = 0; i < PanelCount; ++i) {
+            if (watched == m_panels[i]) {
+                emit PanelClick(i + 1);
+                return true;
+            }
+        }
+    }
+    return QStatusBar::eventFilter(watched, event);
+}
+
+void StatusBar::refreshClock()
+{
+    const QDateTime now = Clock::now();
+    const QLocale locale;
+    setPanelText(4, DateInput::formatShortDate(now.date(), locale));
+    setPanelText(5, locale.toString(now.time(), QLocale::ShortFormat));
+    // Wake again just after the next minute begins.
+    const int msToNextMinute = 60000 - (now.time().second() * 1000 + now.time().msec());
+    m_clockTimer->start(msToNextMinute + 50);
+}

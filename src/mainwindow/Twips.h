@@ -1,0 +1,16 @@
+// Conversion between twips (1440 per inch), in which the window's layout is given, and pixels.
+#pragma once
+
+namespace Twips {
+
+// Logical pixels for a horizontal or vertical length in twips, rounded to whole pixels.
+int toPixelsX(double twips);
+int toPixelsY(double twips);
+// Twips for a horizontal or vertical length in logical pixels.
+double fromPixelsX(double pixels);
+double fromPixelsY(double pixels);
+
+// Overrides the screen's logical DPI (0 returns to the screen's); for tests and off-screen use.
+void setDpiForTesting(double dpi);
+
+} // namespace Twips

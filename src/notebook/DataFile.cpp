@@ -1,0 +1,347 @@
+// Writer and reader of the data file's comma-separated items.
+#include "notebook/DataFile.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <limits>
+
+namespace {
+
+const QByteArray LineEnd = QByteArrayLiteral("\r\n");
+
+QByteArray integerItem(qint16 value)
+{
+    return QByteArray::number(value);
+}
+
+QByteArray booleanItem(qint16 value)
+{
+    return value ? QByteArrayLiteral("#TRUE#") : QByteArrayLiteral("#FALSE#");
+}
+
+// A double quote has no other way into the format: doubling it keeps the item whole, and
+// texts without one are written exactly as before.
+QByteArray stringItem(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return '"' + escaped.toUtf8() + '"';
+}
+
+QByteArray dateItem(const QDate &date)
+{
+    const QDate d = date.isValid() ? date : ZeroDate;
+    return '#' + d.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + '#';
+}
+
+QByteArray line(std::initializer_list<QByteArray> items)
+{
+    QByteArray out;
+    for (const QByteArray &item : items) {
+        if (!out.isEmpty())
+            out += ',';
+        out += item;
+    }
+    return out + LineEnd;
+}
+
+QByteArray headerItems(qint16 groupCount, const Notebook &nb)
+{
+    return integerItem(groupCount) + ',' + stringItem(nb.TextFontName) + ','
+           + integerItem(nb.TextFontSize) + ',' + booleanItem(nb.TextFontBold) + ','
+           + booleanItem(nb.TextFontItalic) + ',' + integerItem(nb.IgnoreAlerts) + ','
+           + integerItem(nb.DeleteTasks);
+}
+
+QByteArray defaultGroupItems()
+{
+    return integerItem(1) + ',' + stringItem(QStringLiteral("Group 1")) + ',' + integerItem(1)
+           + ',' + stringItem(QStringLiteral("Task 1")) + ',' + dateItem(NoAlertDate) + ','
+           + stringItem(QString());
+}
+
+// Characters 0x80..0x9F of Windows-1252; the rest of the upper half matches Latin-1.
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Hands out the items of the file one at a time; a comma or a line end ends an item.
+class ItemReader
+{
+public:
+    explicit ItemReader(const QString &text)
+        : m_text(text)
+    {
+    }
+
+    struct Item
+    {
+        QString text;
+        bool quoted = false;
+        int line = 0;
+    };
+
+    bool next(Item &item, QString *error)
+    {
+        skipBlanks();
+        item = Item();
+        item.line = m_line;
+        if (m_pos >= m_text.size()) {
+            *error = QStringLiteral("the data file ends before its last item (line %1)").arg(m_line);
+            return false;
+        }
+        if (m_text.at(m_pos) == QLatin1Char('"')) {
+            item.quoted = true;
+            ++m_pos;
+            for (;;) {
+                const qsizetype close = m_text.indexOf(QLatin1Char('"'), m_pos);
+                if (close < 0) {
+                    *error = QStringLiteral("a text that starts on line %1 of the data file is "
+                                            "never closed")
+                                 .arg(item.line);
+                    return false;
+                }
+                const QStringView piece = QStringView(m_text).mid(m_pos, close - m_pos);
+                m_line += int(piece.count(QLatin1Char('\n')));
+                item.text += piece;
+                m_pos = close + 1;
+                if (m_pos < m_text.size() && m_text.at(m_pos) == QLatin1Char('"')) {
+                    item.text += QLatin1Char('"');
+                    ++m_pos;
+                    continue;
+                }
+                break;
+            }
+            skipBlanks();
+            if (m_pos < m_text.size() && !isDelimiter(m_text.at(m_pos))) {
+                *error = QStringLiteral("line %1 of the data file has characters after a closing "
+                                        "quote")
+                             .arg(m_line);
+                return false;
+            }
+        } else {
+            const qsizetype start = m_pos;
+            while (m_pos < m_text.size() && !isDelimiter(m_text.at(m_pos)))
+                ++m_pos;
+            item.text = m_text.mid(start, m_pos - start).trimmed();
+        }
+        skipDelimiter();
+        return true;
+    }
+
+private:
+    static bool isDelimiter(QChar c)
+    {
+        return c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    }
+
+    void skipBlanks()
+    {
+        while (m_pos < m_text.size()
+               && (m_text.at(m_pos) == QLatin1Char(' ') || m_text.at(m_pos) == QLatin1Char('\t')))
+            ++m_pos;
+    }
+
+    void skipDelimiter()
+    {
+        if (m_pos >= m_text.size())
+            return;
+        const QChar c = m_text.at(m_pos++);
+        if (c == QLatin1Char('\r') && m_pos < m_text.size() && m_text.at(m_pos) == QLatin1Char('\n'))
+            ++m_pos;
+        if (c != QLatin1Char(','))
+            ++m_line;
+    }
+
+    const QString &m_text;
+    qsizetype m_pos = 0;
+    int m_line = 1;
+};
+
+// Typed reads of the items, each failing with a description that names the line.
+class FieldReader
+{
+public:
+    explicit FieldReader(const QString &text)
+        : m_items(text)
+    {
+    }
+
+    bool integer(qint16 &out, QString *error)
+    {
+        ItemReader::Item item;
+        if (!m_items.next(item, error))
+            return false;
+        static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
+        if (item.quoted || !digits.match(item.text).hasMatch()) {
+            *error = QStringLiteral("line %1 of the data file holds \"%2\" where a number belongs")
+                         .arg(item.line)
+                         .arg(shortened(item.text));
+            return false;
+        }
+        bool ok = false;
+        const int value = item.text.toInt(&ok);
+        if (!ok || value < std::numeric_limits<qint16>::min()
+            || value > std::numeric_limits<qint16>::max()) {
+            *error = QStringLiteral("the number %1 on line %2 of the data file is out of range")
+                         .arg(shortened(item.text))
+                         .arg(item.line);
+            return false;
+        }
+        out = qint16(value);
+        return true;
+    }
+
+    bool boolean(qint16 &out, QString *error)
+    {
+        ItemReader::Item item;
+        if (!m_items.next(item, error))
+            return false;
+        if (!item.quoted && item.text.compare(QLatin1String("#TRUE#"), Qt::CaseInsensitive) == 0) {
+            out = -1;
+            return true;
+        }
+        if (!item.quoted && item.text.compare(QLatin1String("#FALSE#"), Qt::CaseInsensitive) == 0) {
+            out = 0;
+            return true;
+        }
+        *error = QStringLiteral("line %1 of the data file holds \"%2\" where #TRUE# or #FALSE# "
+                                "belongs")
+                     .arg(item.line)
+                     .arg(shortened(item.text));
+        return false;
+    }
+
+    bool string(QString &out, QString *error)
+    {
+        ItemReader::Item item;
+        if (!m_items.next(item, error))
+            return false;
+        out = item.text;
+        return true;
+    }
+
+    bool date(QDate &out, QString *error)
+    {
+        ItemReader::Item item;
+        if (!m_items.next(item, error))
+            return false;
+        static const QRegularExpression form(QStringLiteral("^#([0-9]{4})-([0-9]{2})-([0-9]{2})#$"));
+        const QRegularExpressionMatch m = form.match(item.text);
+        if (!item.quoted && m.hasMatch()) {
+            const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+            if (d.isValid()) {
+                out = d;
+                return true;
+            }
+        }
+        *error = QStringLiteral("line %1 of the data file holds \"%2\" where a date belongs")
+                     .arg(item.line)
+                     .arg(shortened(item.text));
+        return false;
+    }
+
+private:
+    static QString shortened(const QString &text)
+    {
+        return text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;
+    }
+
+    ItemReader m_items;
+};
+
+} // namespace
+
+namespace DataFile {
+
+QByteArray defaultContents()
+{
+    Notebook defaults;
+    defaults.TextFontName = QStringLiteral("MS Sans Serif");
+    defaults.TextFontSize = 10;
+    return resetContents(defaults);
+}
+
+QByteArray resetContents(const Notebook &from)
+{
+    return headerItems(1, from) + ',' + defaultGroupItems() + LineEnd;
+}
+
+QByteArray write(const Notebook &nb)
+{
+    QByteArray out = headerItems(nb.GroupCount, nb) + LineEnd;
+    for (int g = 1; g <= nb.GroupCount; ++g) {
+        out += line({integerItem(nb.TaskCount(g)), stringItem(nb.GroupName(g)),
+                     integerItem(nb.CurrentTask(g))});
+        for (int t = 1; t <= nb.TaskCount(g); ++t)
+            out += line({stringItem(nb.TaskName(g, t)), dateItem(nb.AlertDate(g, t)),
+                         stringItem(nb.TaskText(g, t))});
+    }
+    return out;
+}
+
+QString decode(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    text.clear();
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
+        text += (c >= 0x80 && c < 0xA0) ? QChar(Cp1252High[c - 0x80]) : QChar(char16_t(c));
+    }
+    return text;
+}
+
+bool read(const QByteArray &bytes, Notebook &out, QString *error)
+{
+    QString ignored;
+    if (!error)
+        error = &ignored;
+    const QString text = decode(bytes);
+    FieldReader in(text);
+
+    qint16 groupCount = 0;
+    if (!in.integer(groupCount, error))
+        return false;
+    if (groupCount < 1) {
+        *error = QStringLiteral("the data file gives %1 groups; it needs at least one")
+                     .arg(groupCount);
+        return false;
+    }
+    Notebook nb;
+    if (!in.string(nb.TextFontName, error) || !in.integer(nb.TextFontSize, error)
+        || !in.boolean(nb.TextFontBold, error) || !in.boolean(nb.TextFontItalic, error)
+        || !in.integer(nb.IgnoreAlerts, error) || !in.integer(nb.DeleteTasks, error))
+        return false;
+
+    nb.sizeFor(groupCount);
+    nb.GroupCount = groupCount;
+    for (int g = 1; g <= groupCount; ++g) {
+        if (!in.integer(nb.TaskCount(g), error) || !in.string(nb.GroupName(g), error)
+            || !in.integer(nb.CurrentTask(g), error))
+            return false;
+        if (nb.TaskCount(g) < 1 || nb.TaskCount(g) > MaxTasks) {
+            *error = QStringLiteral("group %1 of the data file gives %2 tasks; a group holds 1 to %3")
+                         .arg(g)
+                         .arg(nb.TaskCount(g))
+                         .arg(MaxTasks);
+            return false;
+        }
+        nb.CurrentTask(g) = qBound<qint16>(1, nb.CurrentTask(g), nb.TaskCount(g));
+        for (int t = 1; t <= nb.TaskCount(g); ++t) {
+            if (!in.string(nb.TaskName(g, t), error) || !in.date(nb.AlertDate(g, t), error)
+                || !in.string(nb.TaskText(g, t), error))
+                return false;
+        }
+    }
+    out = std::move(nb);
+    return true;
+}
+
+} // namespace DataFile

@@ -1,0 +1,27 @@
+// The byte format of the data file: pure functions between bytes and a notebook.
+#pragma once
+
+#include "notebook/Notebook.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace DataFile {
+
+// The file written when none exists: one group "Group 1" with one task "Task 1".
+QByteArray defaultContents();
+
+// The one-line file of a reset: one default group, keeping the font and both policies of `from`.
+QByteArray resetContents(const Notebook &from);
+
+// The whole notebook as the file holds it (UTF-8, CR LF line ends).
+QByteArray write(const Notebook &nb);
+
+// Reads a whole file into `out`, replacing it only on success. On failure returns false and
+// sets `error` to a one-line description of what is wrong.
+bool read(const QByteArray &bytes, Notebook &out, QString *error);
+
+// File bytes as text: UTF-8 when they are valid UTF-8, otherwise Windows-1252.
+QString decode(const QByteArray &bytes);
+
+} // namespace DataFile

@@ -1,0 +1,49 @@
+// Alert icon codes of tasks and groups, computed from the alert dates and today.
+#include "operations/AlertStatus.h"
+
+#include "notebook/Notebook.h"
+#include "platform/Clock.h"
+
+namespace {
+
+// An overdue alert stops counting once the IgnoreAlerts grace period has passed;
+// unknown policy values keep every overdue alert lit rather than hiding one by mistake.
+bool overdueIgnored(const QDate &alert, const QDate &today)
+{
+    switch (notebook().IgnoreAlerts) {
+    case 1:
+        return alert.addDays(2) < today;
+    case 2:
+        return alert.addDays(7) < today;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+qint16 TaskStatus(int g, int t)
+{
+    const QDate alert = notebook().AlertDate(g, t);
+    if (alert == NoAlertDate)
+        return 0;
+
+    const QDate today = Clock::today();
+    qint16 status = 0;
+    if (alert == today)
+        status += AlertToday;
+    if (alert < today && !overdueIgnored(alert, today))
+        status += AlertOverdue;
+    if (today < alert && alert <= today.addDays(1))
+        status += AlertTomorrow;
+    return status;
+}
+
+qint16 GroupStatus(int g)
+{
+    const qint16 count = notebook().TaskCount(g);
+    qint16 status = 0;
+    for (qint16 t = 1; t <= count; ++t)
+        status |= TaskStatus(g, t);
+    return status;
+}

@@ -1,0 +1,155 @@
+// Adding, deleting, sorting and moving whole groups with their tasks.
+#include "operations/GroupOperations.h"
+
+#include "notebook/DataStore.h"
+#include "notebook/Notebook.h"
+#include "notebook/WindowPort.h"
+
+#include <QString>
+
+namespace {
+
+// All five task slots move with a group, so stale slots past TaskCount travel too.
+void exchangeTaskSlots(Notebook &nb, int a, int b)
+{
+    for (int k = 1; k <= MaxTasks; ++k) {
+        SwapValues(nb.TaskName(a, k), nb.TaskName(b, k));
+        SwapValues(nb.AlertDate(a, k), nb.AlertDate(b, k));
+        SwapValues(nb.TaskText(a, k), nb.TaskText(b, k));
+    }
+}
+
+} // namespace
+
+void AddGroup()
+{
+    WindowPort *port = windowPort();
+    // The new group goes after the selected tab; without a window there is no selection.
+    if (!port)
+        return;
+
+    Notebook &nb = notebook();
+    if (nb.GroupCount >= MaxGroups) {
+        port->showMessage(QStringLiteral("You have reached the limit for groups (")
+                          + QString::number(MaxGroups)
+                          + QStringLiteral("). The program wil not add a new group"));
+        return;
+    }
+
+    port->setPointer(BusyPointer::Hourglass);
+    const qint16 p = qint16(port->selectedGroup() + 1);
+
+    // Shift the groups from p onwards one slot up; the spare slot past the end lands at p.
+    for (qint16 i = nb.GroupCount; i >= p; --i) {
+        SwapValues(nb.TaskCount(i), nb.TaskCount(i + 1));
+        SwapValues(nb.GroupName(i), nb.GroupName(i + 1));
+        SwapValues(nb.CurrentTask(i), nb.CurrentTask(i + 1));
+        exchangeTaskSlots(nb, i, i + 1);
+    }
+    nb.GroupCount += 1;
+
+    nb.TaskCount(p) = 1;
+    nb.GroupName(p) = QStringLiteral("Group %1").arg(p);
+    nb.CurrentTask(p) = 1;
+    nb.TaskName(p, 1) = QStringLiteral("Task 1");
+    nb.AlertDate(p, 1) = NoAlertDate;
+
+    // Saving and reloading gives the notebook slots sized for the new group count.
+    SaveData();
+    port->setStatusText(QStringLiteral("Loading data. Please wait..."));
+    port->setPointer(BusyPointer::Hourglass);
+    LoadData();
+    port->FillGroupTabs();
+    port->selectGroup(port->selectedGroup() + 1);
+    port->RenameTab(1);
+}
+
+void DeleteGroup()
+{
+    WindowPort *port = windowPort();
+    if (!port)
+        return;
+
+    Notebook &nb = notebook();
+    const qint16 s = qint16(port->selectedGroup());
+    if (s < 1 || s > nb.GroupCount)
+        return;
+
+    port->setPointer(BusyPointer::Hourglass);
+
+    // Bubble the deleted group to the last slot; dropping the count then removes it.
+    const qint16 n = qint16(nb.GroupCount - 1);
+    for (qint16 i = s; i <= n; ++i) {
+        SwapValues(nb.TaskCount(i), nb.TaskCount(i + 1));
+        SwapValues(nb.GroupName(i), nb.GroupName(i + 1));
+        SwapValues(nb.CurrentTask(i), nb.CurrentTask(i + 1));
+        const qint16 tasks = nb.TaskCount(i);
+        for (qint16 k = 1; k <= tasks; ++k) {
+            SwapValues(nb.TaskName(i, k), nb.TaskName(i + 1, k));
+            SwapValues(nb.AlertDate(i, k), nb.AlertDate(i + 1, k));
+            SwapValues(nb.TaskText(i, k), nb.TaskText(i + 1, k));
+        }
+    }
+    nb.GroupCount -= 1;
+
+    SaveData();
+    port->setPointer(BusyPointer::Hourglass);
+    LoadData();
+    port->FillGroupTabs();
+}
+
+void SortGroups()
+{
+    WindowPort *port = windowPort();
+    if (port) {
+        port->setPointer(BusyPointer::Hourglass);
+        port->setStatusText(QStringLiteral("Sorting. Please Wait..."));
+        port->selectGroup(1);
+    }
+
+    // Exchange sort on the upper-cased names; equal names keep no guaranteed order.
+    Notebook &nb = notebook();
+    const qint16 count = nb.GroupCount;
+    for (qint16 i = 1; i <= count; ++i) {
+        for (qint16 j = i; j <= count; ++j) {
+            if (QString::compare(nb.GroupName(i).toUpper(), nb.GroupName(j).toUpper(),
+                                 Qt::CaseSensitive)
+                > 0) {
+                SwapValues(nb.GroupName(i), nb.GroupName(j));
+                SwapValues(nb.CurrentTask(i), nb.CurrentTask(j));
+                SwapValues(nb.TaskCount(i), nb.TaskCount(j));
+                exchangeTaskSlots(nb, i, j);
+            }
+        }
+    }
+
+    if (port)
+        port->FillGroupTabs();
+}
+
+void MoveGroup(qint16 from, qint16 to, qint16 placement)
+{
+    Notebook &nb = notebook();
+    if (placement == MoveToEnd)
+        to = nb.GroupCount;
+    else if (placement == MoveToStart)
+        to = 1;
+
+    // Successive exchanges with the moving group shift everything between by one place.
+    const auto exchange = [&nb](int a, int b) {
+        SwapValues(nb.GroupName(a), nb.GroupName(b));
+        SwapValues(nb.TaskCount(a), nb.TaskCount(b));
+        SwapValues(nb.CurrentTask(a), nb.CurrentTask(b));
+        exchangeTaskSlots(nb, a, b);
+    };
+    if (from < to) {
+        for (qint16 i = to; i >= from + 1; --i)
+            exchange(from, i);
+    } else if (to < from) {
+        for (qint16 i = to; i <= from - 1; ++i)
+            exchange(from, i);
+    }
+
+    if (WindowPort *port = windowPort())
+        port->FillGroupTabs();
+}

@@ -1,0 +1,30 @@
+// Removing tasks whose alert passed longer ago than the DeleteTasks policy allows.
+#include "operations/Purge.h"
+
+#include "notebook/Notebook.h"
+#include "notebook/WindowPort.h"
+#include "operations/TaskOperations.h"
+#include "platform/Clock.h"
+
+void PurgeOverdueTasks()
+{
+    Notebook &nb = notebook();
+    if (nb.DeleteTasks > 0) {
+        const QDate today = Clock::today();
+        const qint16 groups = nb.GroupCount;
+        for (qint16 g = 1; g <= groups; ++g) {
+            // Walking backwards keeps the positions still to visit stable while tasks are removed.
+            const qint16 tasks = nb.TaskCount(g);
+            for (qint16 t = tasks; t >= 1; --t) {
+                const QDate alert = nb.AlertDate(g, t);
+                // 1 keeps an alert for a week; any larger value keeps it for a month.
+                const QDate expiry = nb.DeleteTasks == 1 ? alert.addDays(7) : alert.addMonths(1);
+                if (expiry < today && alert != NoAlertDate)
+                    DeleteTask(g, t);
+            }
+        }
+    }
+
+    if (WindowPort *port = windowPort())
+        port->FillGroupTabs();
+}

@@ -1,0 +1,95 @@
+// Adding, deleting and moving the tasks inside one group.
+#include "operations/TaskOperations.h"
+
+#include "notebook/Notebook.h"
+#include "notebook/WindowPort.h"
+#include "operations/GroupOperations.h"
+
+#include <QString>
+
+namespace {
+
+void exchangeTasks(Notebook &nb, int g, int a, int b)
+{
+    SwapValues(nb.TaskName(g, a), nb.TaskName(g, b));
+    SwapValues(nb.AlertDate(g, a), nb.AlertDate(g, b));
+    SwapValues(nb.TaskText(g, a), nb.TaskText(g, b));
+}
+
+// The group the operations act on; 0 when there is no window or no valid selection.
+qint16 selectedGroupOf(const WindowPort *port)
+{
+    if (!port)
+        return 0;
+    const int g = port->selectedGroup();
+    return (g >= 1 && g <= notebook().GroupCount) ? qint16(g) : qint16(0);
+}
+
+} // namespace
+
+void AddTask()
+{
+    WindowPort *port = windowPort();
+    const qint16 g = selectedGroupOf(port);
+    Notebook &nb = notebook();
+    // A full group has no spare slot to shift into.
+    if (g == 0 || nb.TaskCount(g) >= MaxTasks)
+        return;
+
+    // Shift the tasks after the current one up; the spare slot past the end lands after it.
+    const qint16 c = nb.CurrentTask(g);
+    for (qint16 i = nb.TaskCount(g); i >= c + 1; --i)
+        exchangeTasks(nb, g, i + 1, i);
+    nb.TaskCount(g) += 1;
+    nb.CurrentTask(g) += 1;
+    nb.TaskName(g, c + 1) = QStringLiteral("Task %1").arg(c + 1);
+    nb.AlertDate(g, c + 1) = NoAlertDate;
+
+    port->FillGroupTabs();
+}
+
+void DeleteTask(qint16 group, qint16 task)
+{
+    Notebook &nb = notebook();
+    // Cleared first so the slot that ends up spare holds no old text for a later add.
+    nb.TaskText(group, task).clear();
+
+    // A group never goes empty: its last task turns into a fresh one instead.
+    if (nb.TaskCount(group) <= 1) {
+        nb.AlertDate(group, 1) = NoAlertDate;
+        nb.TaskName(group, 1) = QStringLiteral("New Task");
+    } else {
+        for (qint16 i = task; i <= nb.TaskCount(group) - 1; ++i)
+            exchangeTasks(nb, group, i + 1, i);
+        nb.TaskCount(group) -= 1;
+    }
+
+    if (nb.CurrentTask(group) > nb.TaskCount(group))
+        nb.CurrentTask(group) = nb.TaskCount(group);
+}
+
+void MoveTask(qint16 from, qint16 to, qint16 placement)
+{
+    WindowPort *port = windowPort();
+    const qint16 g = selectedGroupOf(port);
+    if (g == 0)
+        return;
+
+    Notebook &nb = notebook();
+    if (placement == MoveToEnd)
+        to = nb.TaskCount(g);
+    else if (placement == MoveToStart)
+        to = 1;
+
+    if (from < to) {
+        for (qint16 i = to; i >= from + 1; --i)
+            exchangeTasks(nb, g, from, i);
+    } else if (to < from) {
+        for (qint16 i = to; i <= from - 1; ++i)
+            exchangeTasks(nb, g, from, i);
+    }
+    // The moved task stays selected at its new place.
+    nb.CurrentTask(g) = to;
+
+    port->FillTaskTabs();
+}

@@ -1,0 +1,370 @@
+// Tests for adding, deleting and moving the tasks of a group.
+#include "notebook/DataStore.h"
+#include "notebook/Notebook.h"
+#include "notebook/WindowPort.h"
+#include "operations/GroupOperations.h"
+#include "operations/TaskOperations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The group whose tasks the tests work on; groups 1 and 3 are bystanders.
+constexpr int Work = 2;
+
+// Stands in for the main window: records the calls and keeps a selection like the real tabs do.
+class FakePort : public WindowPort
+{
+public:
+    int group = 0;
+    int task = 0;
+    QStringList calls;
+
+    int selectedGroup() const override { return group; }
+    int selectedTask() const override { return task; }
+    void selectGroup(int g) override
+    {
+        calls << u"selectGroup %1"_s.arg(g);
+        group = g;
+    }
+    void FillGroupTabs() override
+    {
+        calls << u"FillGroupTabs"_s;
+        group = qMin(group, int(notebook().GroupCount));
+    }
+    void FillTaskTabs() override { calls << u"FillTaskTabs"_s; }
+    void setStatusText(const QString &text) override { calls << u"status "_s + text; }
+    void setPointer(BusyPointer) override { }
+    void showMessage(const QString &text) override { calls << u"showMessage "_s + text; }
+    void RenameTab(int kind) override { calls << u"RenameTab %1"_s.arg(kind); }
+};
+
+// A task's alert and text follow from its name, so a task can be recognised wherever it ends up.
+void seedTask(Notebook &nb, int g, int t, const QString &name)
+{
+    int seed = 0;
+    for (const QChar c : name)
+        seed += c.unicode();
+    nb.TaskName(g, t) = name;
+    nb.AlertDate(g, t) = seed % 4 == 0 ? NoAlertDate : QDate(2024, 5, 1).addDays(seed);
+    nb.TaskText(g, t) = u"Notes on %1"_s.arg(name);
+}
+
+QString describeTask(const Notebook &nb, int g, int t)
+{
+    const QDate alert = nb.AlertDate(g, t);
+    return nb.TaskName(g, t)
+           + (alert == NoAlertDate ? u" (no alert)"_s : u" @"_s + alert.toString(Qt::ISODate))
+           + u" \""_s + nb.TaskText(g, t) + u'"';
+}
+
+QStringList describeTasks(const Notebook &nb, int g)
+{
+    QStringList out;
+    for (int t = 1; t <= nb.TaskCount(g); ++t)
+        out << describeTask(nb, g, t);
+    return out;
+}
+
+QString describeGroup(const Notebook &nb, int g)
+{
+    return nb.GroupName(g) + u" %1/%2: "_s.arg(nb.CurrentTask(g)).arg(nb.TaskCount(g))
+           + describeTasks(nb, g).join(u" | "_s);
+}
+
+// Expected tasks: a plain name is a seeded task, "+Name" a fresh one without alert or text.
+QStringList expectedTasks(const QStringList &names)
+{
+    QStringList out;
+    Notebook nb;
+    nb.sizeFor(1);
+    for (const QString &name : names) {
+        if (name.startsWith(u'+')) {
+            nb.TaskName(1, 1) = name.mid(1);
+            nb.AlertDate(1, 1) = NoAlertDate;
+            nb.TaskText(1, 1).clear();
+        } else {
+            seedTask(nb, 1, 1, name);
+        }
+        out << describeTask(nb, 1, 1);
+    }
+    return out;
+}
+
+QStringList numberedTasks(int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << u"T%1"_s.arg(i);
+    return names;
+}
+
+QByteArray fileBytes()
+{
+    QFile file(QString::fromLatin1(DataFileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+} // namespace
+
+class TestTaskOperations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void addTask_data();
+    void addTask();
+    void addTaskToFullGroup();
+    void addTaskAfterDelete_data();
+    void addTaskAfterDelete();
+    void deleteTask_data();
+    void deleteTask();
+    void moveTask_data();
+    void moveTask();
+
+private:
+    // Three groups; the middle one holds the given tasks, the others fixed bystanders.
+    // The notebook is written to the data file so tests can see it is not rewritten.
+    void setUpNotebook(const QStringList &tasks, int current);
+    void verifyBystanders();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_oldCurrent;
+    FakePort m_port;
+    QString m_first;
+    QString m_third;
+};
+
+void TestTaskOperations::init()
+{
+    m_oldCurrent = QDir::currentPath();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    m_port = FakePort();
+    setWindowPort(&m_port);
+}
+
+void TestTaskOperations::cleanup()
+{
+    setWindowPort(nullptr);
+    QDir::setCurrent(m_oldCurrent);
+    m_dir.reset();
+    notebook() = Notebook();
+}
+
+void TestTaskOperations::setUpNotebook(const QStringList &tasks, int current)
+{
+    Notebook &nb = notebook();
+    nb = Notebook();
+    nb.TextFontName = u"Sans"_s;
+    nb.TextFontSize = 10;
+    nb.sizeFor(3);
+    nb.GroupCount = 3;
+
+    const QStringList others[] = {{u"H1"_s, u"H2"_s, u"H3"_s, u"H4"_s}, {u"S1"_s, u"S2"_s}};
+    for (int i = 0; i < 2; ++i) {
+        const int g = i == 0 ? 1 : 3;
+        nb.GroupName(g) = u"Bystander %1"_s.arg(g);
+        nb.TaskCount(g) = qint16(others[i].size());
+        nb.CurrentTask(g) = 2;
+        for (int t = 1; t <= others[i].size(); ++t)
+            seedTask(nb, g, t, others[i].at(t - 1));
+    }
+
+    nb.GroupName(Work) = u"Work"_s;
+    nb.TaskCount(Work) = qint16(tasks.size());
+    nb.CurrentTask(Work) = qint16(current);
+    for (int t = 1; t <= tasks.size(); ++t)
+        seedTask(nb, Work, t, tasks.at(t - 1));
+
+    SaveData();
+    m_first = describeGroup(nb, 1);
+    m_third = describeGroup(nb, 3);
+    m_port.group = Work;
+    m_port.task = current;
+    m_port.calls.clear();
+}
+
+void TestTaskOperations::verifyBystanders()
+{
+    QCOMPARE(describeGroup(notebook(), 1), m_first);
+    QCOMPARE(describeGroup(notebook(), 3), m_third);
+    QCOMPARE(notebook().GroupCount, qint16(3));
+}
+
+void TestTaskOperations::addTask_data()
+{
+    QTest::addColumn<QStringList>("tasks");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("after the first") << numberedTasks(3) << 1
+                                     << QStringList{u"T1"_s, u"+Task 2"_s, u"T2"_s, u"T3"_s};
+    QTest::newRow("after the middle of four")
+        << numberedTasks(4) << 2
+        << QStringList{u"T1"_s, u"T2"_s, u"+Task 3"_s, u"T3"_s, u"T4"_s};
+    QTest::newRow("after the last") << numberedTasks(2) << 2
+                                    << QStringList{u"T1"_s, u"T2"_s, u"+Task 3"_s};
+    QTest::newRow("to a single task") << numberedTasks(1) << 1
+                                      << QStringList{u"T1"_s, u"+Task 2"_s};
+    QTest::newRow("fifth task") << numberedTasks(4) << 4 << numberedTasks(4) + QStringList{u"+Task 5"_s};
+}
+
+void TestTaskOperations::addTask()
+{
+    QFETCH(QStringList, tasks);
+    QFETCH(int, current);
+    QFETCH(QStringList, expected);
+
+    setUpNotebook(tasks, current);
+    const QByteArray before = fileBytes();
+
+    AddTask();
+
+    QCOMPARE(describeTasks(notebook(), Work), expectedTasks(expected));
+    QCOMPARE(notebook().CurrentTask(Work), qint16(current + 1));
+    QCOMPARE(m_port.calls, QStringList{u"FillGroupTabs"_s});
+    QCOMPARE(m_port.group, Work);
+    verifyBystanders();
+    QCOMPARE(fileBytes(), before);
+}
+
+void TestTaskOperations::addTaskToFullGroup()
+{
+    setUpNotebook(numberedTasks(MaxTasks), 2);
+    const Notebook saved = notebook();
+
+    AddTask();
+
+    QVERIFY(notebook() == saved);
+}
+
+void TestTaskOperations::addTaskAfterDelete_data()
+{
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<QStringList>("expected");
+
+    // The deleted task's slot becomes the spare one the next add takes over.
+    QTest::newRow("last deleted") << 3 << QStringList{u"T1"_s, u"T2"_s, u"+Task 3"_s};
+    QTest::newRow("middle deleted") << 2 << QStringList{u"T1"_s, u"T3"_s, u"+Task 3"_s};
+    QTest::newRow("first deleted") << 1 << QStringList{u"T2"_s, u"T3"_s, u"+Task 3"_s};
+}
+
+void TestTaskOperations::addTaskAfterDelete()
+{
+    QFETCH(int, deleted);
+    QFETCH(QStringList, expected);
+
+    setUpNotebook(numberedTasks(3), 3);
+
+    DeleteTask(Work, qint16(deleted));
+    QCOMPARE(notebook().CurrentTask(Work), qint16(2));
+    AddTask();
+
+    QCOMPARE(describeTasks(notebook(), Work), expectedTasks(expected));
+    QCOMPARE(notebook().CurrentTask(Work), qint16(3));
+    verifyBystanders();
+}
+
+void TestTaskOperations::deleteTask_data()
+{
+    QTest::addColumn<QStringList>("tasks");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("expectedCurrent");
+
+    QTest::newRow("selected middle") << numberedTasks(3) << 2 << 2
+                                     << QStringList{u"T1"_s, u"T3"_s} << 2;
+    QTest::newRow("selected last") << numberedTasks(3) << 3 << 3 << QStringList{u"T1"_s, u"T2"_s}
+                                   << 2;
+    QTest::newRow("first while second selected")
+        << numberedTasks(3) << 2 << 1 << QStringList{u"T2"_s, u"T3"_s} << 2;
+    QTest::newRow("first of five while last selected")
+        << numberedTasks(5) << 5 << 1 << numberedTasks(5).mid(1) << 4;
+    QTest::newRow("fourth of five") << numberedTasks(5) << 1 << 4
+                                    << QStringList{u"T1"_s, u"T2"_s, u"T3"_s, u"T5"_s} << 1;
+    QTest::newRow("only task") << numberedTasks(1) << 1 << 1 << QStringList{u"+New Task"_s} << 1;
+}
+
+void TestTaskOperations::deleteTask()
+{
+    QFETCH(QStringList, tasks);
+    QFETCH(int, current);
+    QFETCH(int, position);
+    QFETCH(QStringList, expected);
+    QFETCH(int, expectedCurrent);
+
+    setUpNotebook(tasks, current);
+    // The group to delete from is passed in; the selected tab plays no part.
+    m_port.group = 1;
+    const QByteArray before = fileBytes();
+
+    DeleteTask(Work, qint16(position));
+
+    QCOMPARE(describeTasks(notebook(), Work), expectedTasks(expected));
+    QCOMPARE(notebook().CurrentTask(Work), qint16(expectedCurrent));
+    verifyBystanders();
+    // Neither the tabs nor the file are touched.
+    QVERIFY(m_port.calls.isEmpty());
+    QCOMPARE(fileBytes(), before);
+}
+
+void TestTaskOperations::moveTask_data()
+{
+    QTest::addColumn<qint16>("from");
+    QTest::addColumn<qint16>("to");
+    QTest::addColumn<qint16>("placement");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("expectedCurrent");
+
+    // The target given with an end or start placement is ignored.
+    QTest::newRow("1 to 3") << qint16(1) << qint16(3) << MoveToPosition
+                            << QStringList{u"T2"_s, u"T3"_s, u"T1"_s, u"T4"_s} << 3;
+    QTest::newRow("4 to 2") << qint16(4) << qint16(2) << MoveToPosition
+                            << QStringList{u"T1"_s, u"T4"_s, u"T2"_s, u"T3"_s} << 2;
+    QTest::newRow("2 to end") << qint16(2) << qint16(1) << MoveToEnd
+                              << QStringList{u"T1"_s, u"T3"_s, u"T4"_s, u"T2"_s} << 4;
+    QTest::newRow("3 to start") << qint16(3) << qint16(4) << MoveToStart
+                                << QStringList{u"T3"_s, u"T1"_s, u"T2"_s, u"T4"_s} << 1;
+    QTest::newRow("1 to 4") << qint16(1) << qint16(4) << MoveToPosition
+                            << QStringList{u"T2"_s, u"T3"_s, u"T4"_s, u"T1"_s} << 4;
+    QTest::newRow("2 to 2 still selects") << qint16(2) << qint16(2) << MoveToPosition
+                                          << numberedTasks(4) << 2;
+}
+
+void TestTaskOperations::moveTask()
+{
+    QFETCH(qint16, from);
+    QFETCH(qint16, to);
+    QFETCH(qint16, placement);
+    QFETCH(QStringList, expected);
+    QFETCH(int, expectedCurrent);
+
+    // A different task is selected beforehand, so the move visibly selects the moved one.
+    setUpNotebook(numberedTasks(4), expectedCurrent == 4 ? 1 : 4);
+    const QByteArray before = fileBytes();
+
+    MoveTask(from, to, placement);
+
+    QCOMPARE(describeTasks(notebook(), Work), expectedTasks(expected));
+    QCOMPARE(notebook().CurrentTask(Work), qint16(expectedCurrent));
+    QCOMPARE(m_port.calls, QStringList{u"FillTaskTabs"_s});
+    verifyBystanders();
+    QCOMPARE(fileBytes(), before);
+}
+
+QTEST_MAIN(TestTaskOperations)
+#include "tst_taskoperations.moc"
