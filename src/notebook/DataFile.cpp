@@ -8,7 +8,7 @@
 
 namespace {
 
-const QByteArray LineEnd = QByteArrayLiteral("\r\n");
+constexpr char LineEnd[] = "\r\n";
 
 QByteArray integerItem(qint16 value)
 {
@@ -43,7 +43,7 @@ QByteArray line(std::initializer_list<QByteArray> items)
             out += ',';
         out += item;
     }
-    return out + LineEnd;
+    return out + QByteArray(LineEnd);
 }
 
 QByteArray headerItems(qint16 groupCount, const Notebook &nb)

@@ -31,7 +31,9 @@ bool writeWhole(const QByteArray &bytes, QString *error)
         *error = file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
+    // commit() alone can report success after a short write (a full disk, a size limit), so
+    // the buffered bytes are flushed and checked first.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         *error = file.errorString();
         file.cancelWriting();
         return false;

@@ -12,11 +12,12 @@
 inline constexpr qint16 MaxGroups = 50;
 inline constexpr qint16 MaxTasks = 5;
 
-// Marks a task without alert; compared for exact equality.
-inline const QDate NoAlertDate(1962, 1, 1);
+// Marks a task without alert (1962-01-01); compared for exact equality. Given as a Julian day
+// so that it is a constant, usable from any other constant's initialisation.
+inline constexpr QDate NoAlertDate = QDate::fromJulianDay(2437666);
 
-// What a slot holds before anything is stored in it; never equal to NoAlertDate.
-inline const QDate ZeroDate(1899, 12, 30);
+// What a slot holds before anything is stored in it (1899-12-30); never equal to NoAlertDate.
+inline constexpr QDate ZeroDate = QDate::fromJulianDay(2415019);
 
 class Notebook
 {

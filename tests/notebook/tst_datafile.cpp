@@ -1,0 +1,262 @@
+// The data file's bytes: what the writer produces and what the reader accepts or refuses.
+#include "notebook/DataFile.h"
+
+#include <QTest>
+
+namespace {
+
+const QByteArray DefaultFile = QByteArrayLiteral(
+    "1,\"MS Sans Serif\",10,#FALSE#,#FALSE#,0,0,1,\"Group 1\",1,\"Task 1\",#1962-01-01#,\"\"\r\n");
+
+const QByteArray DefaultSaved = QByteArrayLiteral("1,\"MS Sans Serif\",10,#FALSE#,#FALSE#,0,0\r\n"
+                                                  "1,\"Group 1\",1\r\n"
+                                                  "\"Task 1\",#1962-01-01#,\"\"\r\n");
+
+Notebook readOrFail(const QByteArray &bytes)
+{
+    Notebook nb;
+    QString error;
+    if (!DataFile::read(bytes, nb, &error))
+        qWarning("read failed: %s", qPrintable(error));
+    return nb;
+}
+
+Notebook oneTask(const QString &groupName, const QString &taskName, const QString &text)
+{
+    Notebook nb = readOrFail(DefaultFile);
+    nb.GroupName(1) = groupName;
+    nb.TaskName(1, 1) = taskName;
+    nb.TaskText(1, 1) = text;
+    return nb;
+}
+
+} // namespace
+
+class TestDataFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaultContents()
+    {
+        QCOMPARE(DataFile::defaultContents(), DefaultFile);
+    }
+
+    void defaultFileLoads()
+    {
+        Notebook nb;
+        QString error;
+        QVERIFY2(DataFile::read(DefaultFile, nb, &error), qPrintable(error));
+        QCOMPARE(nb.GroupCount, qint16(1));
+        QCOMPARE(nb.TextFontName, QStringLiteral("MS Sans Serif"));
+        QCOMPARE(nb.TextFontSize, qint16(10));
+        QCOMPARE(nb.TextFontBold, qint16(0));
+        QCOMPARE(nb.TextFontItalic, qint16(0));
+        QCOMPARE(nb.IgnoreAlerts, qint16(0));
+        QCOMPARE(nb.DeleteTasks, qint16(0));
+        QCOMPARE(nb.GroupName(1), QStringLiteral("Group 1"));
+        QCOMPARE(nb.TaskCount(1), qint16(1));
+        QCOMPARE(nb.CurrentTask(1), qint16(1));
+        QCOMPARE(nb.TaskName(1, 1), QStringLiteral("Task 1"));
+        QCOMPARE(nb.AlertDate(1, 1), NoAlertDate);
+        QCOMPARE(NoAlertDate, QDate(1962, 1, 1));
+        QCOMPARE(ZeroDate, QDate(1899, 12, 30));
+        QCOMPARE(nb.TaskText(1, 1), QString());
+        // The spare group slot past the last group exists and is empty.
+        QCOMPARE(nb.groupSlots(), 3);
+        QCOMPARE(nb.TaskText(2, 1), QString());
+        QVERIFY(nb.AlertDate(2, 1) != NoAlertDate);
+    }
+
+    void savedDefaultIsThreeLines()
+    {
+        QCOMPARE(DataFile::write(readOrFail(DefaultFile)), DefaultSaved);
+    }
+
+    void resetKeepsFontAndPolicies()
+    {
+        Notebook nb = readOrFail(DefaultFile);
+        nb.TextFontName = QStringLiteral("Arial");
+        nb.TextFontSize = 12;
+        nb.TextFontBold = -1;
+        nb.IgnoreAlerts = 2;
+        nb.DeleteTasks = 1;
+        QCOMPARE(DataFile::resetContents(nb),
+                 QByteArrayLiteral("1,\"Arial\",12,#TRUE#,#FALSE#,2,1,1,\"Group 1\",1,\"Task 1\","
+                                   "#1962-01-01#,\"\"\r\n"));
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("groupName");
+        QTest::addColumn<QString>("taskName");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("taskLine");
+
+        QTest::newRow("commas and line breaks")
+            << "G" << "a, b" << QStringLiteral("one,two\r\nthree,\r\n\r\nfour")
+            << QByteArray("\"a, b\",#1962-01-01#,\"one,two\r\nthree,\r\n\r\nfour\"\r\n");
+        QTest::newRow("empty strings") << "" << "" << "" << QByteArray("\"\",#1962-01-01#,\"\"\r\n");
+        QTest::newRow("quotes doubled")
+            << "say \"hi\"" << "\"" << QStringLiteral("a \"b\" c\"")
+            << QByteArray("\"\"\"\",#1962-01-01#,\"a \"\"b\"\" c\"\"\"\r\n");
+        QTest::newRow("quote then comma")
+            << "G" << "x\",\"y" << QStringLiteral("\",")
+            << QByteArray("\"x\"\",\"\"y\",#1962-01-01#,\"\"\",\"\r\n");
+        QTest::newRow("utf-8") << QStringLiteral("Einkäufe") << QStringLiteral("Größe €")
+                               << QStringLiteral("日本語 ✓")
+                               << QByteArray("\"Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac\",#1962-01-01#,"
+                                             "\"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xe2\x9c\x93\"\r\n");
+        QTest::newRow("blanks kept") << "  G  " << " t " << QStringLiteral("  x  ")
+                                     << QByteArray("\" t \",#1962-01-01#,\"  x  \"\r\n");
+        QTest::newRow("lone line feed") << "G" << "t" << QStringLiteral("a\nb\rc")
+                                        << QByteArray("\"t\",#1962-01-01#,\"a\nb\rc\"\r\n");
+    }
+
+    void roundTrip()
+    {
+        QFETCH(QString, groupName);
+        QFETCH(QString, taskName);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, taskLine);
+
+        const Notebook nb = oneTask(groupName, taskName, text);
+        const QByteArray bytes = DataFile::write(nb);
+        QVERIFY2(bytes.endsWith(taskLine), bytes.constData());
+
+        Notebook back;
+        QString error;
+        QVERIFY2(DataFile::read(bytes, back, &error), qPrintable(error));
+        QCOMPARE(back.GroupName(1), groupName);
+        QCOMPARE(back.TaskName(1, 1), taskName);
+        QCOMPARE(back.TaskText(1, 1), text);
+        QCOMPARE(DataFile::write(back), bytes);
+    }
+
+    void windows1252FileIsRead()
+    {
+        // Written by an older system: one byte per character, not valid UTF-8.
+        const QByteArray bytes("1,\"MS Sans Serif\",10,#FALSE#,#FALSE#,0,0\r\n"
+                               "1,\"Eink\xe4ufe\",1\r\n"
+                               "\"\x80 \x93quoted\x94\",#1962-01-01#,\"na\xefve\"\r\n");
+        const Notebook nb = readOrFail(bytes);
+        QCOMPARE(nb.GroupName(1), QStringLiteral("Einkäufe"));
+        QCOMPARE(nb.TaskName(1, 1), QStringLiteral("€ “quoted”"));
+        QCOMPARE(nb.TaskText(1, 1), QStringLiteral("naïve"));
+        // Saved again, it is UTF-8, and reads back the same.
+        const Notebook again = readOrFail(DataFile::write(nb));
+        QCOMPARE(again, nb);
+    }
+
+    void asciiFileIsByteIdentical()
+    {
+        const QByteArray bytes("2,\"Arial\",12,#TRUE#,#TRUE#,1,2\r\n"
+                               "2,\"Home\",2\r\n"
+                               "\"Shop\",#2027-03-05#,\"milk, eggs\r\nbread\"\r\n"
+                               "\"Call\",#1962-01-01#,\"\"\r\n"
+                               "1,\"Work\",1\r\n"
+                               "\"Report\",#2026-12-31#,\"draft\"\r\n");
+        const Notebook nb = readOrFail(bytes);
+        QCOMPARE(nb.TextFontBold, qint16(-1));
+        QCOMPARE(nb.AlertDate(1, 1), QDate(2027, 3, 5));
+        QCOMPARE(nb.CurrentTask(1), qint16(2));
+        QCOMPARE(DataFile::write(nb), bytes);
+    }
+
+    void sixtyGroupsLoad()
+    {
+        QByteArray bytes("60,\"MS Sans Serif\",10,#FALSE#,#FALSE#,0,0\r\n");
+        for (int g = 1; g <= 60; ++g)
+            bytes += "1,\"G" + QByteArray::number(g) + "\",1\r\n\"T\",#1962-01-01#,\"\"\r\n";
+        const Notebook nb = readOrFail(bytes);
+        QCOMPARE(nb.GroupCount, qint16(60));
+        QCOMPARE(nb.GroupName(60), QStringLiteral("G60"));
+        QCOMPARE(DataFile::write(nb), bytes);
+    }
+
+    void itemsMayRunAcrossLines()
+    {
+        // The reader does not care where the lines end: a comma or a line end ends an item.
+        const QByteArray bytes("1\r\n\"F\"\r\n9,#false#,#TRUE#\r\n0\r\n0\r\n1,\"G\",1,\"T\","
+                               "#2030-01-02#,\"x\"");
+        const Notebook nb = readOrFail(bytes);
+        QCOMPARE(nb.TextFontSize, qint16(9));
+        QCOMPARE(nb.TextFontItalic, qint16(-1));
+        QCOMPARE(nb.AlertDate(1, 1), QDate(2030, 1, 2));
+        QCOMPARE(nb.TaskText(1, 1), QStringLiteral("x"));
+    }
+
+    void currentTaskIsClamped_data()
+    {
+        QTest::addColumn<QByteArray>("current");
+        QTest::addColumn<qint16>("expected");
+        QTest::newRow("zero") << QByteArray("0") << qint16(1);
+        QTest::newRow("negative") << QByteArray("-4") << qint16(1);
+        QTest::newRow("past the tasks") << QByteArray("3") << qint16(2);
+        QTest::newRow("inside") << QByteArray("2") << qint16(2);
+    }
+
+    void currentTaskIsClamped()
+    {
+        QFETCH(QByteArray, current);
+        QFETCH(qint16, expected);
+        const QByteArray bytes = "1,\"F\",10,#FALSE#,#FALSE#,0,0\r\n2,\"G\"," + current
+                                 + "\r\n\"A\",#1962-01-01#,\"\"\r\n\"B\",#1962-01-01#,\"\"\r\n";
+        QCOMPARE(readOrFail(bytes).CurrentTask(1), expected);
+    }
+
+    void faultyFilesFail_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("mentions");
+
+        const QByteArray header("1,\"F\",10,#FALSE#,#FALSE#,0,0\r\n");
+        const QByteArray task("\"T\",#1962-01-01#,\"\"\r\n");
+        QTest::newRow("six tasks") << header + "6,\"G\",1\r\n" + task.repeated(6)
+                                   << QStringLiteral("6 tasks");
+        QTest::newRow("no tasks") << header + "0,\"G\",1\r\n" << QStringLiteral("0 tasks");
+        QTest::newRow("negative task count") << header + "-2,\"G\",1\r\n"
+                                             << QStringLiteral("-2 tasks");
+        QTest::newRow("cut inside a task line") << header + "2,\"G\",1\r\n" + task + "\"T2\",#1962"
+                                                << QStringLiteral("date");
+        QTest::newRow("cut after a task name") << header + "1,\"G\",1\r\n\"T\","
+                                               << QStringLiteral("ends before");
+        QTest::newRow("cut inside a text") << header + "1,\"G\",1\r\n\"T\",#1962-01-01#,\"abc"
+                                           << QStringLiteral("never closed");
+        QTest::newRow("empty file") << QByteArray() << QStringLiteral("ends before");
+        QTest::newRow("zero groups") << QByteArray("0,\"F\",10,#FALSE#,#FALSE#,0,0\r\n")
+                                     << QStringLiteral("0 groups");
+        QTest::newRow("negative groups") << QByteArray("-3,\"F\",10,#FALSE#,#FALSE#,0,0\r\n")
+                                         << QStringLiteral("-3 groups");
+        QTest::newRow("count beyond 16 bits") << QByteArray("40000,\"F\",10,#FALSE#,#FALSE#,0,0\r\n")
+                                              << QStringLiteral("out of range");
+        QTest::newRow("font size beyond 16 bits")
+            << QByteArray("1,\"F\",99999999999,#FALSE#,#FALSE#,0,0\r\n") << QStringLiteral("out of range");
+        QTest::newRow("garbage count") << QByteArray("abc,\"F\",10,#FALSE#,#FALSE#,0,0\r\n")
+                                       << QStringLiteral("where a number belongs");
+        QTest::newRow("garbage flag") << QByteArray("1,\"F\",10,yes,#FALSE#,0,0\r\n")
+                                      << QStringLiteral("#TRUE# or #FALSE#");
+        QTest::newRow("impossible date") << header + "1,\"G\",1\r\n\"T\",#2026-02-30#,\"\"\r\n"
+                                         << QStringLiteral("where a date belongs");
+        QTest::newRow("text after a quote") << header + "1,\"G\"x,1\r\n" + task
+                                            << QStringLiteral("after a closing quote");
+        QTest::newRow("binary") << QByteArray("\x00\x01\x02\xff\xfe", 5)
+                                << QStringLiteral("where a number belongs");
+    }
+
+    void faultyFilesFail()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, mentions);
+        Notebook nb = readOrFail(DefaultFile);
+        const Notebook before = nb;
+        QString error;
+        QVERIFY(!DataFile::read(bytes, nb, &error));
+        QVERIFY2(error.contains(mentions), qPrintable(error));
+        QVERIFY(!error.contains(QLatin1Char('\n')));
+        QCOMPARE(nb, before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataFile)
+#include "tst_datafile.moc"
