@@ -158,18 +158,19 @@ void MainWindow::EnterAlertDate(qint16 group, qint16 task)
     QDate candidate = CandidateStart;
     const QLocale locale;
 
-    const QString typed = runEntryLoop(
-        [this](const QString &echo) { m_statusBar->setPanelText(3, echo); },
-        [&](const QString &text) {
-            const QDate today = Clock::today();
-            const std::optional<QDate> parsed = DateInput::parseTypedDate(text, locale, today);
-            if (parsed)
-                candidate = *parsed;
-            if (candidate < today)
-                candidate = candidate.addYears(1);
-            setStatusText(parsed ? DateInput::formatShortDate(candidate, locale)
-                                 : QStringLiteral("Not a valid date yet..."));
-        });
+    const QString typed
+        = runEntryLoop([this](const QString &echo) { m_statusBar->setPanelText(3, echo); },
+                       [&](const QString &text) {
+                           const QDate today = Clock::today();
+                           const std::optional<QDate> parsed
+                               = DateInput::parseTypedDate(text, locale, today);
+                           if (parsed)
+                               candidate = *parsed;
+                           if (candidate < today)
+                               candidate = candidate.addYears(1);
+                           setStatusText(parsed ? DateInput::formatShortDate(candidate, locale)
+                                                : QStringLiteral("Not a valid date yet..."));
+                       });
 
     Notebook &nb = notebook();
     if (group >= 1 && group <= nb.GroupCount && task >= 1 && task <= nb.TaskCount(group)) {

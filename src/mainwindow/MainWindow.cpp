@@ -96,7 +96,7 @@ void MainWindow::createMenus()
     mnuHelp->addSeparator();
     QAction *about = addEntry(mnuHelp, "mnuHelpAbout", QStringLiteral("&About Jottero..."));
     // The options dialog, printing and help are not part of this build yet.
-    for (QAction *pending : {options, print, contents, about})
+    for (QAction *pending : { options, print, contents, about })
         pending->setEnabled(false);
 
     mnuUpTab = new QMenu(this);
@@ -164,16 +164,16 @@ void MainWindow::createControls()
 
     UpTab->setGeometry(Twips::toPixelsX(Design::UpTabLeft), Twips::toPixelsY(Design::UpTabTop),
                        Twips::toPixelsX(Design::UpTabWidth), Twips::toPixelsY(Design::UpTabHeight));
-    TaskTab->setGeometry(Twips::toPixelsX(Design::TaskTabLeft), Twips::toPixelsY(Design::TaskTabTop),
-                         Twips::toPixelsX(Design::TaskTabWidth),
-                         Twips::toPixelsY(Design::TaskTabHeight));
+    TaskTab->setGeometry(
+        Twips::toPixelsX(Design::TaskTabLeft), Twips::toPixelsY(Design::TaskTabTop),
+        Twips::toPixelsX(Design::TaskTabWidth), Twips::toPixelsY(Design::TaskTabHeight));
     Text->setGeometry(Twips::toPixelsX(Design::TextLeft), Twips::toPixelsY(Design::TextTop),
                       Twips::toPixelsX(Design::TextWidth), Twips::toPixelsY(Design::TextHeight));
 
     m_statusBar = new StatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar"));
-    m_statusBar->setFixedHeight(qMax(Twips::toPixelsY(Design::StatusBarHeight),
-                                     m_statusBar->sizeHint().height()));
+    m_statusBar->setFixedHeight(
+        qMax(Twips::toPixelsY(Design::StatusBarHeight), m_statusBar->sizeHint().height()));
     setStatusBar(m_statusBar);
 
     Timer = new QTimer(this);
@@ -183,7 +183,7 @@ void MainWindow::createControls()
     Timer->start();
 
     // Each strip starts with one selected tab, as the first rebuild expects.
-    for (TabStrip *strip : {UpTab, TaskTab}) {
+    for (TabStrip *strip : { UpTab, TaskTab }) {
         strip->Add();
         strip->select(1);
     }
@@ -203,7 +203,7 @@ void MainWindow::createControls()
     connect(Text, &QPlainTextEdit::textChanged, this, &MainWindow::onTextChanged);
     Text->installEventFilter(this);
 
-    for (TabStrip *strip : {UpTab, TaskTab}) {
+    for (TabStrip *strip : { UpTab, TaskTab }) {
         connect(strip, &TabStrip::KeyPress, this, &MainWindow::onKeyPress);
         connect(strip, &TabStrip::KeyDown, this, &MainWindow::onKeyDown);
         connect(strip, &TabStrip::MouseDown, this,
@@ -273,10 +273,8 @@ void MainWindow::layoutControls()
 {
     const QWidget *client = centralWidget();
     const float clientWidth = float(Twips::fromPixelsX(client->width()));
-    const float clientHeight =
-        float(Twips::fromPixelsY(client->height() + (m_statusBar->isVisible() || !isVisible()
-                                                         ? m_statusBar->height()
-                                                         : 0)));
+    const float clientHeight = float(Twips::fromPixelsY(
+        client->height() + (m_statusBar->isVisible() || !isVisible() ? m_statusBar->height() : 0)));
     m_sizes = resizedControls(clientWidth, clientHeight, m_sizes);
 
     UpTab->resize(qMax(0, Twips::toPixelsX(m_sizes.upTabWidth)), UpTab->height());
@@ -353,9 +351,15 @@ void MainWindow::setStatusText(const QString &text)
 void MainWindow::setPointer(BusyPointer pointer)
 {
     switch (pointer) {
-    case BusyPointer::Default: unsetCursor(); break;
-    case BusyPointer::Hourglass: setCursor(Qt::WaitCursor); break;
-    case BusyPointer::ArrowHourglass: setCursor(Qt::BusyCursor); break;
+    case BusyPointer::Default:
+        unsetCursor();
+        break;
+    case BusyPointer::Hourglass:
+        setCursor(Qt::WaitCursor);
+        break;
+    case BusyPointer::ArrowHourglass:
+        setCursor(Qt::BusyCursor);
+        break;
     }
 }
 
@@ -420,9 +424,9 @@ void MainWindow::showSelectedTask()
     Text->setPlainText(m_shownText);
     nb.CurrentTask(g) = qint16(t);
     const QDate alert = nb.AlertDate(g, t);
-    m_statusBar->setPanelText(3, alert != NoAlertDate
-                                     ? DateInput::formatShortDate(alert, QLocale())
-                                     : QStringLiteral("None"));
+    m_statusBar->setPanelText(3,
+                              alert != NoAlertDate ? DateInput::formatShortDate(alert, QLocale())
+                                                   : QStringLiteral("None"));
 }
 
 void MainWindow::onTextChanged()

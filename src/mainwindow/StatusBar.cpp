@@ -13,7 +13,7 @@
 #include <QTimer>
 
 namespace {
-const char *const PanelKeys[StatusBar::PanelCount] = {"", "DateSet", "Date", "", ""};
+const char *const PanelKeys[StatusBar::PanelCount] = { "", "DateSet", "Date", "", "" };
 }
 
 StatusBar::StatusBar(QWidget *parent)

@@ -49,16 +49,16 @@ QByteArray line(std::initializer_list<QByteArray> items)
 QByteArray headerItems(qint16 groupCount, const Notebook &nb)
 {
     return integerItem(groupCount) + ',' + stringItem(nb.TextFontName) + ','
-           + integerItem(nb.TextFontSize) + ',' + booleanItem(nb.TextFontBold) + ','
-           + booleanItem(nb.TextFontItalic) + ',' + integerItem(nb.IgnoreAlerts) + ','
-           + integerItem(nb.DeleteTasks);
+        + integerItem(nb.TextFontSize) + ',' + booleanItem(nb.TextFontBold) + ','
+        + booleanItem(nb.TextFontItalic) + ',' + integerItem(nb.IgnoreAlerts) + ','
+        + integerItem(nb.DeleteTasks);
 }
 
 QByteArray defaultGroupItems()
 {
-    return integerItem(1) + ',' + stringItem(QStringLiteral("Group 1")) + ',' + integerItem(1)
-           + ',' + stringItem(QStringLiteral("Task 1")) + ',' + dateItem(NoAlertDate) + ','
-           + stringItem(QString());
+    return integerItem(1) + ',' + stringItem(QStringLiteral("Group 1")) + ',' + integerItem(1) + ','
+        + stringItem(QStringLiteral("Task 1")) + ',' + dateItem(NoAlertDate) + ','
+        + stringItem(QString());
 }
 
 // Characters 0x80..0x9F of Windows-1252; the rest of the upper half matches Latin-1.
@@ -90,7 +90,8 @@ public:
         item = Item();
         item.line = m_line;
         if (m_pos >= m_text.size()) {
-            *error = QStringLiteral("the data file ends before its last item (line %1)").arg(m_line);
+            *error
+                = QStringLiteral("the data file ends before its last item (line %1)").arg(m_line);
             return false;
         }
         if (m_text.at(m_pos) == QLatin1Char('"')) {
@@ -150,7 +151,8 @@ private:
         if (m_pos >= m_text.size())
             return;
         const QChar c = m_text.at(m_pos++);
-        if (c == QLatin1Char('\r') && m_pos < m_text.size() && m_text.at(m_pos) == QLatin1Char('\n'))
+        if (c == QLatin1Char('\r') && m_pos < m_text.size()
+            && m_text.at(m_pos) == QLatin1Char('\n'))
             ++m_pos;
         if (c != QLatin1Char(','))
             ++m_line;
@@ -229,7 +231,8 @@ public:
         ItemReader::Item item;
         if (!m_items.next(item, error))
             return false;
-        static const QRegularExpression form(QStringLiteral("^#([0-9]{4})-([0-9]{2})-([0-9]{2})#$"));
+        static const QRegularExpression form(
+            QStringLiteral("^#([0-9]{4})-([0-9]{2})-([0-9]{2})#$"));
         const QRegularExpressionMatch m = form.match(item.text);
         if (!item.quoted && m.hasMatch()) {
             const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
@@ -274,11 +277,11 @@ QByteArray write(const Notebook &nb)
 {
     QByteArray out = headerItems(nb.GroupCount, nb) + LineEnd;
     for (int g = 1; g <= nb.GroupCount; ++g) {
-        out += line({integerItem(nb.TaskCount(g)), stringItem(nb.GroupName(g)),
-                     integerItem(nb.CurrentTask(g))});
+        out += line({ integerItem(nb.TaskCount(g)), stringItem(nb.GroupName(g)),
+                      integerItem(nb.CurrentTask(g)) });
         for (int t = 1; t <= nb.TaskCount(g); ++t)
-            out += line({stringItem(nb.TaskName(g, t)), dateItem(nb.AlertDate(g, t)),
-                         stringItem(nb.TaskText(g, t))});
+            out += line({ stringItem(nb.TaskName(g, t)), dateItem(nb.AlertDate(g, t)),
+                          stringItem(nb.TaskText(g, t)) });
     }
     return out;
 }
@@ -327,10 +330,11 @@ bool read(const QByteArray &bytes, Notebook &out, QString *error)
             || !in.integer(nb.CurrentTask(g), error))
             return false;
         if (nb.TaskCount(g) < 1 || nb.TaskCount(g) > MaxTasks) {
-            *error = QStringLiteral("group %1 of the data file gives %2 tasks; a group holds 1 to %3")
-                         .arg(g)
-                         .arg(nb.TaskCount(g))
-                         .arg(MaxTasks);
+            *error
+                = QStringLiteral("group %1 of the data file gives %2 tasks; a group holds 1 to %3")
+                      .arg(g)
+                      .arg(nb.TaskCount(g))
+                      .arg(MaxTasks);
             return false;
         }
         nb.CurrentTask(g) = qBound<qint16>(1, nb.CurrentTask(g), nb.TaskCount(g));

@@ -47,8 +47,8 @@ bool writeWhole(const QByteArray &bytes, QString *error)
 
 bool askRetry(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, AppTitle, text,
-                    QMessageBox::Retry | QMessageBox::Cancel, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, AppTitle, text, QMessageBox::Retry | QMessageBox::Cancel,
+                    QApplication::activeWindow());
     box.setObjectName(QStringLiteral("DataFileFailure"));
     box.setDefaultButton(QMessageBox::Retry);
     return box.exec() == QMessageBox::Retry;

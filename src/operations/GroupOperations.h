@@ -9,8 +9,7 @@ inline constexpr qint16 MoveToPosition = 0;
 inline constexpr qint16 MoveToEnd = 1;
 inline constexpr qint16 MoveToStart = 2;
 
-template<typename T>
-void SwapValues(T &a, T &b)
+template<typename T> void SwapValues(T &a, T &b)
 {
     std::swap(a, b);
 }

@@ -37,10 +37,7 @@ class TestDataFile : public QObject
     Q_OBJECT
 
 private slots:
-    void defaultContents()
-    {
-        QCOMPARE(DataFile::defaultContents(), DefaultFile);
-    }
+    void defaultContents() { QCOMPARE(DataFile::defaultContents(), DefaultFile); }
 
     void defaultFileLoads()
     {
@@ -94,23 +91,32 @@ private slots:
         QTest::addColumn<QByteArray>("taskLine");
 
         QTest::newRow("commas and line breaks")
-            << "G" << "a, b" << QStringLiteral("one,two\r\nthree,\r\n\r\nfour")
+            << "G"
+            << "a, b" << QStringLiteral("one,two\r\nthree,\r\n\r\nfour")
             << QByteArray("\"a, b\",#1962-01-01#,\"one,two\r\nthree,\r\n\r\nfour\"\r\n");
-        QTest::newRow("empty strings") << "" << "" << "" << QByteArray("\"\",#1962-01-01#,\"\"\r\n");
+        QTest::newRow("empty strings") << ""
+                                       << ""
+                                       << "" << QByteArray("\"\",#1962-01-01#,\"\"\r\n");
         QTest::newRow("quotes doubled")
-            << "say \"hi\"" << "\"" << QStringLiteral("a \"b\" c\"")
+            << "say \"hi\""
+            << "\"" << QStringLiteral("a \"b\" c\"")
             << QByteArray("\"\"\"\",#1962-01-01#,\"a \"\"b\"\" c\"\"\"\r\n");
         QTest::newRow("quote then comma")
-            << "G" << "x\",\"y" << QStringLiteral("\",")
+            << "G"
+            << "x\",\"y" << QStringLiteral("\",")
             << QByteArray("\"x\"\",\"\"y\",#1962-01-01#,\"\"\",\"\r\n");
         QTest::newRow("utf-8") << QStringLiteral("Einkäufe") << QStringLiteral("Größe €")
                                << QStringLiteral("日本語 ✓")
-                               << QByteArray("\"Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac\",#1962-01-01#,"
-                                             "\"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xe2\x9c\x93\"\r\n");
-        QTest::newRow("blanks kept") << "  G  " << " t " << QStringLiteral("  x  ")
-                                     << QByteArray("\" t \",#1962-01-01#,\"  x  \"\r\n");
-        QTest::newRow("lone line feed") << "G" << "t" << QStringLiteral("a\nb\rc")
-                                        << QByteArray("\"t\",#1962-01-01#,\"a\nb\rc\"\r\n");
+                               << QByteArray(
+                                      "\"Gr\xc3\xb6\xc3\x9f"
+                                      "e \xe2\x82\xac\",#1962-01-01#,"
+                                      "\"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xe2\x9c\x93\"\r\n");
+        QTest::newRow("blanks kept")
+            << "  G  "
+            << " t " << QStringLiteral("  x  ") << QByteArray("\" t \",#1962-01-01#,\"  x  \"\r\n");
+        QTest::newRow("lone line feed")
+            << "G"
+            << "t" << QStringLiteral("a\nb\rc") << QByteArray("\"t\",#1962-01-01#,\"a\nb\rc\"\r\n");
     }
 
     void roundTrip()
@@ -201,7 +207,7 @@ private slots:
         QFETCH(QByteArray, current);
         QFETCH(qint16, expected);
         const QByteArray bytes = "1,\"F\",10,#FALSE#,#FALSE#,0,0\r\n2,\"G\"," + current
-                                 + "\r\n\"A\",#1962-01-01#,\"\"\r\n\"B\",#1962-01-01#,\"\"\r\n";
+            + "\r\n\"A\",#1962-01-01#,\"\"\r\n\"B\",#1962-01-01#,\"\"\r\n";
         QCOMPARE(readOrFail(bytes).CurrentTask(1), expected);
     }
 
@@ -212,34 +218,36 @@ private slots:
 
         const QByteArray header("1,\"F\",10,#FALSE#,#FALSE#,0,0\r\n");
         const QByteArray task("\"T\",#1962-01-01#,\"\"\r\n");
-        QTest::newRow("six tasks") << header + "6,\"G\",1\r\n" + task.repeated(6)
-                                   << QStringLiteral("6 tasks");
+        QTest::newRow("six tasks")
+            << header + "6,\"G\",1\r\n" + task.repeated(6) << QStringLiteral("6 tasks");
         QTest::newRow("no tasks") << header + "0,\"G\",1\r\n" << QStringLiteral("0 tasks");
         QTest::newRow("negative task count") << header + "-2,\"G\",1\r\n"
                                              << QStringLiteral("-2 tasks");
-        QTest::newRow("cut inside a task line") << header + "2,\"G\",1\r\n" + task + "\"T2\",#1962"
-                                                << QStringLiteral("date");
-        QTest::newRow("cut after a task name") << header + "1,\"G\",1\r\n\"T\","
-                                               << QStringLiteral("ends before");
-        QTest::newRow("cut inside a text") << header + "1,\"G\",1\r\n\"T\",#1962-01-01#,\"abc"
-                                           << QStringLiteral("never closed");
+        QTest::newRow("cut inside a task line")
+            << header + "2,\"G\",1\r\n" + task + "\"T2\",#1962" << QStringLiteral("date");
+        QTest::newRow("cut after a task name")
+            << header + "1,\"G\",1\r\n\"T\"," << QStringLiteral("ends before");
+        QTest::newRow("cut inside a text")
+            << header + "1,\"G\",1\r\n\"T\",#1962-01-01#,\"abc" << QStringLiteral("never closed");
         QTest::newRow("empty file") << QByteArray() << QStringLiteral("ends before");
-        QTest::newRow("zero groups") << QByteArray("0,\"F\",10,#FALSE#,#FALSE#,0,0\r\n")
-                                     << QStringLiteral("0 groups");
-        QTest::newRow("negative groups") << QByteArray("-3,\"F\",10,#FALSE#,#FALSE#,0,0\r\n")
-                                         << QStringLiteral("-3 groups");
-        QTest::newRow("count beyond 16 bits") << QByteArray("40000,\"F\",10,#FALSE#,#FALSE#,0,0\r\n")
-                                              << QStringLiteral("out of range");
+        QTest::newRow("zero groups")
+            << QByteArray("0,\"F\",10,#FALSE#,#FALSE#,0,0\r\n") << QStringLiteral("0 groups");
+        QTest::newRow("negative groups")
+            << QByteArray("-3,\"F\",10,#FALSE#,#FALSE#,0,0\r\n") << QStringLiteral("-3 groups");
+        QTest::newRow("count beyond 16 bits")
+            << QByteArray("40000,\"F\",10,#FALSE#,#FALSE#,0,0\r\n")
+            << QStringLiteral("out of range");
         QTest::newRow("font size beyond 16 bits")
-            << QByteArray("1,\"F\",99999999999,#FALSE#,#FALSE#,0,0\r\n") << QStringLiteral("out of range");
+            << QByteArray("1,\"F\",99999999999,#FALSE#,#FALSE#,0,0\r\n")
+            << QStringLiteral("out of range");
         QTest::newRow("garbage count") << QByteArray("abc,\"F\",10,#FALSE#,#FALSE#,0,0\r\n")
                                        << QStringLiteral("where a number belongs");
-        QTest::newRow("garbage flag") << QByteArray("1,\"F\",10,yes,#FALSE#,0,0\r\n")
-                                      << QStringLiteral("#TRUE# or #FALSE#");
+        QTest::newRow("garbage flag")
+            << QByteArray("1,\"F\",10,yes,#FALSE#,0,0\r\n") << QStringLiteral("#TRUE# or #FALSE#");
         QTest::newRow("impossible date") << header + "1,\"G\",1\r\n\"T\",#2026-02-30#,\"\"\r\n"
                                          << QStringLiteral("where a date belongs");
-        QTest::newRow("text after a quote") << header + "1,\"G\"x,1\r\n" + task
-                                            << QStringLiteral("after a closing quote");
+        QTest::newRow("text after a quote")
+            << header + "1,\"G\"x,1\r\n" + task << QStringLiteral("after a closing quote");
         QTest::newRow("binary") << QByteArray("\x00\x01\x02\xff\xfe", 5)
                                 << QStringLiteral("where a number belongs");
     }

@@ -1,4 +1,5 @@
-// Loading, saving and resetting Jottero.dat on disk, with the failure boxes answered as a user would.
+// Loading, saving and resetting Jottero.dat on disk, with the failure boxes answered as a user
+// would.
 #include "mainwindow/Main.h"
 #include "notebook/DataFile.h"
 #include "notebook/DataStore.h"
@@ -148,14 +149,17 @@ private slots:
         FakePort port;
         setWindowPort(&port);
         SaveData();
-        QCOMPARE(readFile(), QByteArrayLiteral("1,\"MS Sans Serif\",10,#FALSE#,#FALSE#,0,0\r\n"
-                                               "1,\"Group 1\",1\r\n"
-                                               "\"Task 1\",#1962-01-01#,\"\"\r\n"));
-        QCOMPARE(port.statusTexts,
-                 QStringList({QStringLiteral("Saving data. Please wait"), QStringLiteral("Ready")}));
+        QCOMPARE(readFile(),
+                 QByteArrayLiteral("1,\"MS Sans Serif\",10,#FALSE#,#FALSE#,0,0\r\n"
+                                   "1,\"Group 1\",1\r\n"
+                                   "\"Task 1\",#1962-01-01#,\"\"\r\n"));
+        QCOMPARE(
+            port.statusTexts,
+            QStringList({ QStringLiteral("Saving data. Please wait"), QStringLiteral("Ready") }));
         QCOMPARE(port.pointer, BusyPointer::Default);
         // Nothing is left behind next to the file.
-        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("Jottero.dat")}));
+        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),
+                 QStringList({ QStringLiteral("Jottero.dat") }));
     }
 
     void loadFailureBox_data()
@@ -195,7 +199,8 @@ private slots:
         writeFile("1,\"F\",10,#FALSE#,#FALSE#,0,0\r\n6,\"G\",1\r\n");
         SeenBox seen;
         answerNextBox(QMessageBox::Retry, &seen, [] {
-            writeFile("1,\"F\",10,#FALSE#,#FALSE#,0,0\r\n1,\"Fixed\",1\r\n\"T\",#1962-01-01#,\"\"\r\n");
+            writeFile(
+                "1,\"F\",10,#FALSE#,#FALSE#,0,0\r\n1,\"Fixed\",1\r\n\"T\",#1962-01-01#,\"\"\r\n");
         });
         QVERIFY(LoadData());
         QVERIFY(seen.text.startsWith(QStringLiteral("The program cannot run becouse ")));
@@ -205,7 +210,8 @@ private slots:
     void retryRecreatesAVanishedFile()
     {
         writeFile("garbage");
-        answerNextBox(QMessageBox::Retry, nullptr, [] { QFile::remove(QString::fromLatin1(DataFileName)); });
+        answerNextBox(QMessageBox::Retry, nullptr,
+                      [] { QFile::remove(QString::fromLatin1(DataFileName)); });
         QVERIFY(LoadData());
         QCOMPARE(readFile(), DefaultFile);
         QVERIFY(notebook().FirstRun);
@@ -253,7 +259,8 @@ private slots:
         QCOMPARE(port.statusTexts.last(), QStringLiteral("Ready"));
         QCOMPARE(port.pointer, BusyPointer::Default);
         QCOMPARE(readFile(), before);
-        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("Jottero.dat")}));
+        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),
+                 QStringList({ QStringLiteral("Jottero.dat") }));
     }
 
     void retriedSaveSucceeds()
@@ -279,8 +286,9 @@ private slots:
                   "1,\"B\",1\r\n\"U\",#1962-01-01#,\"y\"\r\n");
         QVERIFY(LoadData());
         ResetNotebook();
-        QCOMPARE(readFile(), QByteArrayLiteral("1,\"Arial\",12,#TRUE#,#FALSE#,1,2,1,\"Group 1\",1,"
-                                               "\"Task 1\",#1962-01-01#,\"\"\r\n"));
+        QCOMPARE(readFile(),
+                 QByteArrayLiteral("1,\"Arial\",12,#TRUE#,#FALSE#,1,2,1,\"Group 1\",1,"
+                                   "\"Task 1\",#1962-01-01#,\"\"\r\n"));
         QCOMPARE(notebook().GroupCount, qint16(1));
         QCOMPARE(notebook().TextFontName, QStringLiteral("Arial"));
         QCOMPARE(notebook().TaskName(1, 1), QStringLiteral("Task 1"));
