@@ -98,8 +98,11 @@ bool LoadData()
         QString error;
         if (loadOnce(created, &error))
             return true;
-        if (!askRetry(QStringLiteral("The program cannot run becouse ") + error))
+        if (!askRetry(QStringLiteral("The program cannot run becouse ") + error)) {
+            // The notebook stays as it was; an added group may have used up its spare slot.
+            notebook().ensureSpareSlot();
             return false;
+        }
     }
 }
 

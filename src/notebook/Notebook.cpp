@@ -8,6 +8,13 @@ void Notebook::sizeFor(qint16 groupCount)
     m_groups = QVector<GroupSlot>(qMax(0, int(groupCount)) + 2);
 }
 
+void Notebook::ensureSpareSlot()
+{
+    const int needed = qMax(0, int(GroupCount)) + 2;
+    if (m_groups.size() < needed)
+        m_groups.resize(needed);
+}
+
 Notebook::GroupSlot &Notebook::group(int g)
 {
     Q_ASSERT(g >= 0 && g < m_groups.size());

@@ -33,6 +33,9 @@ public:
 
     // Discards all groups and makes slots 0..groupCount+1, each with task slots 0..5.
     void sizeFor(qint16 groupCount);
+    // Grows the slots, keeping their contents, so that slot GroupCount + 1 exists again; for a
+    // notebook whose count changed while a reload that would size it afresh failed.
+    void ensureSpareSlot();
     // Number of group slots, including slot 0 and the spare past the last group.
     int groupSlots() const { return int(m_groups.size()); }
 

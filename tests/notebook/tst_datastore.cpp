@@ -4,6 +4,7 @@
 #include "notebook/DataFile.h"
 #include "notebook/DataStore.h"
 #include "notebook/WindowPort.h"
+#include "operations/GroupOperations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -277,6 +278,27 @@ private slots:
         }
         QCOMPARE(readFile(), DataFile::write(notebook()));
         QCOMPARE(port.statusTexts.last(), QStringLiteral("Ready"));
+    }
+
+    void failedReloadKeepsASpareSlot()
+    {
+        QVERIFY(LoadData());
+        FakePort port;
+        setWindowPort(&port);
+        // The save of the new group fails and the file on disk is damaged meanwhile: both
+        // boxes are cancelled, and the notebook keeps the added group in memory.
+        writeFile("damaged");
+        answerNextBox(QMessageBox::Cancel, nullptr, [] {
+            answerNextBox(QMessageBox::Cancel, nullptr);
+        });
+        {
+            const FileSizeLimit limit(0);
+            AddGroup();
+        }
+        QCOMPARE(notebook().GroupCount, qint16(2));
+        QCOMPARE(notebook().GroupName(2), QStringLiteral("Group 2"));
+        QVERIFY(notebook().groupSlots() >= notebook().GroupCount + 2);
+        QCOMPARE(readFile(), QByteArray("damaged"));
     }
 
     void resetKeepsFontAndPolicies()
