@@ -42,6 +42,12 @@ QString toStored(const QString &shown)
     return stored;
 }
 
+// A name inside a menu caption shows its ampersands instead of making them accelerators.
+QString asMenuText(QString name)
+{
+    return name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 QAction *addEntry(QMenu *menu, const char *name, const QString &caption)
 {
     QAction *action = menu->addAction(caption);
@@ -456,11 +462,11 @@ void MainWindow::onStripMouseDown(TabStrip *strip, int button, double x)
                             0, 0, 0, 0);
     QCoreApplication::processEvents();
     if (strip == UpTab) {
-        mnuDeleteMember->setText(QStringLiteral("Selected Group (") + UpTab->selectedCaption()
-                                 + QStringLiteral(")"));
+        mnuDeleteMember->setText(QStringLiteral("Selected Group (")
+                                 + asMenuText(UpTab->selectedCaption()) + QStringLiteral(")"));
         mnuUpTab->exec(MouseInput::pointerPosition());
     } else {
-        mnuDelTask->setTitle(QStringLiteral("Delete ") + TaskTab->selectedCaption());
+        mnuDelTask->setTitle(QStringLiteral("Delete ") + asMenuText(TaskTab->selectedCaption()));
         mnuTaskTab->exec(MouseInput::pointerPosition());
     }
 }

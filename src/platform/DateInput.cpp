@@ -45,7 +45,9 @@ std::optional<QList<Token>> tokenize(const QString &typed)
             ++i;
             continue;
         }
-        if (isSeparatorMark(c)) {
+        // "Dec 24, 2026": a comma may follow the day when the month is given by name.
+        const bool dayAfterName = c == u',' && tokens.size() == 2 && !tokens.first().isNumber;
+        if (isSeparatorMark(c) || dayAfterName) {
             if (tokens.isEmpty() || ++marks > 1)
                 return std::nullopt;
             separated = true;

@@ -77,6 +77,8 @@ void TestDateInput::parseTypedDate_data()
     row("us two marks in a row", US, "12//24/2026", none);
     row("us leading mark", US, "/12/24", none);
     row("us comma", US, "12,24,2026", none);
+    row("us comma after a named month's day", US, "Dec 24, 2026", christmas);
+    row("us comma after a number", US, "24 Dec, 2026", none);
     row("us numbers run into letters", US, "24Dec2026", none);
 
     // ISO year-month-day whatever the locale.
