@@ -192,13 +192,16 @@ bool TabStrip::event(QEvent *event)
 void TabStrip::focusInEvent(QFocusEvent *event)
 {
     QTabBar::focusInEvent(event);
-    emit GotFocus();
+    // A pop-up menu lends the focus only while it is open: the strip never really lost it.
+    if (event->reason() != Qt::PopupFocusReason)
+        emit GotFocus();
 }
 
 void TabStrip::focusOutEvent(QFocusEvent *event)
 {
     QTabBar::focusOutEvent(event);
-    emit LostFocus();
+    if (event->reason() != Qt::PopupFocusReason)
+        emit LostFocus();
 }
 
 void TabStrip::keyPressEvent(QKeyEvent *event)

@@ -72,7 +72,8 @@ void DeleteGroup()
 
     Notebook &nb = notebook();
     const qint16 s = qint16(port->selectedGroup());
-    if (s < 1 || s > nb.GroupCount)
+    // The last group is never deleted: a notebook always holds at least one.
+    if (s < 1 || s > nb.GroupCount || nb.GroupCount < 2)
         return;
 
     port->setPointer(BusyPointer::Hourglass);

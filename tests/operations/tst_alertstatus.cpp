@@ -51,22 +51,23 @@ void TestAlertStatus::taskStatus_data()
         qint16 when0, when1, when2, whenOther;
     };
     const Case cases[] = {
-        {"no alert", NoAlertDate, 0, 0, 0, 0},
-        {"never set", ZeroDate, 4, 0, 0, 4},
-        {"10 years ago", Today.addYears(-10), 4, 0, 0, 4},
-        {"8 days ago", Today.addDays(-8), 4, 0, 0, 4},
-        {"7 days ago", Today.addDays(-7), 4, 0, 4, 4},
-        {"3 days ago", Today.addDays(-3), 4, 0, 4, 4},
-        {"2 days ago", Today.addDays(-2), 4, 4, 4, 4},
-        {"yesterday", Today.addDays(-1), 4, 4, 4, 4},
-        {"today", Today, 2, 2, 2, 2},
-        {"tomorrow", Today.addDays(1), 1, 1, 1, 1},
-        {"in 2 days", Today.addDays(2), 0, 0, 0, 0},
-        {"in a year", Today.addYears(1), 0, 0, 0, 0},
+        { "no alert", NoAlertDate, 0, 0, 0, 0 },
+        { "never set", ZeroDate, 4, 0, 0, 4 },
+        { "10 years ago", Today.addYears(-10), 4, 0, 0, 4 },
+        { "8 days ago", Today.addDays(-8), 4, 0, 0, 4 },
+        { "7 days ago", Today.addDays(-7), 4, 0, 4, 4 },
+        { "3 days ago", Today.addDays(-3), 4, 0, 4, 4 },
+        { "2 days ago", Today.addDays(-2), 4, 4, 4, 4 },
+        { "yesterday", Today.addDays(-1), 4, 4, 4, 4 },
+        { "today", Today, 2, 2, 2, 2 },
+        { "tomorrow", Today.addDays(1), 1, 1, 1, 1 },
+        { "in 2 days", Today.addDays(2), 0, 0, 0, 0 },
+        { "in a year", Today.addYears(1), 0, 0, 0, 0 },
     };
     for (const Case &c : cases) {
         const std::pair<qint16, qint16> policies[] = {
-            {0, c.when0}, {1, c.when1}, {2, c.when2}, {5, c.whenOther}, {-1, c.whenOther}};
+            { 0, c.when0 }, { 1, c.when1 }, { 2, c.when2 }, { 5, c.whenOther }, { -1, c.whenOther }
+        };
         for (const auto &[ignore, expected] : policies)
             QTest::addRow("%s, ignore %d", c.name, int(ignore)) << c.alert << ignore << expected;
     }
@@ -106,30 +107,28 @@ void TestAlertStatus::groupStatus_data()
     const QDate later = Today.addDays(5);
 
     QTest::newRow("today, overdue and tomorrow")
-        << QList<QDate>{none, Today, overdue, tomorrow, none, none} << qint16(3) << qint16(0)
+        << QList<QDate> { none, Today, overdue, tomorrow, none, none } << qint16(3) << qint16(0)
         << qint16(7);
-    QTest::newRow("overdue and no alert")
-        << QList<QDate>{none, overdue, none, none, none, none} << qint16(2) << qint16(0)
-        << qint16(4);
-    QTest::newRow("no alerts") << QList<QDate>{none, none, none, none, none, none} << qint16(3)
+    QTest::newRow("overdue and no alert") << QList<QDate> { none, overdue, none, none, none, none }
+                                          << qint16(2) << qint16(0) << qint16(4);
+    QTest::newRow("no alerts") << QList<QDate> { none, none, none, none, none, none } << qint16(3)
                                << qint16(0) << qint16(0);
     QTest::newRow("two overdue combine, not add")
-        << QList<QDate>{none, overdue, Today.addDays(-1), none, none, none} << qint16(2)
+        << QList<QDate> { none, overdue, Today.addDays(-1), none, none, none } << qint16(2)
         << qint16(0) << qint16(4);
     QTest::newRow("two due today combine, not add")
-        << QList<QDate>{none, Today, Today, none, none, none} << qint16(2) << qint16(0)
+        << QList<QDate> { none, Today, Today, none, none, none } << qint16(2) << qint16(0)
         << qint16(2);
     QTest::newRow("later alerts light nothing")
-        << QList<QDate>{none, later, tomorrow, later, none, none} << qint16(3) << qint16(0)
+        << QList<QDate> { none, later, tomorrow, later, none, none } << qint16(3) << qint16(0)
         << qint16(1);
     QTest::newRow("ignored overdue with today")
-        << QList<QDate>{none, Today.addDays(-8), Today, none, none, none} << qint16(2)
+        << QList<QDate> { none, Today.addDays(-8), Today, none, none, none } << qint16(2)
         << qint16(2) << qint16(2);
-    QTest::newRow("all five tasks count")
-        << QList<QDate>{none, none, none, none, none, overdue} << qint16(5) << qint16(0)
-        << qint16(4);
+    QTest::newRow("all five tasks count") << QList<QDate> { none, none, none, none, none, overdue }
+                                          << qint16(5) << qint16(0) << qint16(4);
     QTest::newRow("slots past the task count are not looked at")
-        << QList<QDate>{overdue, tomorrow, none, overdue, Today, overdue} << qint16(2)
+        << QList<QDate> { overdue, tomorrow, none, overdue, Today, overdue } << qint16(2)
         << qint16(0) << qint16(1);
 }
 
@@ -144,7 +143,7 @@ void TestAlertStatus::groupStatus()
     Notebook &nb = notebook();
     nb.sizeFor(3);
     nb.GroupCount = 3;
-    for (int g : {1, 3}) {
+    for (int g : { 1, 3 }) {
         nb.TaskCount(g) = 3;
         nb.AlertDate(g, 1) = Today;
         nb.AlertDate(g, 2) = Today.addDays(-1);

@@ -61,20 +61,21 @@ void seedGroup(Notebook &nb, int g, const QString &name)
     nb.CurrentTask(g) = qint16(1 + (seed / MaxTasks) % count);
     for (int t = 1; t <= count; ++t) {
         nb.TaskName(g, t) = u"%1 task %2"_s.arg(name).arg(t);
-        nb.AlertDate(g, t) = (seed + t) % 3 == 0 ? NoAlertDate : QDate(2023, 1, 1).addDays(seed + t);
+        nb.AlertDate(g, t)
+            = (seed + t) % 3 == 0 ? NoAlertDate : QDate(2023, 1, 1).addDays(seed + t);
         nb.TaskText(g, t) = u"Text %2 of %1"_s.arg(name).arg(t);
     }
 }
 
 QString describe(const Notebook &nb, int g)
 {
-    QStringList parts{nb.GroupName(g), QString::number(nb.TaskCount(g)),
-                      QString::number(nb.CurrentTask(g))};
+    QStringList parts { nb.GroupName(g), QString::number(nb.TaskCount(g)),
+                        QString::number(nb.CurrentTask(g)) };
     for (int t = 1; t <= nb.TaskCount(g); ++t) {
         const QDate alert = nb.AlertDate(g, t);
         parts << nb.TaskName(g, t)
-                     + (alert == NoAlertDate ? u" (no alert)"_s : u" @"_s + alert.toString(Qt::ISODate))
-                     + u" \""_s + nb.TaskText(g, t) + u'"';
+                + (alert == NoAlertDate ? u" (no alert)"_s : u" @"_s + alert.toString(Qt::ISODate))
+                + u" \""_s + nb.TaskText(g, t) + u'"';
     }
     return parts.join(u" | "_s);
 }
@@ -138,6 +139,7 @@ private slots:
     void addGroupAtLimit();
     void deleteGroup_data();
     void deleteGroup();
+    void deleteOnlyGroupKeepsIt();
     void sortGroups_data();
     void sortGroups();
     void moveGroup_data();
@@ -192,20 +194,20 @@ void TestGroupOperations::addGroup_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("expectedSelected");
 
-    const QStringList abc{u"A"_s, u"B"_s, u"C"_s};
-    QTest::newRow("after the first") << abc << 1 << QStringList{u"A"_s, u"+Group 2"_s, u"B"_s, u"C"_s}
-                                     << 2;
+    const QStringList abc { u"A"_s, u"B"_s, u"C"_s };
+    QTest::newRow("after the first")
+        << abc << 1 << QStringList { u"A"_s, u"+Group 2"_s, u"B"_s, u"C"_s } << 2;
     QTest::newRow("after the middle")
-        << abc << 2 << QStringList{u"A"_s, u"B"_s, u"+Group 3"_s, u"C"_s} << 3;
-    QTest::newRow("after the last") << abc << 3 << QStringList{u"A"_s, u"B"_s, u"C"_s, u"+Group 4"_s}
-                                    << 4;
-    QTest::newRow("to a single group") << QStringList{u"Only"_s} << 1
-                                       << QStringList{u"Only"_s, u"+Group 2"_s} << 2;
-    QTest::newRow("fiftieth group") << numberedNames(49) << 49
-                                    << numberedNames(49) + QStringList{u"+Group 50"_s} << 50;
+        << abc << 2 << QStringList { u"A"_s, u"B"_s, u"+Group 3"_s, u"C"_s } << 3;
+    QTest::newRow("after the last")
+        << abc << 3 << QStringList { u"A"_s, u"B"_s, u"C"_s, u"+Group 4"_s } << 4;
+    QTest::newRow("to a single group")
+        << QStringList { u"Only"_s } << 1 << QStringList { u"Only"_s, u"+Group 2"_s } << 2;
+    QTest::newRow("fiftieth group")
+        << numberedNames(49) << 49 << numberedNames(49) + QStringList { u"+Group 50"_s } << 50;
     QTest::newRow("fiftieth group in the middle")
         << numberedNames(49) << 20
-        << numberedNames(20) + QStringList{u"+Group 21"_s} + numberedNames(49).mid(20) << 21;
+        << numberedNames(20) + QStringList { u"+Group 21"_s } + numberedNames(49).mid(20) << 21;
 }
 
 void TestGroupOperations::addGroup()
@@ -246,8 +248,10 @@ void TestGroupOperations::addGroupAtLimit()
 
     AddGroup();
 
-    QCOMPARE(m_port.messages,
-             QStringList{u"You have reached the limit for groups (50). The program wil not add a new group"_s});
+    QCOMPARE(
+        m_port.messages,
+        QStringList {
+            u"You have reached the limit for groups (50). The program wil not add a new group"_s });
     QVERIFY(notebook() == saved);
     QCOMPARE(fileBytes(), before);
     QCOMPARE(m_port.group, 7);
@@ -262,18 +266,18 @@ void TestGroupOperations::deleteGroup_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("expectedSelected");
 
-    const QStringList abc{u"A"_s, u"B"_s, u"C"_s};
+    const QStringList abc { u"A"_s, u"B"_s, u"C"_s };
     // A to E hold 1 to 5 tasks, so each group moving down brings a different number of tasks.
-    const QStringList five{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s};
-    QTest::newRow("middle of three") << abc << 2 << QStringList{u"A"_s, u"C"_s} << 2;
-    QTest::newRow("last of three") << abc << 3 << QStringList{u"A"_s, u"B"_s} << 2;
-    QTest::newRow("first of three") << abc << 1 << QStringList{u"B"_s, u"C"_s} << 1;
+    const QStringList five { u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s };
+    QTest::newRow("middle of three") << abc << 2 << QStringList { u"A"_s, u"C"_s } << 2;
+    QTest::newRow("last of three") << abc << 3 << QStringList { u"A"_s, u"B"_s } << 2;
+    QTest::newRow("first of three") << abc << 1 << QStringList { u"B"_s, u"C"_s } << 1;
     QTest::newRow("first of five") << five << 1 << five.mid(1) << 1;
-    QTest::newRow("second of five") << five << 2 << QStringList{u"A"_s, u"C"_s, u"D"_s, u"E"_s}
-                                    << 2;
+    QTest::newRow("second of five")
+        << five << 2 << QStringList { u"A"_s, u"C"_s, u"D"_s, u"E"_s } << 2;
     QTest::newRow("fourth of five, more tasks below")
-        << QStringList{u"E"_s, u"D"_s, u"C"_s, u"B"_s, u"A"_s} << 4
-        << QStringList{u"E"_s, u"D"_s, u"C"_s, u"A"_s} << 4;
+        << QStringList { u"E"_s, u"D"_s, u"C"_s, u"B"_s, u"A"_s } << 4
+        << QStringList { u"E"_s, u"D"_s, u"C"_s, u"A"_s } << 4;
     QTest::newRow("last of fifty") << numberedNames(50) << 50 << numberedNames(49) << 49;
 }
 
@@ -297,34 +301,51 @@ void TestGroupOperations::deleteGroup()
     QCOMPARE(describeAll(notebook()), expectedGroups(expected));
 }
 
+void TestGroupOperations::deleteOnlyGroupKeepsIt()
+{
+    setUpNotebook(QStringList { u"Only"_s }, 1);
+    const QByteArray before = fileBytes();
+
+    DeleteGroup();
+
+    // A notebook with no group could not be loaded again.
+    QCOMPARE(describeAll(notebook()), expectedGroups(QStringList { u"Only"_s }));
+    QCOMPARE(fileBytes(), before);
+}
+
 void TestGroupOperations::sortGroups_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("equal upper case keeps exchange order")
-        << QStringList{u"b"_s, u"B"_s, u"a"_s} << QStringList{u"a"_s, u"B"_s, u"b"_s};
+        << QStringList { u"b"_s, u"B"_s, u"a"_s } << QStringList { u"a"_s, u"B"_s, u"b"_s };
     QTest::newRow("equal upper case after a swap")
-        << QStringList{u"b"_s, u"A"_s, u"a"_s} << QStringList{u"A"_s, u"a"_s, u"b"_s};
-    QTest::newRow("case ignored") << QStringList{u"Zeta"_s, u"alpha"_s, u"Beta"_s}
-                                  << QStringList{u"alpha"_s, u"Beta"_s, u"Zeta"_s};
+        << QStringList { u"b"_s, u"A"_s, u"a"_s } << QStringList { u"A"_s, u"a"_s, u"b"_s };
+    QTest::newRow("case ignored") << QStringList { u"Zeta"_s, u"alpha"_s, u"Beta"_s }
+                                  << QStringList { u"alpha"_s, u"Beta"_s, u"Zeta"_s };
     QTest::newRow("space and digits first")
-        << QStringList{u"Zed"_s, u"1st"_s, u"Apple"_s, u" lead"_s, u"9"_s}
-        << QStringList{u" lead"_s, u"1st"_s, u"9"_s, u"Apple"_s, u"Zed"_s};
-    QTest::newRow("prefix first") << QStringList{u"Abc"_s, u"Ab"_s, u"abd"_s}
-                                  << QStringList{u"Ab"_s, u"Abc"_s, u"abd"_s};
+        << QStringList { u"Zed"_s, u"1st"_s, u"Apple"_s, u" lead"_s, u"9"_s }
+        << QStringList { u" lead"_s, u"1st"_s, u"9"_s, u"Apple"_s, u"Zed"_s };
+    QTest::newRow("prefix first") << QStringList { u"Abc"_s, u"Ab"_s, u"abd"_s }
+                                  << QStringList { u"Ab"_s, u"Abc"_s, u"abd"_s };
+    // Upper case, not case folding: the signs between Z and a sort after every letter.
+    QTest::newRow("underscore after letters") << QStringList { u"_under"_s, u"zed"_s, u"Apple"_s }
+                                              << QStringList { u"Apple"_s, u"zed"_s, u"_under"_s };
+    QTest::newRow("sharp s as SS")
+        << QStringList { u"St"_s, u"\u00dfa"_s } << QStringList { u"\u00dfa"_s, u"St"_s };
     // Code unit order, not the locale's: upper-case umlauts come after Z.
-    QTest::newRow("letters past ASCII after Z") << QStringList{u"\u00e4pfel"_s, u"zebra"_s}
-                                                << QStringList{u"zebra"_s, u"\u00e4pfel"_s};
+    QTest::newRow("letters past ASCII after Z") << QStringList { u"\u00e4pfel"_s, u"zebra"_s }
+                                                << QStringList { u"zebra"_s, u"\u00e4pfel"_s };
     // A surrogate pair sorts by its first code unit, below the full-width letters.
     QTest::newRow("surrogate pairs by code unit")
-        << QStringList{u"\uff21"_s, QString::fromUcs4(U"\U00010000")}
-        << QStringList{QString::fromUcs4(U"\U00010000"), u"\uff21"_s};
-    QTest::newRow("already sorted") << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s}
-                                    << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s};
-    QTest::newRow("reversed") << QStringList{u"E"_s, u"D"_s, u"C"_s, u"B"_s, u"A"_s}
-                              << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s};
-    QTest::newRow("single group") << QStringList{u"Only"_s} << QStringList{u"Only"_s};
+        << QStringList { u"\uff21"_s, QString::fromUcs4(U"\U00010000") }
+        << QStringList { QString::fromUcs4(U"\U00010000"), u"\uff21"_s };
+    QTest::newRow("already sorted") << QStringList { u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s }
+                                    << QStringList { u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s };
+    QTest::newRow("reversed") << QStringList { u"E"_s, u"D"_s, u"C"_s, u"B"_s, u"A"_s }
+                              << QStringList { u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s };
+    QTest::newRow("single group") << QStringList { u"Only"_s } << QStringList { u"Only"_s };
 }
 
 void TestGroupOperations::sortGroups()
@@ -355,19 +376,19 @@ void TestGroupOperations::moveGroup_data()
 
     // The target given with an end or start placement is ignored.
     QTest::newRow("1 to 3") << qint16(1) << qint16(3) << MoveToPosition
-                            << QStringList{u"B"_s, u"C"_s, u"A"_s, u"D"_s};
+                            << QStringList { u"B"_s, u"C"_s, u"A"_s, u"D"_s };
     QTest::newRow("4 to 2") << qint16(4) << qint16(2) << MoveToPosition
-                            << QStringList{u"A"_s, u"D"_s, u"B"_s, u"C"_s};
+                            << QStringList { u"A"_s, u"D"_s, u"B"_s, u"C"_s };
     QTest::newRow("1 to 4") << qint16(1) << qint16(4) << MoveToPosition
-                            << QStringList{u"B"_s, u"C"_s, u"D"_s, u"A"_s};
+                            << QStringList { u"B"_s, u"C"_s, u"D"_s, u"A"_s };
     QTest::newRow("2 to end") << qint16(2) << qint16(1) << MoveToEnd
-                              << QStringList{u"A"_s, u"C"_s, u"D"_s, u"B"_s};
+                              << QStringList { u"A"_s, u"C"_s, u"D"_s, u"B"_s };
     QTest::newRow("3 to start") << qint16(3) << qint16(4) << MoveToStart
-                                << QStringList{u"C"_s, u"A"_s, u"B"_s, u"D"_s};
+                                << QStringList { u"C"_s, u"A"_s, u"B"_s, u"D"_s };
     QTest::newRow("2 to 2") << qint16(2) << qint16(2) << MoveToPosition
-                            << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s};
+                            << QStringList { u"A"_s, u"B"_s, u"C"_s, u"D"_s };
     QTest::newRow("last to end") << qint16(4) << qint16(0) << MoveToEnd
-                                 << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s};
+                                 << QStringList { u"A"_s, u"B"_s, u"C"_s, u"D"_s };
 }
 
 void TestGroupOperations::moveGroup()
@@ -377,14 +398,14 @@ void TestGroupOperations::moveGroup()
     QFETCH(qint16, placement);
     QFETCH(QStringList, expected);
 
-    setUpNotebook({u"A"_s, u"B"_s, u"C"_s, u"D"_s}, 3);
+    setUpNotebook({ u"A"_s, u"B"_s, u"C"_s, u"D"_s }, 3);
     const QByteArray before = fileBytes();
 
     MoveGroup(from, to, placement);
 
     QCOMPARE(describeAll(notebook()), expectedGroups(expected));
     QCOMPARE(m_port.group, 3);
-    QCOMPARE(m_port.calls, QStringList{u"FillGroupTabs"_s});
+    QCOMPARE(m_port.calls, QStringList { u"FillGroupTabs"_s });
     QCOMPARE(fileBytes(), before);
 }
 

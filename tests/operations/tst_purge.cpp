@@ -119,7 +119,8 @@ void TestPurge::setUpNotebook(const QStringList &groups, const QDate &today, qin
         for (int t = 1; t <= tasks.size(); ++t) {
             const QStringList parts = tasks.at(t - 1).split(u'@');
             nb.TaskName(g, t) = parts.at(0);
-            nb.AlertDate(g, t) = parts.size() > 1 ? today.addDays(parts.at(1).toInt()) : NoAlertDate;
+            nb.AlertDate(g, t)
+                = parts.size() > 1 ? today.addDays(parts.at(1).toInt()) : NoAlertDate;
             nb.TaskText(g, t) = textOf(parts.at(0));
         }
     }
@@ -137,7 +138,7 @@ QStringList TestPurge::describeGroups(const QDate &today) const
         for (int t = 1; t <= nb.TaskCount(g); ++t) {
             const QDate alert = nb.AlertDate(g, t);
             tasks << nb.TaskName(g, t)
-                         + (alert == NoAlertDate ? QString() : u"@%1"_s.arg(today.daysTo(alert)));
+                    + (alert == NoAlertDate ? QString() : u"@%1"_s.arg(today.daysTo(alert)));
         }
         out << tasks.join(u',');
     }
@@ -191,7 +192,7 @@ void TestPurge::singleAlert()
     QFETCH(bool, kept);
 
     // The probe comes first, so its removal also shows as the other task moving up.
-    setUpNotebook({u"Probe,Other"_s}, today, deleteTasks);
+    setUpNotebook({ u"Probe,Other"_s }, today, deleteTasks);
     notebook().AlertDate(1, 1) = alert;
 
     PurgeOverdueTasks();
@@ -208,7 +209,7 @@ void TestPurge::singleAlert()
         QCOMPARE(nb.TaskText(1, 1), textOf(u"Other"_s));
     }
     // The tabs are rebuilt whether or not anything went.
-    QCOMPARE(m_port.calls, QStringList{u"FillGroupTabs"_s});
+    QCOMPARE(m_port.calls, QStringList { u"FillGroupTabs"_s });
 }
 
 void TestPurge::groups_data()
@@ -217,16 +218,16 @@ void TestPurge::groups_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("three overdue leave a new task")
-        << QStringList{u"T1@-8,T2@-30,T3@-9"_s} << QStringList{u"New Task"_s};
+        << QStringList { u"T1@-8,T2@-30,T3@-9"_s } << QStringList { u"New Task"_s };
     QTest::newRow("overdue around a task without alert")
-        << QStringList{u"T1@-8,T2,T3@-20"_s} << QStringList{u"T2"_s};
-    QTest::newRow("mixed five")
-        << QStringList{u"T1@-7,T2@-8,T3@1,T4@0,T5@-365"_s} << QStringList{u"T1@-7,T3@1,T4@0"_s};
+        << QStringList { u"T1@-8,T2,T3@-20"_s } << QStringList { u"T2"_s };
+    QTest::newRow("mixed five") << QStringList { u"T1@-7,T2@-8,T3@1,T4@0,T5@-365"_s }
+                                << QStringList { u"T1@-7,T3@1,T4@0"_s };
     QTest::newRow("every group, not only the selected one")
-        << QStringList{u"A1@-1,A2"_s, u"B1@-8,B2@-1"_s, u"C1,C2@-100"_s, u"D1@-9"_s}
-        << QStringList{u"A1@-1,A2"_s, u"B2@-1"_s, u"C1"_s, u"New Task"_s};
-    QTest::newRow("nothing overdue") << QStringList{u"A1,A2@-7"_s, u"B1@3"_s}
-                                     << QStringList{u"A1,A2@-7"_s, u"B1@3"_s};
+        << QStringList { u"A1@-1,A2"_s, u"B1@-8,B2@-1"_s, u"C1,C2@-100"_s, u"D1@-9"_s }
+        << QStringList { u"A1@-1,A2"_s, u"B2@-1"_s, u"C1"_s, u"New Task"_s };
+    QTest::newRow("nothing overdue")
+        << QStringList { u"A1,A2@-7"_s, u"B1@3"_s } << QStringList { u"A1,A2@-7"_s, u"B1@3"_s };
 }
 
 void TestPurge::groups()
@@ -250,7 +251,7 @@ void TestPurge::groups()
             QCOMPARE(nb.TaskText(g, t), name == u"New Task"_s ? QString() : textOf(name));
         }
     }
-    QCOMPARE(m_port.calls, QStringList{u"FillGroupTabs"_s});
+    QCOMPARE(m_port.calls, QStringList { u"FillGroupTabs"_s });
     QCOMPARE(m_port.group, 1);
     QCOMPARE(fileBytes(), before);
 }

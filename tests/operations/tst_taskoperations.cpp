@@ -61,8 +61,8 @@ QString describeTask(const Notebook &nb, int g, int t)
 {
     const QDate alert = nb.AlertDate(g, t);
     return nb.TaskName(g, t)
-           + (alert == NoAlertDate ? u" (no alert)"_s : u" @"_s + alert.toString(Qt::ISODate))
-           + u" \""_s + nb.TaskText(g, t) + u'"';
+        + (alert == NoAlertDate ? u" (no alert)"_s : u" @"_s + alert.toString(Qt::ISODate))
+        + u" \""_s + nb.TaskText(g, t) + u'"';
 }
 
 QStringList describeTasks(const Notebook &nb, int g)
@@ -76,7 +76,7 @@ QStringList describeTasks(const Notebook &nb, int g)
 QString describeGroup(const Notebook &nb, int g)
 {
     return nb.GroupName(g) + u" %1/%2: "_s.arg(nb.CurrentTask(g)).arg(nb.TaskCount(g))
-           + describeTasks(nb, g).join(u" | "_s);
+        + describeTasks(nb, g).join(u" | "_s);
 }
 
 // Expected tasks: a plain name is a seeded task, "+Name" a fresh one without alert or text.
@@ -173,7 +173,7 @@ void TestTaskOperations::setUpNotebook(const QStringList &tasks, int current)
     nb.sizeFor(3);
     nb.GroupCount = 3;
 
-    const QStringList others[] = {{u"H1"_s, u"H2"_s, u"H3"_s, u"H4"_s}, {u"S1"_s, u"S2"_s}};
+    const QStringList others[] = { { u"H1"_s, u"H2"_s, u"H3"_s, u"H4"_s }, { u"S1"_s, u"S2"_s } };
     for (int i = 0; i < 2; ++i) {
         const int g = i == 0 ? 1 : 3;
         nb.GroupName(g) = u"Bystander %1"_s.arg(g);
@@ -210,16 +210,17 @@ void TestTaskOperations::addTask_data()
     QTest::addColumn<int>("current");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("after the first") << numberedTasks(3) << 1
-                                     << QStringList{u"T1"_s, u"+Task 2"_s, u"T2"_s, u"T3"_s};
+    QTest::newRow("after the first")
+        << numberedTasks(3) << 1 << QStringList { u"T1"_s, u"+Task 2"_s, u"T2"_s, u"T3"_s };
     QTest::newRow("after the middle of four")
         << numberedTasks(4) << 2
-        << QStringList{u"T1"_s, u"T2"_s, u"+Task 3"_s, u"T3"_s, u"T4"_s};
-    QTest::newRow("after the last") << numberedTasks(2) << 2
-                                    << QStringList{u"T1"_s, u"T2"_s, u"+Task 3"_s};
-    QTest::newRow("to a single task") << numberedTasks(1) << 1
-                                      << QStringList{u"T1"_s, u"+Task 2"_s};
-    QTest::newRow("fifth task") << numberedTasks(4) << 4 << numberedTasks(4) + QStringList{u"+Task 5"_s};
+        << QStringList { u"T1"_s, u"T2"_s, u"+Task 3"_s, u"T3"_s, u"T4"_s };
+    QTest::newRow("after the last")
+        << numberedTasks(2) << 2 << QStringList { u"T1"_s, u"T2"_s, u"+Task 3"_s };
+    QTest::newRow("to a single task")
+        << numberedTasks(1) << 1 << QStringList { u"T1"_s, u"+Task 2"_s };
+    QTest::newRow("fifth task") << numberedTasks(4) << 4
+                                << numberedTasks(4) + QStringList { u"+Task 5"_s };
 }
 
 void TestTaskOperations::addTask()
@@ -235,7 +236,7 @@ void TestTaskOperations::addTask()
 
     QCOMPARE(describeTasks(notebook(), Work), expectedTasks(expected));
     QCOMPARE(notebook().CurrentTask(Work), qint16(current + 1));
-    QCOMPARE(m_port.calls, QStringList{u"FillGroupTabs"_s});
+    QCOMPARE(m_port.calls, QStringList { u"FillGroupTabs"_s });
     QCOMPARE(m_port.group, Work);
     verifyBystanders();
     QCOMPARE(fileBytes(), before);
@@ -257,9 +258,9 @@ void TestTaskOperations::addTaskAfterDelete_data()
     QTest::addColumn<QStringList>("expected");
 
     // The deleted task's slot becomes the spare one the next add takes over.
-    QTest::newRow("last deleted") << 3 << QStringList{u"T1"_s, u"T2"_s, u"+Task 3"_s};
-    QTest::newRow("middle deleted") << 2 << QStringList{u"T1"_s, u"T3"_s, u"+Task 3"_s};
-    QTest::newRow("first deleted") << 1 << QStringList{u"T2"_s, u"T3"_s, u"+Task 3"_s};
+    QTest::newRow("last deleted") << 3 << QStringList { u"T1"_s, u"T2"_s, u"+Task 3"_s };
+    QTest::newRow("middle deleted") << 2 << QStringList { u"T1"_s, u"T3"_s, u"+Task 3"_s };
+    QTest::newRow("first deleted") << 1 << QStringList { u"T2"_s, u"T3"_s, u"+Task 3"_s };
 }
 
 void TestTaskOperations::addTaskAfterDelete()
@@ -286,17 +287,17 @@ void TestTaskOperations::deleteTask_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("expectedCurrent");
 
-    QTest::newRow("selected middle") << numberedTasks(3) << 2 << 2
-                                     << QStringList{u"T1"_s, u"T3"_s} << 2;
-    QTest::newRow("selected last") << numberedTasks(3) << 3 << 3 << QStringList{u"T1"_s, u"T2"_s}
-                                   << 2;
+    QTest::newRow("selected middle")
+        << numberedTasks(3) << 2 << 2 << QStringList { u"T1"_s, u"T3"_s } << 2;
+    QTest::newRow("selected last")
+        << numberedTasks(3) << 3 << 3 << QStringList { u"T1"_s, u"T2"_s } << 2;
     QTest::newRow("first while second selected")
-        << numberedTasks(3) << 2 << 1 << QStringList{u"T2"_s, u"T3"_s} << 2;
+        << numberedTasks(3) << 2 << 1 << QStringList { u"T2"_s, u"T3"_s } << 2;
     QTest::newRow("first of five while last selected")
         << numberedTasks(5) << 5 << 1 << numberedTasks(5).mid(1) << 4;
-    QTest::newRow("fourth of five") << numberedTasks(5) << 1 << 4
-                                    << QStringList{u"T1"_s, u"T2"_s, u"T3"_s, u"T5"_s} << 1;
-    QTest::newRow("only task") << numberedTasks(1) << 1 << 1 << QStringList{u"+New Task"_s} << 1;
+    QTest::newRow("fourth of five")
+        << numberedTasks(5) << 1 << 4 << QStringList { u"T1"_s, u"T2"_s, u"T3"_s, u"T5"_s } << 1;
+    QTest::newRow("only task") << numberedTasks(1) << 1 << 1 << QStringList { u"+New Task"_s } << 1;
 }
 
 void TestTaskOperations::deleteTask()
@@ -332,17 +333,17 @@ void TestTaskOperations::moveTask_data()
 
     // The target given with an end or start placement is ignored.
     QTest::newRow("1 to 3") << qint16(1) << qint16(3) << MoveToPosition
-                            << QStringList{u"T2"_s, u"T3"_s, u"T1"_s, u"T4"_s} << 3;
+                            << QStringList { u"T2"_s, u"T3"_s, u"T1"_s, u"T4"_s } << 3;
     QTest::newRow("4 to 2") << qint16(4) << qint16(2) << MoveToPosition
-                            << QStringList{u"T1"_s, u"T4"_s, u"T2"_s, u"T3"_s} << 2;
+                            << QStringList { u"T1"_s, u"T4"_s, u"T2"_s, u"T3"_s } << 2;
     QTest::newRow("2 to end") << qint16(2) << qint16(1) << MoveToEnd
-                              << QStringList{u"T1"_s, u"T3"_s, u"T4"_s, u"T2"_s} << 4;
+                              << QStringList { u"T1"_s, u"T3"_s, u"T4"_s, u"T2"_s } << 4;
     QTest::newRow("3 to start") << qint16(3) << qint16(4) << MoveToStart
-                                << QStringList{u"T3"_s, u"T1"_s, u"T2"_s, u"T4"_s} << 1;
+                                << QStringList { u"T3"_s, u"T1"_s, u"T2"_s, u"T4"_s } << 1;
     QTest::newRow("1 to 4") << qint16(1) << qint16(4) << MoveToPosition
-                            << QStringList{u"T2"_s, u"T3"_s, u"T4"_s, u"T1"_s} << 4;
-    QTest::newRow("2 to 2 still selects") << qint16(2) << qint16(2) << MoveToPosition
-                                          << numberedTasks(4) << 2;
+                            << QStringList { u"T2"_s, u"T3"_s, u"T4"_s, u"T1"_s } << 4;
+    QTest::newRow("2 to 2 still selects")
+        << qint16(2) << qint16(2) << MoveToPosition << numberedTasks(4) << 2;
 }
 
 void TestTaskOperations::moveTask()
@@ -361,7 +362,7 @@ void TestTaskOperations::moveTask()
 
     QCOMPARE(describeTasks(notebook(), Work), expectedTasks(expected));
     QCOMPARE(notebook().CurrentTask(Work), qint16(expectedCurrent));
-    QCOMPARE(m_port.calls, QStringList{u"FillTaskTabs"_s});
+    QCOMPARE(m_port.calls, QStringList { u"FillTaskTabs"_s });
     verifyBystanders();
     QCOMPARE(fileBytes(), before);
 }
