@@ -19,7 +19,8 @@ TabStrip::TabStrip(QWidget *parent)
     setIconSize(QSize(6, 16));
     setDrawBase(false);
     setExpanding(false);
-    setElideMode(Qt::ElideNone);
+    // Fixed-width task tabs cut long names with an ellipsis rather than at both edges.
+    setElideMode(Qt::ElideRight);
     connect(this, &QTabBar::currentChanged, this, &TabStrip::onCurrentChanged);
 }
 
