@@ -121,21 +121,23 @@ void MainWindow::RenameTab(int kind)
     const int t = TaskTab->selectedPosition();
     TabStrip *strip = kind == 1 ? UpTab : TaskTab;
     const int position = kind == 1 ? g : t;
+    // A command run during the entry may delete, sort or move what sits at these positions;
+    // then they no longer name what the user is renaming, and the typed text goes nowhere.
+    const quint64 layout = notebookLayoutGeneration();
     setStatusText(QStringLiteral("Enter new name"));
     flags.StopEntry = 0;
     flags.KeyWaiting = 0;
     flags.pendingKeys.clear();
 
     const QString typed = runEntryLoop(
-        [strip, position](const QString &echo) {
-            // A command run meanwhile may have removed the tab.
-            if (position >= 1 && position <= strip->count())
+        [strip, position, layout](const QString &echo) {
+            if (layout == notebookLayoutGeneration() && position >= 1 && position <= strip->count())
                 strip->setCaption(position, echo);
         },
         [](const QString &) {});
 
     Notebook &nb = notebook();
-    if (!typed.isEmpty() && g >= 1 && g <= nb.GroupCount) {
+    if (!typed.isEmpty() && layout == notebookLayoutGeneration() && g >= 1 && g <= nb.GroupCount) {
         if (kind == 1)
             nb.GroupName(g) = typed;
         else if (t >= 1 && t <= nb.TaskCount(g))
@@ -150,8 +152,11 @@ void MainWindow::RenameTab(int kind)
 void MainWindow::EnterAlertDate(qint16 group, qint16 task)
 {
     EntryFlags &flags = entryFlags();
+    const quint64 layout = notebookLayoutGeneration();
     setStatusText(QStringLiteral("Enter alert date"));
-    QCoreApplication::processEvents();
+    // Paint only: dispatching input here, before the entry counts as running, would lose the
+    // first keys and let a second click start a nested entry.
+    m_statusBar->repaint();
     flags.StopEntry = 0;
     flags.KeyWaiting = 0;
     flags.pendingKeys.clear();
@@ -173,7 +178,8 @@ void MainWindow::EnterAlertDate(qint16 group, qint16 task)
                        });
 
     Notebook &nb = notebook();
-    if (group >= 1 && group <= nb.GroupCount && task >= 1 && task <= nb.TaskCount(group)) {
+    if (layout == notebookLayoutGeneration() && group >= 1 && group <= nb.GroupCount && task >= 1
+        && task <= nb.TaskCount(group)) {
         if (typed.size() > 2 && candidate >= Clock::today())
             nb.AlertDate(group, task) = candidate;
         else

@@ -211,6 +211,12 @@ void TabStrip::keyPressEvent(QKeyEvent *event)
     const QString text = event->text();
     for (const QChar c : text)
         emit KeyPress(c.unicode());
+    // During an entry the arrow keys belong to the typed text (Left erases); switching tabs
+    // would end the entry.
+    if (m_capturingTyping) {
+        event->accept();
+        return;
+    }
     QTabBar::keyPressEvent(event);
 }
 

@@ -86,6 +86,7 @@ bool loadOnce(bool &created, QString *error)
         return false;
     fresh.FirstRun = (notebook().FirstRun || created) ? -1 : 0;
     notebook() = std::move(fresh);
+    notebookLayoutChanged();
     return true;
 }
 

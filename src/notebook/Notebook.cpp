@@ -45,6 +45,20 @@ Notebook &notebook()
     return instance;
 }
 
+namespace {
+quint64 layoutGeneration = 0;
+}
+
+quint64 notebookLayoutGeneration()
+{
+    return layoutGeneration;
+}
+
+void notebookLayoutChanged()
+{
+    ++layoutGeneration;
+}
+
 EntryFlags &entryFlags()
 {
     static EntryFlags instance;

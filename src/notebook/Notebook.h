@@ -96,3 +96,8 @@ struct EntryFlags
 };
 
 EntryFlags &entryFlags();
+
+// Counts the changes that put groups or tasks at other positions (reloads, sorting, moving,
+// adding and deleting), so that an entry running meanwhile can tell its positions went stale.
+quint64 notebookLayoutGeneration();
+void notebookLayoutChanged();

@@ -47,6 +47,7 @@ void AddGroup()
         exchangeTaskSlots(nb, i, i + 1);
     }
     nb.GroupCount += 1;
+    notebookLayoutChanged();
 
     nb.TaskCount(p) = 1;
     nb.GroupName(p) = QStringLiteral("Group %1").arg(p);
@@ -92,6 +93,7 @@ void DeleteGroup()
         }
     }
     nb.GroupCount -= 1;
+    notebookLayoutChanged();
 
     SaveData();
     port->setPointer(BusyPointer::Hourglass);
@@ -124,6 +126,7 @@ void SortGroups()
         }
     }
 
+    notebookLayoutChanged();
     if (port)
         port->FillGroupTabs();
 }
@@ -150,6 +153,7 @@ void MoveGroup(qint16 from, qint16 to, qint16 placement)
         for (qint16 i = to; i <= from - 1; ++i)
             exchange(from, i);
     }
+    notebookLayoutChanged();
 
     if (WindowPort *port = windowPort())
         port->FillGroupTabs();

@@ -42,6 +42,7 @@ void AddTask()
         exchangeTasks(nb, g, i + 1, i);
     nb.TaskCount(g) += 1;
     nb.CurrentTask(g) += 1;
+    notebookLayoutChanged();
     nb.TaskName(g, c + 1) = QStringLiteral("Task %1").arg(c + 1);
     nb.AlertDate(g, c + 1) = NoAlertDate;
 
@@ -53,6 +54,7 @@ void DeleteTask(qint16 group, qint16 task)
     Notebook &nb = notebook();
     // Cleared first so the slot that ends up spare holds no old text for a later add.
     nb.TaskText(group, task).clear();
+    notebookLayoutChanged();
 
     // A group never goes empty: its last task turns into a fresh one instead.
     if (nb.TaskCount(group) <= 1) {
@@ -90,6 +92,7 @@ void MoveTask(qint16 from, qint16 to, qint16 placement)
     }
     // The moved task stays selected at its new place.
     nb.CurrentTask(g) = to;
+    notebookLayoutChanged();
 
     port->FillTaskTabs();
 }

@@ -1,0 +1,781 @@
+// Widget tests of the in-place entry: names typed onto tabs, alert dates into the status bar.
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/StatusBar.h"
+#include "mainwindow/TabStrip.h"
+#include "notebook/DataFile.h"
+#include "notebook/DataStore.h"
+#include "notebook/Notebook.h"
+#include "operations/GroupOperations.h"
+#include "platform/Clock.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime PinnedNow(QDate(2026, 12, 12), QTime(10, 0));
+const QDate FirstAlert(2027, 1, 15);
+const QString NotValidYet = QStringLiteral("Not a valid date yet...");
+
+// Two groups: "Home" with two tasks (the first with an alert), "Work" with one.
+const QByteArray TwoGroups = "2,\"MS Sans Serif\",10,#FALSE#,#FALSE#,0,0\r\n"
+                             "2,\"Home\",1\r\n"
+                             "\"Task A\",#2027-01-15#,\"first\"\r\n"
+                             "\"Task B\",#1962-01-01#,\"\"\r\n"
+                             "1,\"Work\",1\r\n"
+                             "\"Task C\",#1962-01-01#,\"\"\r\n";
+
+// Types a script of keys into a widget: "<Enter>", "<Esc>", "<BS>" and "<Left>" are those keys,
+// anything else is typed character by character.
+void typeInto(QWidget *target, const QStringList &script)
+{
+    for (const QString &item : script) {
+        if (item == u"<Enter>")
+            QTest::keyClick(target, Qt::Key_Return);
+        else if (item == u"<Esc>")
+            QTest::keyClick(target, Qt::Key_Escape);
+        else if (item == u"<BS>")
+            QTest::keyClick(target, Qt::Key_Backspace);
+        else if (item == u"<Left>")
+            QTest::keyClick(target, Qt::Key_Left);
+        else
+            QTest::keyClicks(target, item);
+    }
+}
+
+void typeInto(QWidget *target, std::initializer_list<const char *> script)
+{
+    QStringList items;
+    for (const char *item : script)
+        items.append(QString::fromUtf8(item));
+    typeInto(target, items);
+}
+
+QStringList script(std::initializer_list<const char *> items)
+{
+    QStringList list;
+    for (const char *item : items)
+        list.append(QString::fromUtf8(item));
+    return list;
+}
+
+// When a test's own keys failed to end an entry, ends every running one so that the test
+// reports instead of hanging; says whether any was running.
+constexpr int RescueAfter = 2000;
+bool rescueEntry()
+{
+    const bool running = frmMain() && frmMain()->entryRunning();
+    entryFlags().StopEntry = -1;
+    return running;
+}
+
+// Steps run one after another, each the given milliseconds after the previous one ran, so the
+// entry loop has taken in what one step typed before the next one runs.
+struct Step
+{
+    int delayMs;
+    std::function<void()> run;
+};
+
+void runSteps(QObject *guard, QList<Step> steps)
+{
+    if (steps.isEmpty())
+        return;
+    const Step step = steps.takeFirst();
+    QTimer::singleShot(step.delayMs, guard, [guard, step, steps] {
+        step.run();
+        runSteps(guard, steps);
+    });
+}
+
+// What the data file on disk holds now.
+bool readDataFile(Notebook &out)
+{
+    QFile file(QString::fromLatin1(DataFileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString error;
+    return DataFile::read(file.readAll(), out, &error);
+}
+
+} // namespace
+
+class TestInPlaceEntry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void renameByKeys_data();
+    void renameByKeys();
+    void enterWithNothingTypedStillSaves();
+    void entryEnders_data();
+    void entryEnders();
+    void twentyKeysAtOnceKeepOrder();
+    void inputMethodCharacters();
+    void echoBlinksOnTab();
+    void renameCommandsNeedNoRunningEntry();
+
+    void alertByKeys_data();
+    void alertByKeys();
+    void echoBlinksInPanel();
+    void panelsWithoutKeyStartNothing_data();
+    void panelsWithoutKeyStartNothing();
+    void noNestedAlertEntry_data();
+    void noNestedAlertEntry();
+
+    void closeDuringEntry();
+    void deleteEntryGroupDuringEntry();
+    void deleteEntryGroupBeforeAnother();
+
+private:
+    MainWindow &window() { return *m_window; }
+    // The strip that has the keyboard focus, where typed keys go.
+    static QWidget *typingTarget() { return QApplication::focusWidget(); }
+    void focus(QWidget *widget);
+    // Clicks a panel and, should that start an entry, ends it at once; says whether it did.
+    bool panelClickStartsEntry(int panel);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_previousFolder;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestInPlaceEntry::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    Clock::setNowForTesting(PinnedNow);
+}
+
+void TestInPlaceEntry::init()
+{
+    Clock::setNowForTesting(PinnedNow);
+    m_previousFolder = QDir::currentPath();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    QFile file(QString::fromLatin1(DataFileName));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(TwoGroups), TwoGroups.size());
+    file.close();
+    QVERIFY(LoadData());
+
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QCOMPARE(notebook().GroupCount, 2);
+    QVERIFY(!m_window->entryRunning());
+}
+
+void TestInPlaceEntry::cleanup()
+{
+    m_window.reset();
+    QDir::setCurrent(m_previousFolder);
+    m_dir.reset();
+    Clock::setNowForTesting(PinnedNow);
+}
+
+void TestInPlaceEntry::focus(QWidget *widget)
+{
+    widget->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(widget->hasFocus());
+}
+
+bool TestInPlaceEntry::panelClickStartsEntry(int panel)
+{
+    QObject guard;
+    bool started = false;
+    QTimer::singleShot(0, &guard, [&] {
+        started = window().entryRunning();
+        if (started)
+            QTest::keyClick(typingTarget(), Qt::Key_Escape);
+    });
+    QTest::mouseClick(window().statusPanels()->panelWidget(panel), Qt::LeftButton);
+    QTest::qWait(20);
+    return started;
+}
+
+// ---- Names
+
+void TestInPlaceEntry::renameByKeys_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("task");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+
+    // The last group and the last task are renamed, so a Left arrow has a tab it could move to.
+    const QString keptGroup = QStringLiteral("Work");
+    QTest::newRow("letters then Escape")
+        << 1 << 2 << 1 << script({ "abc", "<Esc>" }) << u"abc"_s << u"abc"_s;
+    QTest::newRow("letters then Enter")
+        << 1 << 2 << 1 << script({ "Xyz", "<Enter>" }) << u"Xyz"_s << u"Xyz"_s;
+    QTest::newRow("Escape alone keeps the name")
+        << 1 << 2 << 1 << script({ "<Esc>" }) << keptGroup << keptGroup;
+    QTest::newRow("Backspace on empty text")
+        << 1 << 2 << 1 << script({ "<BS>", "ab", "<Enter>" }) << u"ab"_s << u"ab"_s;
+    QTest::newRow("Left on empty text")
+        << 1 << 2 << 1 << script({ "<Left>", "ab", "<Enter>" }) << u"ab"_s << u"ab"_s;
+    QTest::newRow("only erasing keeps the name")
+        << 1 << 2 << 1 << script({ "<BS>", "<Left>", "<BS>", "<Enter>" }) << keptGroup << keptGroup;
+    QTest::newRow("Backspace after letters")
+        << 1 << 2 << 1 << script({ "abc", "<BS>", "d", "<Enter>" }) << u"abd"_s << u"abd"_s;
+    QTest::newRow("Left after letters")
+        << 1 << 2 << 1 << script({ "abc", "<Left>", "d", "<Enter>" }) << u"abd"_s << u"abd"_s;
+    QTest::newRow("erasing everything keeps the name")
+        << 1 << 2 << 1 << script({ "ab", "<BS>", "<BS>", "<Enter>" }) << keptGroup << keptGroup;
+    QTest::newRow("keys after Enter are not taken")
+        << 1 << 2 << 1 << script({ "ab", "<Enter>", "cd" }) << u"ab"_s << u"ab"_s;
+    QTest::newRow("blanks and digits")
+        << 1 << 2 << 1 << script({ "a 1 ", "<Enter>" }) << u"a 1 "_s << u"a 1 "_s;
+    QTest::newRow("ampersand") << 1 << 2 << 1 << script({ "a&b", "<Enter>" }) << u"a&b"_s
+                               << u"a&&b"_s;
+    QTest::newRow("task name") << 2 << 1 << 2 << script({ "T9", "<Esc>" }) << u"T9"_s << u"T9"_s;
+    QTest::newRow("task Left after letters")
+        << 2 << 1 << 2 << script({ "abc", "<Left>", "d", "<Enter>" }) << u"abd"_s << u"abd"_s;
+    QTest::newRow("task Escape alone keeps the name")
+        << 2 << 1 << 2 << script({ "<Esc>" }) << u"Task B"_s << u"Task B"_s;
+}
+
+void TestInPlaceEntry::renameByKeys()
+{
+    QFETCH(int, kind);
+    QFETCH(int, group);
+    QFETCH(int, task);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+
+    QObject guard;
+    window().selectGroup(group);
+    window().taskTab()->select(task);
+    TabStrip *strip = kind == 1 ? window().upTab() : window().taskTab();
+    focus(strip);
+
+    QString statusDuring;
+    QWidget *target = nullptr;
+    QTimer::singleShot(0, &guard, [&] {
+        statusDuring = window().statusPanels()->panelText(1);
+        target = typingTarget();
+        typeInto(target, keys);
+    });
+    auto *command = window().findChild<QAction *>(kind == 1 ? u"mnuRename"_s : u"mnuRenameTask"_s);
+    QVERIFY(command);
+    command->trigger();
+
+    QCOMPARE(target, strip);
+    QCOMPARE(statusDuring, QStringLiteral("Enter new name"));
+    QVERIFY(!window().entryRunning());
+    const int position = kind == 1 ? group : task;
+    QCOMPARE(window().upTab()->selectedPosition(), group);
+    QCOMPARE(window().taskTab()->selectedPosition(), task);
+    const Notebook &nb = notebook();
+    QCOMPARE(kind == 1 ? nb.GroupName(group) : nb.TaskName(group, task), name);
+    QCOMPARE(strip->caption(position), name);
+    QCOMPARE(strip->tabText(position - 1), shown);
+    QCOMPARE(window().statusPanels()->panelText(1), QStringLiteral("Ready"));
+
+    Notebook onDisk;
+    QVERIFY(readDataFile(onDisk));
+    QCOMPARE(kind == 1 ? onDisk.GroupName(group) : onDisk.TaskName(group, task), name);
+    QCOMPARE(onDisk.GroupName(1), QStringLiteral("Home"));
+}
+
+void TestInPlaceEntry::enterWithNothingTypedStillSaves()
+{
+    QObject guard;
+    focus(window().upTab());
+    QVERIFY(QFile::remove(QString::fromLatin1(DataFileName)));
+
+    QTimer::singleShot(0, &guard, [&] { typeInto(typingTarget(), { "<Enter>" }); });
+    window().RenameTab(1);
+
+    QCOMPARE(notebook().GroupName(1), QStringLiteral("Home"));
+    QCOMPARE(window().upTab()->caption(1), QStringLiteral("Home"));
+    Notebook onDisk;
+    QVERIFY(readDataFile(onDisk));
+    QCOMPARE(onDisk, notebook());
+}
+
+void TestInPlaceEntry::entryEnders_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("ender");
+
+    QTest::newRow("click on another task tab") << 1 << u"clickTask2"_s;
+    QTest::newRow("press on the group strip") << 2 << u"pressGroupStrip"_s;
+    QTest::newRow("focus into the text box") << 1 << u"focusText"_s;
+    QTest::newRow("focus into the task strip") << 1 << u"focusTaskStrip"_s;
+    QTest::newRow("focus into the group strip") << 2 << u"focusGroupStrip"_s;
+}
+
+void TestInPlaceEntry::entryEnders()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, ender);
+
+    QObject guard;
+    window().selectGroup(1);
+    window().taskTab()->select(1);
+    TabStrip *strip = kind == 1 ? window().upTab() : window().taskTab();
+    focus(strip);
+
+    runSteps(&guard,
+             { { 0,
+                 [&] {
+                     typeInto(typingTarget(), { "Ab" });
+                 } },
+               { 30, [&] {
+                    TabStrip *upTab = window().upTab();
+                    TabStrip *taskTab = window().taskTab();
+                    if (ender == u"clickTask2")
+                        QTest::mouseClick(taskTab, Qt::LeftButton, {},
+                                          taskTab->tabRect(1).center());
+                    else if (ender == u"pressGroupStrip")
+                        QTest::mouseClick(upTab, Qt::LeftButton, {}, upTab->tabRect(0).center());
+                    else if (ender == u"focusText")
+                        window().textBox()->setFocus(Qt::MouseFocusReason);
+                    else if (ender == u"focusTaskStrip")
+                        taskTab->setFocus(Qt::MouseFocusReason);
+                    else if (ender == u"focusGroupStrip")
+                        upTab->setFocus(Qt::MouseFocusReason);
+                } } });
+    bool rescued = false;
+    QTimer::singleShot(RescueAfter, &guard, [&] { rescued = rescueEntry(); });
+    window().RenameTab(kind);
+
+    QVERIFY(!rescued);
+    const Notebook &nb = notebook();
+    QCOMPARE(kind == 1 ? nb.GroupName(1) : nb.TaskName(1, 1), QStringLiteral("Ab"));
+    QCOMPARE(strip->caption(1), QStringLiteral("Ab"));
+    Notebook onDisk;
+    QVERIFY(readDataFile(onDisk));
+    QCOMPARE(kind == 1 ? onDisk.GroupName(1) : onDisk.TaskName(1, 1), QStringLiteral("Ab"));
+}
+
+void TestInPlaceEntry::twentyKeysAtOnceKeepOrder()
+{
+    QObject guard;
+    focus(window().upTab());
+    const QString typed = QStringLiteral("abcdefghijKLMNOPQRST");
+
+    QTimer::singleShot(0, &guard, [&] {
+        QWidget *target = typingTarget();
+        // All of them are queued before the entry gets to look at any.
+        for (const QChar c : typed) {
+            const int key = Qt::Key_A + (c.toUpper().unicode() - u'A');
+            const Qt::KeyboardModifiers shift = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, shift, c));
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, shift, c));
+        }
+        QCoreApplication::postEvent(
+            target,
+            new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+    });
+    window().RenameTab(1);
+
+    QCOMPARE(notebook().GroupName(1), typed);
+    QCOMPARE(window().upTab()->caption(1), typed);
+}
+
+void TestInPlaceEntry::inputMethodCharacters()
+{
+    QObject guard;
+    focus(window().upTab());
+
+    QTimer::singleShot(0, &guard, [&] {
+        QWidget *target = typingTarget();
+        typeInto(target, { "a" });
+        for (const QString &commit : { QStringLiteral("\u00e9"), QStringLiteral("\u00df") }) {
+            QInputMethodEvent event;
+            event.setCommitString(commit);
+            QCoreApplication::sendEvent(target, &event);
+        }
+        typeInto(target, { "<Enter>" });
+    });
+    window().RenameTab(1);
+
+    QCOMPARE(notebook().GroupName(1), QStringLiteral("a\u00e9\u00df"));
+    Notebook onDisk;
+    QVERIFY(readDataFile(onDisk));
+    QCOMPARE(onDisk.GroupName(1), QStringLiteral("a\u00e9\u00df"));
+}
+
+void TestInPlaceEntry::echoBlinksOnTab()
+{
+    QObject guard;
+    focus(window().upTab());
+
+    QStringList seen;
+    QTimer sampler;
+    sampler.setInterval(10);
+    connect(&sampler, &QTimer::timeout, &guard, [&] { seen.append(window().upTab()->caption(1)); });
+    // Two blink ticks of 300 ms show the cursor once and the blank once.
+    runSteps(&guard,
+             { { 0,
+                 [&] {
+                     typeInto(typingTarget(), { "Ab" });
+                     sampler.start();
+                 } },
+               { 700, [&] {
+                    sampler.stop();
+                    typeInto(typingTarget(), { "<Enter>" });
+                } } });
+    window().RenameTab(1);
+
+    QVERIFY2(seen.contains(QStringLiteral("Ab\u2588")), qPrintable(seen.join(u'|')));
+    QVERIFY2(seen.contains(QStringLiteral("Ab ")), qPrintable(seen.join(u'|')));
+    QCOMPARE(window().upTab()->caption(1), QStringLiteral("Ab"));
+}
+
+void TestInPlaceEntry::renameCommandsNeedNoRunningEntry()
+{
+    QObject guard;
+    focus(window().upTab());
+
+    QString statusAfterCommands;
+    bool stillRunning = false;
+    runSteps(&guard,
+             { { 0,
+                 [&] {
+                     typeInto(typingTarget(), { "Ab" });
+                     // A second entry would block here until its own Enter; none may start.
+                     for (const char *name : { "mnuRename", "mnuRenameTask" })
+                         window().findChild<QAction *>(QString::fromLatin1(name))->trigger();
+                     statusAfterCommands = window().statusPanels()->panelText(1);
+                     stillRunning = window().entryRunning();
+                 } },
+               { 30, [&] {
+                    typeInto(typingTarget(), { "c", "<Enter>" });
+                } } });
+    bool rescued = false;
+    QTimer::singleShot(RescueAfter, &guard, [&] { rescued = rescueEntry(); });
+    window().RenameTab(1);
+
+    QVERIFY(!rescued);
+    QVERIFY(stillRunning);
+    QCOMPARE(statusAfterCommands, QStringLiteral("Enter new name"));
+    QCOMPARE(notebook().GroupName(1), QStringLiteral("Abc"));
+    QCOMPARE(notebook().TaskName(1, 1), QStringLiteral("Task A"));
+}
+
+// ---- Alert dates
+
+void TestInPlaceEntry::alertByKeys_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("panel");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("shownBeforeEnter");
+    QTest::addColumn<QDate>("stored");
+    QTest::addColumn<QString>("panel3After");
+
+    const QDate today = PinnedNow.date();
+    const QString none = QStringLiteral("None");
+    QTest::newRow("Enter at once")
+        << today << 3 << script({}) << u"Enter alert date"_s << NoAlertDate << none;
+    QTest::newRow("two digits") << today << 3 << script({ "12" }) << NotValidYet << NoAlertDate
+                                << none;
+    QTest::newRow("a whole date in two characters")
+        << today << 2 << script({ "12" }) << NotValidYet << NoAlertDate << none;
+    QTest::newRow("day and month already past this year")
+        << today << 3 << script({ "3/5" }) << u"3/5/2027"_s << QDate(2027, 3, 5) << u"3/5/2027"_s;
+    QTest::newRow("day and month later this year")
+        << today << 2 << script({ "12/25" }) << u"12/25/2026"_s << QDate(2026, 12, 25)
+        << u"12/25/2026"_s;
+    QTest::newRow("today") << today << 3 << script({ "12/12" }) << u"12/12/2026"_s << today
+                           << u"12/12/2026"_s;
+    QTest::newRow("yesterday with its year")
+        << today << 3 << script({ "12/11/2026" }) << u"12/11/2027"_s << QDate(2027, 12, 11)
+        << u"12/11/2027"_s;
+    QTest::newRow("valid date spoiled by a letter")
+        << today << 3 << script({ "3/5/2027x" }) << NotValidYet << QDate(2027, 3, 5)
+        << u"3/5/2027"_s;
+    QTest::newRow("spoiled then mended")
+        << today << 3 << script({ "3/5/2027x", "<BS>", "<Left>", "8" }) << u"3/5/2028"_s
+        << QDate(2028, 3, 5) << u"3/5/2028"_s;
+    QTest::newRow("more than a year ago")
+        << today << 3 << script({ "1/2/2020" }) << u"1/2/2021"_s << NoAlertDate << none;
+    QTest::newRow("letters only") << today << 3 << script({ "abc" }) << NotValidYet << NoAlertDate
+                                  << none;
+    QTest::newRow("29 February a year on")
+        << QDate(2028, 3, 10) << 3 << script({ "2/29" }) << u"2/28/2029"_s << QDate(2029, 2, 28)
+        << u"2/28/2029"_s;
+}
+
+void TestInPlaceEntry::alertByKeys()
+{
+    QFETCH(QDate, today);
+    QFETCH(int, panel);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, shownBeforeEnter);
+    QFETCH(QDate, stored);
+    QFETCH(QString, panel3After);
+
+    QObject guard;
+    window().selectGroup(1);
+    window().taskTab()->select(1);
+    StatusBar *panels = window().statusPanels();
+    QCOMPARE(panels->panelText(3), QStringLiteral("1/15/2027"));
+    // Typing goes from the text box to a strip once the panel is clicked.
+    focus(window().textBox());
+    Clock::setNowForTesting(QDateTime(today, QTime(10, 0)));
+
+    QString statusAtStart;
+    QWidget *target = nullptr;
+    QString statusBeforeEnter;
+    runSteps(&guard,
+             { { 0,
+                 [&] {
+                     statusAtStart = panels->panelText(1);
+                     target = typingTarget();
+                     typeInto(target, keys);
+                 } },
+               { 30, [&] {
+                    statusBeforeEnter = panels->panelText(1);
+                    typeInto(typingTarget(), { "<Enter>" });
+                } } });
+    QTest::mouseClick(panels->panelWidget(panel), Qt::LeftButton);
+
+    QVERIFY(!window().entryRunning());
+    QCOMPARE(statusAtStart, QStringLiteral("Enter alert date"));
+    QVERIFY(qobject_cast<TabStrip *>(target));
+    QCOMPARE(statusBeforeEnter, shownBeforeEnter);
+    QCOMPARE(notebook().AlertDate(1, 1), stored);
+    QCOMPARE(notebook().AlertDate(1, 2), NoAlertDate);
+    QCOMPARE(panels->panelText(3), panel3After);
+    QCOMPARE(panels->panelText(1), QStringLiteral("Ready"));
+    Notebook onDisk;
+    QVERIFY(readDataFile(onDisk));
+    QCOMPARE(onDisk.AlertDate(1, 1), stored);
+}
+
+void TestInPlaceEntry::echoBlinksInPanel()
+{
+    QObject guard;
+    StatusBar *panels = window().statusPanels();
+
+    QStringList seen;
+    QTimer sampler;
+    sampler.setInterval(10);
+    connect(&sampler, &QTimer::timeout, &guard, [&] { seen.append(panels->panelText(3)); });
+    runSteps(&guard,
+             { { 0,
+                 [&] {
+                     typeInto(typingTarget(), { "3/5" });
+                     sampler.start();
+                 } },
+               { 700, [&] {
+                    sampler.stop();
+                    typeInto(typingTarget(), { "<Enter>" });
+                } } });
+    QTest::mouseClick(panels->panelWidget(3), Qt::LeftButton);
+
+    QVERIFY2(seen.contains(QStringLiteral("3/5\u2588")), qPrintable(seen.join(u'|')));
+    QVERIFY2(seen.contains(QStringLiteral("3/5 ")), qPrintable(seen.join(u'|')));
+    QCOMPARE(panels->panelText(3), QStringLiteral("3/5/2027"));
+}
+
+void TestInPlaceEntry::panelsWithoutKeyStartNothing_data()
+{
+    QTest::addColumn<int>("panel");
+    QTest::newRow("panel 1") << 1;
+    QTest::newRow("panel 4") << 4;
+    QTest::newRow("panel 5") << 5;
+}
+
+void TestInPlaceEntry::panelsWithoutKeyStartNothing()
+{
+    QFETCH(int, panel);
+    StatusBar *panels = window().statusPanels();
+    const QString statusBefore = panels->panelText(1);
+
+    QVERIFY(!panelClickStartsEntry(panel));
+    QCOMPARE(panels->panelText(1), statusBefore);
+    QCOMPARE(panels->panelText(3), QStringLiteral("1/15/2027"));
+    QCOMPARE(notebook().AlertDate(1, 1), FirstAlert);
+}
+
+void TestInPlaceEntry::noNestedAlertEntry_data()
+{
+    QTest::addColumn<bool>("renaming");
+    QTest::addColumn<int>("panel");
+    QTest::newRow("panel 2 during an alert entry") << false << 2;
+    QTest::newRow("panel 3 during an alert entry") << false << 3;
+    QTest::newRow("panel 2 during a rename") << true << 2;
+    QTest::newRow("panel 3 during a rename") << true << 3;
+}
+
+void TestInPlaceEntry::noNestedAlertEntry()
+{
+    QFETCH(bool, renaming);
+    QFETCH(int, panel);
+
+    QObject guard;
+    StatusBar *panels = window().statusPanels();
+    focus(window().upTab());
+
+    bool clickReturned = false;
+    bool nestedStarted = false;
+    QString statusAfterClick;
+    bool rescued = false;
+    QTimer::singleShot(RescueAfter, &guard, [&] { rescued = rescueEntry(); });
+    QTimer::singleShot(0, &guard, [&] {
+        typeInto(typingTarget(), { "3/5" });
+        // Runs inside the click only if the click started an entry of its own; ends it then.
+        QTimer::singleShot(0, &guard, [&] {
+            nestedStarted = !clickReturned;
+            if (nestedStarted)
+                entryFlags().StopEntry = -1;
+        });
+        QTest::mouseClick(panels->panelWidget(panel), Qt::LeftButton);
+        clickReturned = true;
+        QTimer::singleShot(30, &guard, [&] {
+            statusAfterClick = panels->panelText(1);
+            typeInto(typingTarget(), { "<Enter>" });
+        });
+    });
+    if (renaming)
+        window().RenameTab(1);
+    else
+        QTest::mouseClick(panels->panelWidget(3), Qt::LeftButton);
+
+    QVERIFY(!nestedStarted);
+    QVERIFY(!rescued);
+    QVERIFY(!window().entryRunning());
+    if (renaming) {
+        QCOMPARE(statusAfterClick, QStringLiteral("Enter new name"));
+        QCOMPARE(notebook().GroupName(1), QStringLiteral("3/5"));
+        QCOMPARE(notebook().AlertDate(1, 1), FirstAlert);
+    } else {
+        QCOMPARE(statusAfterClick, QStringLiteral("3/5/2027"));
+        QCOMPARE(notebook().GroupName(1), QStringLiteral("Home"));
+        QCOMPARE(notebook().AlertDate(1, 1), QDate(2027, 3, 5));
+    }
+}
+
+// ---- Entries cut short
+
+void TestInPlaceEntry::closeDuringEntry()
+{
+    QObject guard;
+    focus(window().upTab());
+
+    bool closedAtOnce = true;
+    runSteps(&guard,
+             { { 0,
+                 [&] {
+                     typeInto(typingTarget(), { "Xy" });
+                 } },
+               { 30, [&] {
+                    window().close();
+                    closedAtOnce = !window().isVisible();
+                } } });
+    window().RenameTab(1);
+
+    QVERIFY(!closedAtOnce);
+    QTRY_VERIFY(!window().isVisible());
+    QCOMPARE(notebook().GroupName(1), QStringLiteral("Xy"));
+    Notebook onDisk;
+    QVERIFY(readDataFile(onDisk));
+    QCOMPARE(onDisk.GroupName(1), QStringLiteral("Xy"));
+    QCOMPARE(onDisk.GroupName(2), QStringLiteral("Work"));
+}
+
+void TestInPlaceEntry::deleteEntryGroupDuringEntry()
+{
+    QObject guard;
+    window().selectGroup(2);
+    focus(window().upTab());
+
+    // The Enter comes past a blink tick, so an echo onto the vanished tab would have had its
+    // chance.
+    bool enterSent = false;
+    runSteps(&guard,
+             { { 0,
+                 [&] {
+                     typeInto(typingTarget(), { "Zz" });
+                 } },
+               { 30,
+                 [&] {
+                     QCOMPARE(window().selectedGroup(), 2);
+                     DeleteGroup();
+                 } },
+               { 370, [&] {
+                    if (window().entryRunning())
+                        typeInto(typingTarget(), { "<Enter>" });
+                    enterSent = true;
+                } } });
+    window().RenameTab(1);
+    QTRY_VERIFY(enterSent);
+
+    QVERIFY(!window().entryRunning());
+    const Notebook &nb = notebook();
+    QCOMPARE(nb.GroupCount, 1);
+    QCOMPARE(nb.GroupName(1), QStringLiteral("Home"));
+    QCOMPARE(nb.TaskCount(1), 2);
+    QCOMPARE(nb.TaskName(1, 1), QStringLiteral("Task A"));
+    QCOMPARE(window().upTab()->count(), 1);
+    QCOMPARE(window().upTab()->caption(1), QStringLiteral("Home"));
+    QCOMPARE(window().taskTab()->count(), 2);
+    Notebook onDisk;
+    QVERIFY(readDataFile(onDisk));
+    QCOMPARE(onDisk.GroupCount, 1);
+    QCOMPARE(onDisk.GroupName(1), QStringLiteral("Home"));
+    // Nothing typed landed in the spare slot where group 2 used to be.
+    QCOMPARE(onDisk, nb);
+}
+
+void TestInPlaceEntry::deleteEntryGroupBeforeAnother()
+{
+    // The group being renamed is deleted and the next one moves into its position: the typed
+    // name must not land on that other group.
+    QObject guard;
+    window().selectGroup(1);
+    focus(window().upTab());
+    bool enterSent = false;
+    runSteps(&guard,
+             { { 0, [&] { typeInto(typingTarget(), { "Zz" }); } },
+               { 30, [&] { DeleteGroup(); } },
+               { 370, [&] {
+                    if (window().entryRunning())
+                        typeInto(typingTarget(), { "<Enter>" });
+                    enterSent = true;
+                } } });
+    window().RenameTab(1);
+    QTRY_VERIFY(enterSent);
+
+    QVERIFY(!window().entryRunning());
+    QCOMPARE(notebook().GroupCount, 1);
+    QCOMPARE(notebook().GroupName(1), QStringLiteral("Work"));
+    QCOMPARE(window().upTab()->caption(1), QStringLiteral("Work"));
+    Notebook onDisk;
+    QVERIFY(readDataFile(onDisk));
+    QCOMPARE(onDisk, notebook());
+}
+
+QTEST_MAIN(TestInPlaceEntry)
+#include "tst_inplaceentry.moc"
