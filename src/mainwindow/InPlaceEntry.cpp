@@ -82,6 +82,9 @@ QString MainWindow::runEntryLoop(const std::function<void(const QString &)> &ech
                 echo(shownEcho(typed, flags.BlinkOn != 0));
             }
         }
+        // Keys still waiting when something else ended the entry were typed before it ended:
+        // they are taken in, up to an Enter or Escape, rather than lost.
+        const bool stoppedWithKeysWaiting = flags.StopEntry && !flags.pendingKeys.empty();
         if (!flags.pendingKeys.empty()) {
             flags.LastKey = flags.pendingKeys.front();
             flags.pendingKeys.pop_front();
@@ -89,7 +92,8 @@ QString MainWindow::runEntryLoop(const std::function<void(const QString &)> &ech
         flags.KeyWaiting = flags.pendingKeys.empty() ? 0 : -1;
         if (flags.LastKey == 27 || flags.LastKey == 13)
             flags.StopEntry = -1;
-        if (flags.StopEntry)
+        if (flags.StopEntry
+            && !(stoppedWithKeysWaiting && flags.LastKey != 27 && flags.LastKey != 13))
             break;
         if (flags.LastKey == 8)
             typed.chop(1);

@@ -130,6 +130,7 @@ private slots:
     void entryEnders_data();
     void entryEnders();
     void twentyKeysAtOnceKeepOrder();
+    void keysBeforeAStopAreKept();
     void inputMethodCharacters();
     void echoBlinksOnTab();
     void renameCommandsNeedNoRunningEntry();
@@ -399,6 +400,27 @@ void TestInPlaceEntry::twentyKeysAtOnceKeepOrder()
 
     QCOMPARE(notebook().GroupName(1), typed);
     QCOMPARE(window().upTab()->caption(1), typed);
+}
+
+void TestInPlaceEntry::keysBeforeAStopAreKept()
+{
+    QObject guard;
+    focus(window().upTab());
+    // Three keys and a click on another task tab arrive within one pass of the entry's loop.
+    QTimer::singleShot(0, &guard, [&] {
+        QWidget *target = typingTarget();
+        for (const QChar c : QStringLiteral("Qrs"))
+            QCoreApplication::postEvent(target,
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_A, {}, c));
+        TabStrip *tasks = window().taskTab();
+        const QPointF at = tasks->tabRect(1).center();
+        QCoreApplication::postEvent(tasks, new QMouseEvent(QEvent::MouseButtonPress, at,
+                                                           tasks->mapToGlobal(at), Qt::LeftButton,
+                                                           Qt::LeftButton, Qt::NoModifier));
+    });
+    window().RenameTab(1);
+
+    QCOMPARE(notebook().GroupName(1), QStringLiteral("Qrs"));
 }
 
 void TestInPlaceEntry::inputMethodCharacters()
