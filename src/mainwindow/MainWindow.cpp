@@ -264,7 +264,7 @@ void MainWindow::fitFrameToPlacement()
     if (isMaximized() || isMinimized() || isFullScreen())
         return;
     const QSize extra = frameGeometry().size() - geometry().size();
-    if (extra.isEmpty() || (extra.width() == 0 && extra.height() == 0))
+    if (extra.width() <= 0 && extra.height() <= 0)
         return;
     resize(m_requestedFrame.size() - extra);
 }
@@ -277,10 +277,10 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::layoutControls()
 {
+    // The client area lies under the menu bar and takes in the status bar.
     const QWidget *client = centralWidget();
     const float clientWidth = float(Twips::fromPixelsX(client->width()));
-    const float clientHeight = float(Twips::fromPixelsY(
-        client->height() + (m_statusBar->isVisible() || !isVisible() ? m_statusBar->height() : 0)));
+    const float clientHeight = float(Twips::fromPixelsY(client->height() + m_statusBar->height()));
     m_sizes = resizedControls(clientWidth, clientHeight, m_sizes);
 
     UpTab->resize(qMax(0, Twips::toPixelsX(m_sizes.upTabWidth)), UpTab->height());
