@@ -2,6 +2,7 @@
 #include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
 #include "notebook/WindowPort.h"
+#include "operations/FakeWindowPort.h"
 #include "operations/GroupOperations.h"
 
 #include <QDir>
@@ -14,39 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Stands in for the main window: records the calls and keeps a selection like the real tabs do.
-class FakePort : public WindowPort
-{
-public:
-    int group = 0;
-    int task = 0;
-    QStringList calls;
-    QStringList messages;
-
-    int selectedGroup() const override { return group; }
-    int selectedTask() const override { return task; }
-    void selectGroup(int g) override
-    {
-        calls << u"selectGroup %1"_s.arg(g);
-        group = g;
-    }
-    // The rebuilt tab row keeps the selected position, lowered to the last group when past it.
-    void FillGroupTabs() override
-    {
-        calls << u"FillGroupTabs"_s;
-        group = qMin(group, int(notebook().GroupCount));
-    }
-    void FillTaskTabs() override { calls << u"FillTaskTabs"_s; }
-    void setStatusText(const QString &text) override { calls << u"status "_s + text; }
-    void setPointer(BusyPointer) override { }
-    void showMessage(const QString &text) override
-    {
-        calls << u"showMessage"_s;
-        messages << text;
-    }
-    void RenameTab(int kind) override { calls << u"RenameTab %1"_s.arg(kind); }
-};
 
 // Each group's contents follow from its name, so a group can be recognised wherever it ends up:
 // different names give different task counts, selected tasks, alert dates and texts.
@@ -115,14 +83,6 @@ QStringList numberedNames(int count)
     for (int i = 1; i <= count; ++i)
         names << u"G%1"_s.arg(i);
     return names;
-}
-
-QByteArray fileBytes()
-{
-    QFile file(QString::fromLatin1(DataFileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
 #include "notebook/WindowPort.h"
+#include "operations/FakeWindowPort.h"
 #include "operations/Purge.h"
 #include "platform/Clock.h"
 
@@ -15,41 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Stands in for the main window: records the calls and keeps a selection like the real tabs do.
-class FakePort : public WindowPort
-{
-public:
-    int group = 0;
-    int task = 0;
-    QStringList calls;
-
-    int selectedGroup() const override { return group; }
-    int selectedTask() const override { return task; }
-    void selectGroup(int g) override
-    {
-        calls << u"selectGroup %1"_s.arg(g);
-        group = g;
-    }
-    void FillGroupTabs() override
-    {
-        calls << u"FillGroupTabs"_s;
-        group = qMin(group, int(notebook().GroupCount));
-    }
-    void FillTaskTabs() override { calls << u"FillTaskTabs"_s; }
-    void setStatusText(const QString &text) override { calls << u"status "_s + text; }
-    void setPointer(BusyPointer) override { }
-    void showMessage(const QString &text) override { calls << u"showMessage "_s + text; }
-    void RenameTab(int kind) override { calls << u"RenameTab %1"_s.arg(kind); }
-};
-
-QByteArray fileBytes()
-{
-    QFile file(QString::fromLatin1(DataFileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
 
 QString textOf(const QString &name)
 {

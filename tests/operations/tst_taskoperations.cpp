@@ -2,6 +2,7 @@
 #include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
 #include "notebook/WindowPort.h"
+#include "operations/FakeWindowPort.h"
 #include "operations/GroupOperations.h"
 #include "operations/TaskOperations.h"
 
@@ -18,33 +19,6 @@ namespace {
 
 // The group whose tasks the tests work on; groups 1 and 3 are bystanders.
 constexpr int Work = 2;
-
-// Stands in for the main window: records the calls and keeps a selection like the real tabs do.
-class FakePort : public WindowPort
-{
-public:
-    int group = 0;
-    int task = 0;
-    QStringList calls;
-
-    int selectedGroup() const override { return group; }
-    int selectedTask() const override { return task; }
-    void selectGroup(int g) override
-    {
-        calls << u"selectGroup %1"_s.arg(g);
-        group = g;
-    }
-    void FillGroupTabs() override
-    {
-        calls << u"FillGroupTabs"_s;
-        group = qMin(group, int(notebook().GroupCount));
-    }
-    void FillTaskTabs() override { calls << u"FillTaskTabs"_s; }
-    void setStatusText(const QString &text) override { calls << u"status "_s + text; }
-    void setPointer(BusyPointer) override { }
-    void showMessage(const QString &text) override { calls << u"showMessage "_s + text; }
-    void RenameTab(int kind) override { calls << u"RenameTab %1"_s.arg(kind); }
-};
 
 // A task's alert and text follow from its name, so a task can be recognised wherever it ends up.
 void seedTask(Notebook &nb, int g, int t, const QString &name)
@@ -104,14 +78,6 @@ QStringList numberedTasks(int count)
     for (int i = 1; i <= count; ++i)
         names << u"T%1"_s.arg(i);
     return names;
-}
-
-QByteArray fileBytes()
-{
-    QFile file(QString::fromLatin1(DataFileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
 }
 
 } // namespace

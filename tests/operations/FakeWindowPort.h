@@ -1,0 +1,51 @@
+// A stand-in for the main window in operation tests: records the calls and keeps a selection the
+// way the real tab strips do.
+#pragma once
+
+#include "notebook/DataStore.h"
+#include "notebook/Notebook.h"
+#include "notebook/WindowPort.h"
+
+#include <QFile>
+#include <QStringList>
+
+class FakePort : public WindowPort
+{
+public:
+    int group = 0;
+    int task = 0;
+    QStringList calls;
+    QStringList messages;
+
+    int selectedGroup() const override { return group; }
+    int selectedTask() const override { return task; }
+    void selectGroup(int g) override
+    {
+        calls << QStringLiteral("selectGroup %1").arg(g);
+        group = g;
+    }
+    // The rebuilt tab row keeps the selected position, lowered to the last group when past it.
+    void FillGroupTabs() override
+    {
+        calls << QStringLiteral("FillGroupTabs");
+        group = qMin(group, int(notebook().GroupCount));
+    }
+    void FillTaskTabs() override { calls << QStringLiteral("FillTaskTabs"); }
+    void setStatusText(const QString &text) override { calls << QStringLiteral("status ") + text; }
+    void setPointer(BusyPointer) override { }
+    void showMessage(const QString &text) override
+    {
+        calls << QStringLiteral("showMessage ") + text;
+        messages << text;
+    }
+    void RenameTab(int kind) override { calls << QStringLiteral("RenameTab %1").arg(kind); }
+};
+
+// The data file's bytes as they are on disk now, empty when there is none.
+inline QByteArray fileBytes()
+{
+    QFile file(QString::fromLatin1(DataFileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
