@@ -252,27 +252,43 @@ void MainWindow::applyTextFont()
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!m_frameFitted) {
-        m_frameFitted = true;
-        // The frame's size is known only once the window manager has framed the window.
+    if (!m_frameFitStarted) {
+        m_frameFitStarted = true;
+        // The stored size is the outer size, but the frame is known only once the window
+        // manager has framed the window, some time after it is shown. Until then every move
+        // and resize looks again; without a frame after a while there is nothing to fit.
+        m_frameFitPending = true;
         QTimer::singleShot(0, this, &MainWindow::fitFrameToPlacement);
+        QTimer::singleShot(3000, this, [this] { m_frameFitPending = false; });
     }
 }
 
 void MainWindow::fitFrameToPlacement()
 {
-    if (isMaximized() || isMinimized() || isFullScreen())
+    if (!m_frameFitPending)
         return;
+    if (isMaximized() || isMinimized() || isFullScreen()) {
+        m_frameFitPending = false;
+        return;
+    }
     const QSize extra = frameGeometry().size() - geometry().size();
     if (extra.width() <= 0 && extra.height() <= 0)
         return;
+    m_frameFitPending = false;
     resize(m_requestedFrame.size() - extra);
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    fitFrameToPlacement();
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     layoutControls();
+    fitFrameToPlacement();
 }
 
 void MainWindow::layoutControls()

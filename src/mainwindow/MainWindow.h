@@ -57,6 +57,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -101,7 +102,8 @@ private:
 
     ControlSizes m_sizes;
     QRect m_requestedFrame;
-    bool m_frameFitted = false;
+    bool m_frameFitStarted = false;
+    bool m_frameFitPending = false;
 
     // The text as shown and the stored text it came from, so an unedited text is stored back
     // exactly, whatever line breaks it holds.

@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 const char *const PanelKeys[StatusBar::PanelCount] = { "", "DateSet", "Date", "", "" };
 }
@@ -49,7 +51,23 @@ StatusBar::StatusBar(QWidget *parent)
     m_texts[0]->setText(QStringLiteral("Status"));
     m_texts[1]->setText(QStringLiteral(" Alert:"));
     m_texts[2]->setText(QStringLiteral("None"));
-    m_texts[2]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 ")));
+
+    // Panels keep their width whatever they show, so a long message or a long typed date never
+    // widens the window: the date and time panels fit the longest date and time, panel 1 takes
+    // what is left.
+    const QLocale locale;
+    const QFontMetrics metrics = fontMetrics();
+    const int dateWidth
+        = qMax(metrics.horizontalAdvance(DateInput::formatShortDate(QDate(2028, 12, 28), locale)),
+               metrics.horizontalAdvance(QStringLiteral("None")));
+    const int timeWidth
+        = metrics.horizontalAdvance(locale.toString(QTime(22, 58), QLocale::ShortFormat));
+    const int padding = metrics.horizontalAdvance(QStringLiteral("00"));
+    m_texts[0]->setMinimumWidth(1);
+    m_texts[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    for (const auto &[panel, width] :
+         { std::pair { 2, dateWidth }, { 3, dateWidth }, { 4, timeWidth } })
+        m_texts[panel]->setFixedWidth(width + padding);
 
     m_clockTimer = new QTimer(this);
     m_clockTimer->setSingleShot(true);

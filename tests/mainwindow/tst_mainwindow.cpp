@@ -217,6 +217,23 @@ private slots:
         }
     }
 
+    void longPanelTextsKeepTheWindowSize()
+    {
+        QVERIFY(LoadData());
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(50);
+        const QSize size = window.size();
+        const int minimum = window.minimumSizeHint().width();
+        const QString longText(200, QLatin1Char('W'));
+        for (int panel : { 1, 3 })
+            window.statusPanels()->setPanelText(panel, longText);
+        QTest::qWait(50);
+        QCOMPARE(window.minimumSizeHint().width(), minimum);
+        QCOMPARE(window.size(), size);
+    }
+
     void placementDefaultsAndRoundTrip()
     {
         QVERIFY(LoadData());

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Start-up benchmark: time from exec to the first mapped window, jottero against a bare Qt window.
+#
+# Usage: bench/startup.sh [BUILD_DIR] [RUNS]   (defaults: build, 20)
+# Both programs run alternately under one private Xvfb without a window manager, so a map
+# request becomes a MapNotify on the root window at once. xev watches the root window and
+# stamps each MapNotify as it arrives; the time is that stamp minus the stamp taken just before
+# the program is started. One untimed warm-up run of each comes first.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(readlink -f "${1:-$here/../build}")
+runs=${2:-20}
+jottero="$build/jottero"
+bare="$build/bench/bench_barewindow"
+for bin in "$jottero" "$bare"; do
+    [ -x "$bin" ] || { echo "missing $bin: build the project first (cmake --build $build)" >&2; exit 2; }
+done
+for tool in Xvfb xev xdpyinfo stdbuf; do
+    command -v "$tool" >/dev/null || { echo "missing tool: $tool (run test.sh)" >&2; exit 2; }
+done
+
+dir=$(mktemp -d "${TMPDIR:-/tmp}/jottero-bench.XXXXXX")
+mkdir -p "$dir/work" "$dir/home/.config" "$dir/runtime"
+chmod 700 "$dir/runtime"
+xvfb_pid=""
+xev_pid=""
+reader_pid=""
+app_pid=""
+
+cleanup() {
+    for pid in $app_pid $xev_pid $reader_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+
+for n in $(seq 90 189); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 200); do
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$xvfb_pid" ] \
+            && xdpyinfo -display ":$n" >/dev/null 2>&1; then
+            export DISPLAY=":$n"
+            break 2
+        fi
+        sleep 0.05
+    done
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+done
+[ -n "$xvfb_pid" ] || { echo "no free X display" >&2; exit 1; }
+
+# One line per MapNotify on the root window, holding the time it was read.
+stamps="$dir/maps"
+: >"$stamps"
+mkfifo "$dir/xev.fifo"
+while IFS= read -r line; do
+    [[ $line == MapNotify* ]] && echo "${EPOCHREALTIME/[,.]/}" >>"$stamps"
+done <"$dir/xev.fifo" &
+reader_pid=$!
+stdbuf -oL xev -root -event substructure >"$dir/xev.fifo" 2>/dev/null &
+xev_pid=$!
+sleep 0.5 # xev selects its events once it is connected; nothing to race before the first run
+
+# Runs one program, prints microseconds from exec to its first mapped window, and ends it.
+time_one() {
+    local bin=$1 before start mapped
+    before=$(wc -l <"$stamps")
+    start=${EPOCHREALTIME/[,.]/}
+    env -C "$dir/work" HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" \
+        XDG_RUNTIME_DIR="$dir/runtime" LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 QT_QPA_PLATFORM=xcb \
+        "$bin" >/dev/null 2>&1 &
+    app_pid=$!
+    local deadline=$((SECONDS + 30))
+    while (($(wc -l <"$stamps") <= before)); do
+        ((SECONDS < deadline)) || { echo "no window from $bin within 30s" >&2; exit 1; }
+        sleep 0.01
+    done
+    mapped=$(sed -n "$((before + 1))p" "$stamps")
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+    echo $((mapped - start))
+}
+
+median_ms() {
+    sort -n | awk '{ v[NR] = $1 } END {
+        m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "%.1f", m / 1000 }'
+}
+
+time_one "$jottero" >/dev/null
+time_one "$bare" >/dev/null
+: >"$dir/jottero.us"
+: >"$dir/bare.us"
+for _ in $(seq "$runs"); do
+    time_one "$jottero" >>"$dir/jottero.us"
+    time_one "$bare" >>"$dir/bare.us"
+done
+
+jottero_ms=$(median_ms <"$dir/jottero.us")
+bare_ms=$(median_ms <"$dir/bare.us")
+echo "runs:             $runs each, alternating"
+echo "jottero (median): $jottero_ms ms"
+echo "bare Qt (median): $bare_ms ms"
+awk -v j="$jottero_ms" -v b="$bare_ms" 'BEGIN { printf "ratio jottero/bare: %.2f\n", j / b }'
