@@ -132,6 +132,7 @@ private slots:
     void twentyKeysAtOnceKeepOrder();
     void keysBeforeAStopAreKept();
     void inputMethodCharacters();
+    void shortcutsDoNotTakeTypedLetters();
     void echoBlinksOnTab();
     void renameCommandsNeedNoRunningEntry();
 
@@ -410,17 +411,38 @@ void TestInPlaceEntry::keysBeforeAStopAreKept()
     QTimer::singleShot(0, &guard, [&] {
         QWidget *target = typingTarget();
         for (const QChar c : QStringLiteral("Qrs"))
-            QCoreApplication::postEvent(target,
-                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_A, {}, c));
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, {}, c));
         TabStrip *tasks = window().taskTab();
         const QPointF at = tasks->tabRect(1).center();
-        QCoreApplication::postEvent(tasks, new QMouseEvent(QEvent::MouseButtonPress, at,
-                                                           tasks->mapToGlobal(at), Qt::LeftButton,
-                                                           Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(tasks,
+                                    new QMouseEvent(QEvent::MouseButtonPress, at,
+                                                    tasks->mapToGlobal(at), Qt::LeftButton,
+                                                    Qt::LeftButton, Qt::NoModifier));
     });
     window().RenameTab(1);
 
     QCOMPARE(notebook().GroupName(1), QStringLiteral("Qrs"));
+}
+
+void TestInPlaceEntry::shortcutsDoNotTakeTypedLetters()
+{
+    // A window-wide single-letter shortcut, as a menu entry could have.
+    QAction shortcut(QStringLiteral("Quick"), &window());
+    shortcut.setShortcut(QKeySequence(Qt::Key_Q));
+    window().addAction(&shortcut);
+    int triggered = 0;
+    connect(&shortcut, &QAction::triggered, this, [&] { ++triggered; });
+
+    QObject guard;
+    focus(window().upTab());
+    QTimer::singleShot(0, &guard, [&] { typeInto(typingTarget(), { "qQ", "<Enter>" }); });
+    window().RenameTab(1);
+
+    QCOMPARE(notebook().GroupName(1), QStringLiteral("qQ"));
+    QCOMPARE(triggered, 0);
+    // Outside an entry the shortcut works as usual.
+    QTest::keyClick(window().upTab(), Qt::Key_Q);
+    QCOMPARE(triggered, 1);
 }
 
 void TestInPlaceEntry::inputMethodCharacters()
@@ -780,8 +802,14 @@ void TestInPlaceEntry::deleteEntryGroupBeforeAnother()
     focus(window().upTab());
     bool enterSent = false;
     runSteps(&guard,
-             { { 0, [&] { typeInto(typingTarget(), { "Zz" }); } },
-               { 30, [&] { DeleteGroup(); } },
+             { { 0,
+                 [&] {
+                     typeInto(typingTarget(), { "Zz" });
+                 } },
+               { 30,
+                 [&] {
+                     DeleteGroup();
+                 } },
                { 370, [&] {
                     if (window().entryRunning())
                         typeInto(typingTarget(), { "<Enter>" });
