@@ -62,7 +62,7 @@ StatusBar::StatusBar(QWidget *parent)
                metrics.horizontalAdvance(QStringLiteral("None")));
     const int timeWidth
         = metrics.horizontalAdvance(locale.toString(QTime(22, 58), QLocale::ShortFormat));
-    const int padding = metrics.horizontalAdvance(QStringLiteral("00"));
+    const int padding = metrics.averageCharWidth();
     m_texts[0]->setMinimumWidth(1);
     m_texts[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     for (const auto &[panel, width] :

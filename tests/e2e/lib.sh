@@ -247,8 +247,9 @@ e2e_point() {
         ;;
     panel)
         [ "$2" = 3 ] || e2e_fail "no offset known for status bar panel $2"
-        # Panels 3 to 5 sit at the right end; panel 3 is some 80 pixels wide.
-        PX=$((WIN_X + WIN_W - 212))
+        # Panels 3 to 5 have fixed widths at the right end; panel 3, some 80 pixels wide, has
+        # its middle about 230 pixels left of the window's right edge.
+        PX=$((WIN_X + WIN_W - 230))
         PY=$((WIN_Y + WIN_H - 10))
         ;;
     text)
