@@ -442,8 +442,13 @@ void MainWindow::showSelectedTask()
         return;
     const QString stored = nb.TaskText(g, t);
     m_shownSource = stored;
-    m_shownText = toShown(stored);
-    Text->setPlainText(m_shownText);
+    // The text box may normalise what it shows (a lone CR becomes a line break); what it
+    // reports back right after showing a text counts as that text, unchanged.
+    m_shownText.clear();
+    m_settingText = true;
+    Text->setPlainText(toShown(stored));
+    m_settingText = false;
+    m_shownText = Text->toPlainText();
     nb.CurrentTask(g) = qint16(t);
     const QDate alert = nb.AlertDate(g, t);
     m_statusBar->setPanelText(3,
@@ -459,7 +464,7 @@ void MainWindow::onTextChanged()
     if (g < 1 || g > nb.GroupCount || t < 1 || t > MaxTasks)
         return;
     const QString shown = Text->toPlainText();
-    nb.TaskText(g, t) = shown == m_shownText ? m_shownSource : toStored(shown);
+    nb.TaskText(g, t) = (m_settingText || shown == m_shownText) ? m_shownSource : toStored(shown);
 }
 
 // ---- Pop-up menus and dragging

@@ -109,6 +109,7 @@ private:
     // exactly, whatever line breaks it holds.
     QString m_shownText;
     QString m_shownSource;
+    bool m_settingText = false;
 
     int m_entryDepth = 0;
     bool m_closeAfterEntry = false;

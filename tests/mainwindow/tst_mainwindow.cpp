@@ -445,6 +445,27 @@ private slots:
         QCOMPARE(window.statusPanels()->panelText(3), QStringLiteral("None"));
     }
 
+    void viewingKeepsTextsExactly()
+    {
+        // Line breaks the program never writes itself, and characters the text box turns into
+        // line breaks, stay as they were when a task is only looked at.
+        QByteArray file = ThreeGroups;
+        file.replace("\"first\"",
+                     "\"a\rb\nc\xe2\x80\xa8"
+                     "d\"");
+        writeFile(file);
+        QVERIFY(LoadData());
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TabStrip *tasks = window.taskTab();
+        QTest::mouseClick(tasks, Qt::LeftButton, {}, tasks->tabRect(0).center());
+        QCOMPARE(tasks->selectedPosition(), 1);
+        QTest::mouseClick(tasks, Qt::LeftButton, {}, tasks->tabRect(1).center());
+        window.close();
+        QCOMPARE(readFile(), file);
+    }
+
     void typingChangesTheTextOnly()
     {
         writeFile(ThreeGroups);
