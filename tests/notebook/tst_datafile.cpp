@@ -1,6 +1,7 @@
 // The data file's bytes: what the writer produces and what the reader accepts or refuses.
 #include "notebook/DataFile.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -209,6 +210,63 @@ private slots:
         const QByteArray bytes = "1,\"F\",10,#FALSE#,#FALSE#,0,0\r\n2,\"G\"," + current
             + "\r\n\"A\",#1962-01-01#,\"\"\r\n\"B\",#1962-01-01#,\"\"\r\n";
         QCOMPARE(readOrFail(bytes).CurrentTask(1), expected);
+    }
+
+    void damagedFilesNeverBreakTheReader()
+    {
+        // Files cut, flipped and spliced at random (with a fixed seed): the reader either refuses
+        // them or gives a notebook that is consistent and survives its own round trip.
+        const QByteArray sample(
+            "3,\"Arial\",12,#TRUE#,#FALSE#,1,2\r\n"
+            "2,\"Home\",2\r\n\"Shop\",#2027-03-05#,\"milk, \"\"eggs\"\"\r\nbread\"\r\n"
+            "\"Call\",#1962-01-01#,\"\"\r\n"
+            "1,\"Work\",1\r\n\"Report\",#2026-12-31#,\"draft\"\r\n"
+            "5,\"Five\",9\r\n"
+            + QByteArray("\"T\",#1962-01-01#,\"x\"\r\n").repeated(5));
+        Notebook whole;
+        QVERIFY(DataFile::read(sample, whole, nullptr));
+        QRandomGenerator random(20261212);
+        const QByteArray alphabet(",\"#\r\n-0123456789TRUEFALS \xc3\xa4\xff");
+        int accepted = 0;
+        for (int round = 0; round < 5000; ++round) {
+            QByteArray bytes = sample;
+            const int edits = 1 + random.bounded(4);
+            for (int e = 0; e < edits; ++e) {
+                const int at = random.bounded(int(bytes.size()) + 1);
+                switch (random.bounded(4)) {
+                case 0:
+                    bytes.truncate(at);
+                    break;
+                case 1:
+                    bytes.remove(at, 1 + random.bounded(8));
+                    break;
+                case 2:
+                    bytes.insert(at, alphabet.at(random.bounded(int(alphabet.size()))));
+                    break;
+                default:
+                    if (at < bytes.size())
+                        bytes[at] = alphabet.at(random.bounded(int(alphabet.size())));
+                }
+            }
+            Notebook nb;
+            QString error;
+            if (!DataFile::read(bytes, nb, &error)) {
+                QVERIFY(!error.isEmpty());
+                continue;
+            }
+            ++accepted;
+            QVERIFY(nb.GroupCount >= 1);
+            QVERIFY(nb.groupSlots() == nb.GroupCount + 2);
+            for (int g = 1; g <= nb.GroupCount; ++g) {
+                QVERIFY(nb.TaskCount(g) >= 1 && nb.TaskCount(g) <= MaxTasks);
+                QVERIFY(nb.CurrentTask(g) >= 1 && nb.CurrentTask(g) <= nb.TaskCount(g));
+            }
+            Notebook again;
+            QVERIFY2(DataFile::read(DataFile::write(nb), again, &error), qPrintable(error));
+            QCOMPARE(DataFile::write(again), DataFile::write(nb));
+        }
+        // The edits must leave some files readable, or the round trip was never checked.
+        QVERIFY(accepted > 100);
     }
 
     void faultyFilesFail_data()
