@@ -25,8 +25,6 @@ QString shownEcho(const QString &typed, bool cursorOn)
     return echo;
 }
 
-const QDate CandidateStart(1899, 12, 30);
-
 } // namespace
 
 void MainWindow::onKeyPress(int character)
@@ -164,7 +162,8 @@ void MainWindow::EnterAlertDate(qint16 group, qint16 task)
     flags.StopEntry = 0;
     flags.KeyWaiting = 0;
     flags.pendingKeys.clear();
-    QDate candidate = CandidateStart;
+    // Earlier than any date the user can mean.
+    QDate candidate = ZeroDate;
     const QLocale locale;
 
     const QString typed

@@ -69,7 +69,6 @@ MainWindow::MainWindow(QWidget *parent)
     setWindowPort(this);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Jottero V2.0"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     createMenus();
     createControls();
@@ -168,13 +167,14 @@ void MainWindow::createControls()
     TaskTab = new TabStrip(client);
     TaskTab->setObjectName(QStringLiteral("TaskTab"));
 
-    UpTab->setGeometry(Twips::toPixelsX(Design::UpTabLeft), Twips::toPixelsY(Design::UpTabTop),
-                       Twips::toPixelsX(Design::UpTabWidth), Twips::toPixelsY(Design::UpTabHeight));
-    TaskTab->setGeometry(
-        Twips::toPixelsX(Design::TaskTabLeft), Twips::toPixelsY(Design::TaskTabTop),
-        Twips::toPixelsX(Design::TaskTabWidth), Twips::toPixelsY(Design::TaskTabHeight));
-    Text->setGeometry(Twips::toPixelsX(Design::TextLeft), Twips::toPixelsY(Design::TextTop),
-                      Twips::toPixelsX(Design::TextWidth), Twips::toPixelsY(Design::TextHeight));
+    const auto place = [](QWidget *control, float left, float top, float width, float height) {
+        control->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
+                             Twips::toPixelsY(height));
+    };
+    place(UpTab, Design::UpTabLeft, Design::UpTabTop, Design::UpTabWidth, Design::UpTabHeight);
+    place(TaskTab, Design::TaskTabLeft, Design::TaskTabTop, Design::TaskTabWidth,
+          Design::TaskTabHeight);
+    place(Text, Design::TextLeft, Design::TextTop, Design::TextWidth, Design::TextHeight);
 
     m_statusBar = new StatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -207,7 +207,6 @@ void MainWindow::createControls()
     connect(UpTab, &TabStrip::LostFocus, this, [] { entryFlags().StopEntry = -1; });
     connect(TaskTab, &TabStrip::GotFocus, this, [] { entryFlags().StopEntry = -1; });
     connect(Text, &QPlainTextEdit::textChanged, this, &MainWindow::onTextChanged);
-    Text->installEventFilter(this);
 
     for (TabStrip *strip : { UpTab, TaskTab }) {
         connect(strip, &TabStrip::KeyPress, this, &MainWindow::onKeyPress);
@@ -221,7 +220,8 @@ void MainWindow::createControls()
     }
     connect(m_statusBar, &StatusBar::PanelClick, this, &MainWindow::onPanelClick);
 
-    // The synthesised clicks act where the pointer last was.
+    // Application-wide: the synthesised clicks act where the pointer last was, and focus
+    // coming into the text box ends an entry.
     qApp->installEventFilter(this);
 }
 

@@ -35,30 +35,30 @@ QByteArray dateItem(const QDate &date)
     return '#' + d.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + '#';
 }
 
-QByteArray line(std::initializer_list<QByteArray> items)
+QByteArray items(std::initializer_list<QByteArray> list)
 {
     QByteArray out;
-    for (const QByteArray &item : items) {
+    for (const QByteArray &item : list) {
         if (!out.isEmpty())
             out += ',';
         out += item;
     }
-    return out + QByteArray(LineEnd);
+    return out;
 }
 
 QByteArray headerItems(qint16 groupCount, const Notebook &nb)
 {
-    return integerItem(groupCount) + ',' + stringItem(nb.TextFontName) + ','
-        + integerItem(nb.TextFontSize) + ',' + booleanItem(nb.TextFontBold) + ','
-        + booleanItem(nb.TextFontItalic) + ',' + integerItem(nb.IgnoreAlerts) + ','
-        + integerItem(nb.DeleteTasks);
+    return items({ integerItem(groupCount), stringItem(nb.TextFontName),
+                   integerItem(nb.TextFontSize), booleanItem(nb.TextFontBold),
+                   booleanItem(nb.TextFontItalic), integerItem(nb.IgnoreAlerts),
+                   integerItem(nb.DeleteTasks) });
 }
 
 QByteArray defaultGroupItems()
 {
-    return integerItem(1) + ',' + stringItem(QStringLiteral("Group 1")) + ',' + integerItem(1) + ','
-        + stringItem(QStringLiteral("Task 1")) + ',' + dateItem(NoAlertDate) + ','
-        + stringItem(QString());
+    return items({ integerItem(1), stringItem(QStringLiteral("Group 1")), integerItem(1),
+                   stringItem(QStringLiteral("Task 1")), dateItem(NoAlertDate),
+                   stringItem(QString()) });
 }
 
 // Characters 0x80..0x9F of Windows-1252; the rest of the upper half matches Latin-1.
@@ -277,11 +277,13 @@ QByteArray write(const Notebook &nb)
 {
     QByteArray out = headerItems(nb.GroupCount, nb) + LineEnd;
     for (int g = 1; g <= nb.GroupCount; ++g) {
-        out += line({ integerItem(nb.TaskCount(g)), stringItem(nb.GroupName(g)),
-                      integerItem(nb.CurrentTask(g)) });
+        out += items({ integerItem(nb.TaskCount(g)), stringItem(nb.GroupName(g)),
+                       integerItem(nb.CurrentTask(g)) })
+            + LineEnd;
         for (int t = 1; t <= nb.TaskCount(g); ++t)
-            out += line({ stringItem(nb.TaskName(g, t)), dateItem(nb.AlertDate(g, t)),
-                          stringItem(nb.TaskText(g, t)) });
+            out += items({ stringItem(nb.TaskName(g, t)), dateItem(nb.AlertDate(g, t)),
+                           stringItem(nb.TaskText(g, t)) })
+                + LineEnd;
     }
     return out;
 }

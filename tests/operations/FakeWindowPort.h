@@ -6,8 +6,10 @@
 #include "notebook/Notebook.h"
 #include "notebook/WindowPort.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 class FakePort : public WindowPort
 {
@@ -49,3 +51,33 @@ inline QByteArray fileBytes()
         return QByteArray();
     return file.readAll();
 }
+
+// What one operation test runs in: a fresh temporary folder as the current folder and the
+// stand-in window installed; afterwards the folder, the window and the notebook are gone.
+class OperationScene
+{
+public:
+    OperationScene()
+        : m_previousFolder(QDir::currentPath())
+    {
+        m_ready = m_folder.isValid() && QDir::setCurrent(m_folder.path());
+        setWindowPort(&port);
+    }
+    ~OperationScene()
+    {
+        setWindowPort(nullptr);
+        QDir::setCurrent(m_previousFolder);
+        notebook() = Notebook();
+    }
+    OperationScene(const OperationScene &) = delete;
+    OperationScene &operator=(const OperationScene &) = delete;
+
+    bool isReady() const { return m_ready; }
+
+    FakePort port;
+
+private:
+    QString m_previousFolder;
+    QTemporaryDir m_folder;
+    bool m_ready = false;
+};

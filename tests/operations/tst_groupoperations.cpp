@@ -109,27 +109,20 @@ private:
     // Fills the notebook with seeded groups, writes it to the data file and selects a group.
     void setUpNotebook(const QStringList &names, int selected);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_oldCurrent;
-    FakePort m_port;
+    FakePort &port() { return m_scene->port; }
+
+    std::unique_ptr<OperationScene> m_scene;
 };
 
 void TestGroupOperations::init()
 {
-    m_oldCurrent = QDir::currentPath();
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QVERIFY(QDir::setCurrent(m_dir->path()));
-    m_port = FakePort();
-    setWindowPort(&m_port);
+    m_scene = std::make_unique<OperationScene>();
+    QVERIFY(m_scene->isReady());
 }
 
 void TestGroupOperations::cleanup()
 {
-    setWindowPort(nullptr);
-    QDir::setCurrent(m_oldCurrent);
-    m_dir.reset();
-    notebook() = Notebook();
+    m_scene.reset();
 }
 
 void TestGroupOperations::setUpNotebook(const QStringList &names, int selected)
@@ -143,8 +136,8 @@ void TestGroupOperations::setUpNotebook(const QStringList &names, int selected)
     for (int g = 1; g <= names.size(); ++g)
         seedGroup(nb, g, names.at(g - 1));
     SaveData();
-    m_port.group = selected;
-    m_port.calls.clear();
+    port().group = selected;
+    port().calls.clear();
 }
 
 void TestGroupOperations::addGroup_data()
@@ -183,12 +176,12 @@ void TestGroupOperations::addGroup()
     AddGroup();
 
     QCOMPARE(describeAll(notebook()), expectedGroups(expected));
-    QCOMPARE(m_port.group, expectedSelected);
-    QVERIFY(m_port.messages.isEmpty());
+    QCOMPARE(port().group, expectedSelected);
+    QVERIFY(port().messages.isEmpty());
     // The tabs are rebuilt, then the new tab is selected and opened for renaming.
-    const qsizetype fill = m_port.calls.lastIndexOf(u"FillGroupTabs"_s);
-    const qsizetype select = m_port.calls.indexOf(u"selectGroup %1"_s.arg(expectedSelected));
-    const qsizetype rename = m_port.calls.indexOf(u"RenameTab 1"_s);
+    const qsizetype fill = port().calls.lastIndexOf(u"FillGroupTabs"_s);
+    const qsizetype select = port().calls.indexOf(u"selectGroup %1"_s.arg(expectedSelected));
+    const qsizetype rename = port().calls.indexOf(u"RenameTab 1"_s);
     QVERIFY(fill >= 0);
     QVERIFY(select > fill);
     QVERIFY(rename > select);
@@ -209,14 +202,14 @@ void TestGroupOperations::addGroupAtLimit()
     AddGroup();
 
     QCOMPARE(
-        m_port.messages,
+        port().messages,
         QStringList {
             u"You have reached the limit for groups (50). The program wil not add a new group"_s });
     QVERIFY(notebook() == saved);
     QCOMPARE(fileBytes(), before);
-    QCOMPARE(m_port.group, 7);
-    QVERIFY(!m_port.calls.contains(u"FillGroupTabs"_s));
-    QVERIFY(!m_port.calls.contains(u"RenameTab 1"_s));
+    QCOMPARE(port().group, 7);
+    QVERIFY(!port().calls.contains(u"FillGroupTabs"_s));
+    QVERIFY(!port().calls.contains(u"RenameTab 1"_s));
 }
 
 void TestGroupOperations::deleteGroup_data()
@@ -253,8 +246,8 @@ void TestGroupOperations::deleteGroup()
     DeleteGroup();
 
     QCOMPARE(describeAll(notebook()), expectedGroups(expected));
-    QCOMPARE(m_port.group, expectedSelected);
-    QVERIFY(m_port.calls.contains(u"FillGroupTabs"_s));
+    QCOMPARE(port().group, expectedSelected);
+    QVERIFY(port().calls.contains(u"FillGroupTabs"_s));
 
     notebook() = Notebook();
     QVERIFY(LoadData());
@@ -319,11 +312,11 @@ void TestGroupOperations::sortGroups()
     SortGroups();
 
     QCOMPARE(describeAll(notebook()), expectedGroups(expected));
-    QCOMPARE(m_port.group, 1);
-    const qsizetype select = m_port.calls.indexOf(u"selectGroup 1"_s);
+    QCOMPARE(port().group, 1);
+    const qsizetype select = port().calls.indexOf(u"selectGroup 1"_s);
     QVERIFY(select >= 0);
-    QVERIFY(m_port.calls.lastIndexOf(u"FillGroupTabs"_s) > select);
-    QVERIFY(m_port.calls.contains(u"status Sorting. Please Wait..."_s));
+    QVERIFY(port().calls.lastIndexOf(u"FillGroupTabs"_s) > select);
+    QVERIFY(port().calls.contains(u"status Sorting. Please Wait..."_s));
     QCOMPARE(fileBytes(), before);
 }
 
@@ -364,8 +357,8 @@ void TestGroupOperations::moveGroup()
     MoveGroup(from, to, placement);
 
     QCOMPARE(describeAll(notebook()), expectedGroups(expected));
-    QCOMPARE(m_port.group, 3);
-    QCOMPARE(m_port.calls, QStringList { u"FillGroupTabs"_s });
+    QCOMPARE(port().group, 3);
+    QCOMPARE(port().calls, QStringList { u"FillGroupTabs"_s });
     QCOMPARE(fileBytes(), before);
 }
 

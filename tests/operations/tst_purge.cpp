@@ -43,28 +43,21 @@ private:
     // The same notation, read back from the notebook.
     QStringList describeGroups(const QDate &today) const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_oldCurrent;
-    FakePort m_port;
+    FakePort &port() { return m_scene->port; }
+
+    std::unique_ptr<OperationScene> m_scene;
 };
 
 void TestPurge::init()
 {
-    m_oldCurrent = QDir::currentPath();
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QVERIFY(QDir::setCurrent(m_dir->path()));
-    m_port = FakePort();
-    setWindowPort(&m_port);
+    m_scene = std::make_unique<OperationScene>();
+    QVERIFY(m_scene->isReady());
 }
 
 void TestPurge::cleanup()
 {
-    setWindowPort(nullptr);
     Clock::setNowForTesting(QDateTime());
-    QDir::setCurrent(m_oldCurrent);
-    m_dir.reset();
-    notebook() = Notebook();
+    m_scene.reset();
 }
 
 void TestPurge::setUpNotebook(const QStringList &groups, const QDate &today, qint16 deleteTasks)
@@ -91,8 +84,8 @@ void TestPurge::setUpNotebook(const QStringList &groups, const QDate &today, qin
         }
     }
     SaveData();
-    m_port.group = 1;
-    m_port.calls.clear();
+    port().group = 1;
+    port().calls.clear();
 }
 
 QStringList TestPurge::describeGroups(const QDate &today) const
@@ -175,7 +168,7 @@ void TestPurge::singleAlert()
         QCOMPARE(nb.TaskText(1, 1), textOf(u"Other"_s));
     }
     // The tabs are rebuilt whether or not anything went.
-    QCOMPARE(m_port.calls, QStringList { u"FillGroupTabs"_s });
+    QCOMPARE(port().calls, QStringList { u"FillGroupTabs"_s });
 }
 
 void TestPurge::groups_data()
@@ -217,8 +210,8 @@ void TestPurge::groups()
             QCOMPARE(nb.TaskText(g, t), name == u"New Task"_s ? QString() : textOf(name));
         }
     }
-    QCOMPARE(m_port.calls, QStringList { u"FillGroupTabs"_s });
-    QCOMPARE(m_port.group, 1);
+    QCOMPARE(port().calls, QStringList { u"FillGroupTabs"_s });
+    QCOMPARE(port().group, 1);
     QCOMPARE(fileBytes(), before);
 }
 

@@ -105,29 +105,22 @@ private:
     void setUpNotebook(const QStringList &tasks, int current);
     void verifyBystanders();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_oldCurrent;
-    FakePort m_port;
+    FakePort &port() { return m_scene->port; }
+
+    std::unique_ptr<OperationScene> m_scene;
     QString m_first;
     QString m_third;
 };
 
 void TestTaskOperations::init()
 {
-    m_oldCurrent = QDir::currentPath();
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QVERIFY(QDir::setCurrent(m_dir->path()));
-    m_port = FakePort();
-    setWindowPort(&m_port);
+    m_scene = std::make_unique<OperationScene>();
+    QVERIFY(m_scene->isReady());
 }
 
 void TestTaskOperations::cleanup()
 {
-    setWindowPort(nullptr);
-    QDir::setCurrent(m_oldCurrent);
-    m_dir.reset();
-    notebook() = Notebook();
+    m_scene.reset();
 }
 
 void TestTaskOperations::setUpNotebook(const QStringList &tasks, int current)
@@ -158,9 +151,9 @@ void TestTaskOperations::setUpNotebook(const QStringList &tasks, int current)
     SaveData();
     m_first = describeGroup(nb, 1);
     m_third = describeGroup(nb, 3);
-    m_port.group = Work;
-    m_port.task = current;
-    m_port.calls.clear();
+    port().group = Work;
+    port().task = current;
+    port().calls.clear();
 }
 
 void TestTaskOperations::verifyBystanders()
@@ -202,8 +195,8 @@ void TestTaskOperations::addTask()
 
     QCOMPARE(describeTasks(notebook(), Work), expectedTasks(expected));
     QCOMPARE(notebook().CurrentTask(Work), qint16(current + 1));
-    QCOMPARE(m_port.calls, QStringList { u"FillGroupTabs"_s });
-    QCOMPARE(m_port.group, Work);
+    QCOMPARE(port().calls, QStringList { u"FillGroupTabs"_s });
+    QCOMPARE(port().group, Work);
     verifyBystanders();
     QCOMPARE(fileBytes(), before);
 }
@@ -276,7 +269,7 @@ void TestTaskOperations::deleteTask()
 
     setUpNotebook(tasks, current);
     // The group to delete from is passed in; the selected tab plays no part.
-    m_port.group = 1;
+    port().group = 1;
     const QByteArray before = fileBytes();
 
     DeleteTask(Work, qint16(position));
@@ -285,7 +278,7 @@ void TestTaskOperations::deleteTask()
     QCOMPARE(notebook().CurrentTask(Work), qint16(expectedCurrent));
     verifyBystanders();
     // Neither the tabs nor the file are touched.
-    QVERIFY(m_port.calls.isEmpty());
+    QVERIFY(port().calls.isEmpty());
     QCOMPARE(fileBytes(), before);
 }
 
@@ -328,7 +321,7 @@ void TestTaskOperations::moveTask()
 
     QCOMPARE(describeTasks(notebook(), Work), expectedTasks(expected));
     QCOMPARE(notebook().CurrentTask(Work), qint16(expectedCurrent));
-    QCOMPARE(m_port.calls, QStringList { u"FillTaskTabs"_s });
+    QCOMPARE(port().calls, QStringList { u"FillTaskTabs"_s });
     verifyBystanders();
     QCOMPARE(fileBytes(), before);
 }
