@@ -63,6 +63,8 @@ protected:
 
 private:
     void onCurrentChanged(int index);
+    // Puts the caption of the tab on screen, shortened to fit a fixed tab width.
+    void showText(int position);
     double twipsAlong(const QMouseEvent *event) const;
     static int buttonCode(Qt::MouseButtons buttons);
 

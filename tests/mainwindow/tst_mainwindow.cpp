@@ -392,6 +392,33 @@ private slots:
         QCOMPARE(groups->tabText(1), QStringLiteral("B && Co"));
     }
 
+    void fixedWidthTabsShortenOnlyLongNames()
+    {
+        TabStrip strip;
+        strip.setFixedTabWidth(strip.fontMetrics().horizontalAdvance(QStringLiteral("Overdue"))
+                               + 30);
+        for (int i = 0; i < 3; ++i)
+            strip.Add();
+        strip.setCaption(1, QStringLiteral("Overdue"));
+        strip.setCaption(2, QStringLiteral("A much longer name & more"));
+        strip.setCaption(3, QStringLiteral("R&D"));
+        QCOMPARE(strip.tabText(0), QStringLiteral("Overdue"));
+        QVERIFY2(strip.tabText(1).endsWith(QChar(0x2026)), qPrintable(strip.tabText(1)));
+        QVERIFY(strip.tabText(1).startsWith(QStringLiteral("A much")));
+        QCOMPARE(strip.tabText(2), QStringLiteral("R&&D"));
+        // The caption stays whole; only the text on screen is shortened.
+        QCOMPARE(strip.caption(2), QStringLiteral("A much longer name & more"));
+        // While typing, the end of the name stays in sight.
+        strip.setCapturingTyping(true);
+        strip.setCaption(2, QStringLiteral("A much longer name & more"));
+        QVERIFY2(strip.tabText(1).endsWith(QStringLiteral("&& more")),
+                 qPrintable(strip.tabText(1)));
+        strip.setCapturingTyping(false);
+        // Wider tabs show the whole name again.
+        strip.setFixedTabWidth(1000);
+        QCOMPARE(strip.tabText(1), QStringLiteral("A much longer name && more"));
+    }
+
     void switchingGroupsRemembersTasks()
     {
         writeFile(ThreeGroups);
