@@ -19,9 +19,8 @@ TabStrip::TabStrip(QWidget *parent)
     setIconSize(QSize(6, 16));
     setDrawBase(false);
     setExpanding(false);
-    // Long names on fixed-width tabs are shortened by showText, which leaves Qt's padding
-    // out of the reckoning so that a name that fits is shown whole.
-    setElideMode(Qt::ElideNone);
+    // Fixed-width task tabs cut long names with an ellipsis rather than at both edges.
+    setElideMode(Qt::ElideRight);
     connect(this, &QTabBar::currentChanged, this, &TabStrip::onCurrentChanged);
 }
 
@@ -51,23 +50,16 @@ void TabStrip::setCaption(int position, const QString &caption)
     if (position < 1 || position > count())
         return;
     m_captions[position - 1] = caption;
-    showText(position);
-}
-
-void TabStrip::showText(int position)
-{
-    QString shown = m_captions.at(position - 1);
-    if (m_fixedTabWidth > 0) {
-        // Room for the text beside the icon, with a few pixels of margin on either side.
-        const int room
-            = m_fixedTabWidth - iconSize().width() - 2 * fontMetrics().averageCharWidth();
-        // While a name is typed its end, with the cursor, is what must stay in sight.
-        const Qt::TextElideMode mode = m_capturingTyping ? Qt::ElideLeft : Qt::ElideRight;
-        shown = fontMetrics().elidedText(shown, mode, qMax(0, room));
-    }
     // An ampersand is part of the name, not a keyboard accelerator.
+    QString shown = caption;
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
     setTabText(position - 1, shown);
+}
+
+void TabStrip::setCapturingTyping(bool capturing)
+{
+    m_capturingTyping = capturing;
+    setElideMode(capturing ? Qt::ElideLeft : Qt::ElideRight);
 }
 
 void TabStrip::setImage(int position, int code)
@@ -101,10 +93,8 @@ void TabStrip::setFixedTabWidth(int pixels)
     if (pixels == m_fixedTabWidth)
         return;
     m_fixedTabWidth = pixels;
-    // Setting the texts again also makes QTabBar lay its tabs out anew.
+    // QTabBar recomputes its layout when told its tabs may have changed.
     const QSignalBlocker blocker(this);
-    for (int position = 1; position <= count(); ++position)
-        showText(position);
     setIconSize(iconSize());
     updateGeometry();
     update();

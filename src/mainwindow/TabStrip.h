@@ -30,8 +30,9 @@ public:
     void setFixedTabWidth(int pixels);
     int fixedTabWidth() const { return m_fixedTabWidth; }
 
-    // While set, typed characters belong to this strip rather than to any shortcut.
-    void setCapturingTyping(bool capturing) { m_capturingTyping = capturing; }
+    // While set, typed characters belong to this strip rather than to any shortcut, and a name
+    // too long for its tab shows its end, where the typing happens.
+    void setCapturingTyping(bool capturing);
 
     // The shift state of the mouse and key events: 1 Shift, 2 Ctrl, 4 Alt.
     static int shiftState(Qt::KeyboardModifiers modifiers);
@@ -63,8 +64,6 @@ protected:
 
 private:
     void onCurrentChanged(int index);
-    // Puts the caption of the tab on screen, shortened to fit a fixed tab width.
-    void showText(int position);
     double twipsAlong(const QMouseEvent *event) const;
     static int buttonCode(Qt::MouseButtons buttons);
 

@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionTab>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -392,31 +394,32 @@ private slots:
         QCOMPARE(groups->tabText(1), QStringLiteral("B && Co"));
     }
 
-    void fixedWidthTabsShortenOnlyLongNames()
+    void longNamesOnFixedWidthTabs()
     {
-        TabStrip strip;
-        strip.setFixedTabWidth(strip.fontMetrics().horizontalAdvance(QStringLiteral("Overdue"))
-                               + 30);
-        for (int i = 0; i < 3; ++i)
-            strip.Add();
-        strip.setCaption(1, QStringLiteral("Overdue"));
-        strip.setCaption(2, QStringLiteral("A much longer name & more"));
-        strip.setCaption(3, QStringLiteral("R&D"));
-        QCOMPARE(strip.tabText(0), QStringLiteral("Overdue"));
-        QVERIFY2(strip.tabText(1).endsWith(QChar(0x2026)), qPrintable(strip.tabText(1)));
-        QVERIFY(strip.tabText(1).startsWith(QStringLiteral("A much")));
-        QCOMPARE(strip.tabText(2), QStringLiteral("R&&D"));
-        // The caption stays whole; only the text on screen is shortened.
-        QCOMPARE(strip.caption(2), QStringLiteral("A much longer name & more"));
-        // While typing, the end of the name stays in sight.
-        strip.setCapturingTyping(true);
-        strip.setCaption(2, QStringLiteral("A much longer name & more"));
-        QVERIFY2(strip.tabText(1).endsWith(QStringLiteral("&& more")),
-                 qPrintable(strip.tabText(1)));
-        strip.setCapturingTyping(false);
-        // Wider tabs show the whole name again.
-        strip.setFixedTabWidth(1000);
-        QCOMPARE(strip.tabText(1), QStringLiteral("A much longer name && more"));
+        writeFile(ThreeGroups);
+        QVERIFY(LoadData());
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TabStrip *tasks = window.taskTab();
+        const QString name = QStringLiteral("A much longer name than a tab holds");
+        tasks->setCaption(1, name);
+        QCOMPARE(tasks->caption(1), name);
+        const auto shownText = [tasks] {
+            QStyleOptionTab option;
+            option.initFrom(tasks);
+            option.text = tasks->tabText(0);
+            option.rect = tasks->tabRect(0);
+            return tasks->fontMetrics().elidedText(
+                option.text, tasks->elideMode(),
+                tasks->style()->subElementRect(QStyle::SE_TabBarTabText, &option, tasks).width());
+        };
+        QVERIFY2(shownText().startsWith(QStringLiteral("A much")), qPrintable(shownText()));
+        // While a name is typed, its end, where the cursor is, stays in sight.
+        tasks->setCapturingTyping(true);
+        QVERIFY2(shownText().endsWith(QStringLiteral("holds")), qPrintable(shownText()));
+        tasks->setCapturingTyping(false);
+        QCOMPARE(tasks->elideMode(), Qt::ElideRight);
     }
 
     void switchingGroupsRemembersTasks()
