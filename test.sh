@@ -5,7 +5,11 @@ cd "$(dirname "$0")"
 source tools/ensure-packages.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" \
-    xvfb xauth openbox xdotool x11-utils imagemagick fonts-dejavu-core locales
+    xvfb xauth openbox xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation locales \
+    cups-daemon cups-client printer-driver-cups-pdf poppler-utils \
+    clang libfuzzer-14-dev libclang-rt-14-dev clang-format \
+    desktop-file-utils appstream lintian dpkg-dev file \
+    at-spi2-core python3-pyatspi dbus-x11
 
 # The tests run in en_US and de_DE; make sure both locales exist.
 if ! locale -a 2>/dev/null | grep -qi '^en_US\.utf8$' || ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
