@@ -2,6 +2,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/TabStrip.h"
 #include "notebook/DataStore.h"
+#include "notebook/Notebook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,10 +48,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot use a temporary folder\n");
         return 1;
     }
-    if (!LoadData())
+    Notebook notebook;
+    MainWindow window(notebook);
+    if (!LoadData(notebook, window))
         return 1;
-
-    MainWindow window;
+    window.Load();
     window.show();
     window.activateWindow();
     window.upTab()->setFocus(Qt::OtherFocusReason);
@@ -72,7 +74,7 @@ int main(int argc, char *argv[])
     QElapsedTimer wall;
     wall.start();
     const double entryStart = processCpuSeconds();
-    window.RenameTab(1);
+    window.RenameTab(TabKind::Group);
     const double entryEnd = processCpuSeconds();
     const qint64 entryWallMs = wall.elapsed();
     const double entryCpu = atEnter - entryStart;

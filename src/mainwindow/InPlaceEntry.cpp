@@ -29,7 +29,7 @@ QString shownEcho(const QString &typed, bool cursorOn)
 
 void MainWindow::onKeyPress(int character)
 {
-    EntryFlags &flags = entryFlags();
+    EntryFlags &flags = m_flags;
     flags.LastKey = qint16(character);
     flags.KeyWaiting = -1;
     if (m_entryDepth > 0)
@@ -46,14 +46,14 @@ void MainWindow::onKeyDown(int keyCode, int shift)
 
 void MainWindow::onTimer()
 {
-    EntryFlags &flags = entryFlags();
+    EntryFlags &flags = m_flags;
     flags.BlinkTick = -1;
     flags.BlinkOn = flags.BlinkOn ? 0 : -1;
 }
 
 void MainWindow::onPanelClick(int panel)
 {
-    if (m_statusBar->panelKey(panel).isEmpty() || !entryFlags().StopEntry)
+    if (m_statusBar->panelKey(panel).isEmpty() || !m_flags.StopEntry)
         return;
     // Taking the focus from the text box lets the typed keys reach a tab strip.
     Text->setEnabled(false);
@@ -66,7 +66,7 @@ void MainWindow::onPanelClick(int panel)
 QString MainWindow::runEntryLoop(const std::function<void(const QString &)> &echo,
                                  const std::function<void(const QString &)> &afterKey)
 {
-    EntryFlags &flags = entryFlags();
+    EntryFlags &flags = m_flags;
     QString typed;
     ++m_entryDepth;
     UpTab->setCapturingTyping(true);
@@ -116,45 +116,46 @@ void MainWindow::endOfEntry()
     }
 }
 
-void MainWindow::RenameTab(int kind)
+void MainWindow::RenameTab(TabKind kind)
 {
-    EntryFlags &flags = entryFlags();
+    EntryFlags &flags = m_flags;
     const int g = UpTab->selectedPosition();
     const int t = TaskTab->selectedPosition();
-    TabStrip *strip = kind == 1 ? UpTab : TaskTab;
-    const int position = kind == 1 ? g : t;
+    TabStrip *strip = kind == TabKind::Group ? UpTab : TaskTab;
+    const int position = kind == TabKind::Group ? g : t;
     // A command run during the entry may delete, sort or move what sits at these positions;
     // then they no longer name what the user is renaming, and the typed text goes nowhere.
-    const quint64 layout = notebookLayoutGeneration();
+    Notebook &nb = m_nb;
+    const quint64 layout = nb.layoutGeneration();
     setStatusText(QStringLiteral("Enter new name"));
     flags.StopEntry = 0;
     flags.KeyWaiting = 0;
     flags.pendingKeys.clear();
 
     const QString typed = runEntryLoop(
-        [strip, position, layout](const QString &echo) {
-            if (layout == notebookLayoutGeneration() && position >= 1 && position <= strip->count())
+        [&nb, strip, position, layout](const QString &echo) {
+            if (layout == nb.layoutGeneration() && position >= 1 && position <= strip->count())
                 strip->setCaption(position, echo);
         },
         [](const QString &) {});
 
-    Notebook &nb = notebook();
-    if (!typed.isEmpty() && layout == notebookLayoutGeneration() && g >= 1 && g <= nb.GroupCount) {
-        if (kind == 1)
+    if (!typed.isEmpty() && layout == nb.layoutGeneration() && g >= 1 && g <= nb.GroupCount) {
+        if (kind == TabKind::Group)
             nb.GroupName(g) = typed;
         else if (t >= 1 && t <= nb.TaskCount(g))
             nb.TaskName(g, t) = typed;
     }
     FillGroupTabs();
     setStatusText(QStringLiteral("Ready"));
-    SaveData();
+    SaveData(nb, *this);
     endOfEntry();
 }
 
 void MainWindow::EnterAlertDate(qint16 group, qint16 task)
 {
-    EntryFlags &flags = entryFlags();
-    const quint64 layout = notebookLayoutGeneration();
+    EntryFlags &flags = m_flags;
+    Notebook &nb = m_nb;
+    const quint64 layout = nb.layoutGeneration();
     setStatusText(QStringLiteral("Enter alert date"));
     // Paint only: dispatching input here, before the entry counts as running, would lose the
     // first keys and let a second click start a nested entry.
@@ -180,8 +181,7 @@ void MainWindow::EnterAlertDate(qint16 group, qint16 task)
                                                 : QStringLiteral("Not a valid date yet..."));
                        });
 
-    Notebook &nb = notebook();
-    if (layout == notebookLayoutGeneration() && group >= 1 && group <= nb.GroupCount && task >= 1
+    if (layout == nb.layoutGeneration() && group >= 1 && group <= nb.GroupCount && task >= 1
         && task <= nb.TaskCount(group)) {
         if (typed.size() > 2 && candidate >= Clock::today())
             nb.AlertDate(group, task) = candidate;
@@ -190,6 +190,6 @@ void MainWindow::EnterAlertDate(qint16 group, qint16 task)
     }
     QCoreApplication::processEvents();
     FillGroupTabs();
-    SaveData();
+    SaveData(nb, *this);
     endOfEntry();
 }

@@ -1,16 +1,20 @@
-// Start-up: the notebook is loaded before any window exists; a cancelled load ends the program.
+// Start-up: builds the main window, loads the notebook into it, then shows it; a cancelled
+// load ends the program before anything is shown.
 #include "mainwindow/Main.h"
 
 #include "mainwindow/MainWindow.h"
 #include "notebook/DataStore.h"
+#include "notebook/Notebook.h"
 
 #include <QApplication>
 
 int Main()
 {
-    if (!LoadData())
+    Notebook notebook;
+    MainWindow window(notebook);
+    if (!LoadData(notebook, window))
         return 0;
-    MainWindow window;
+    window.Load();
     window.show();
     return QApplication::exec();
 }

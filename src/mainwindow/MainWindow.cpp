@@ -26,8 +26,6 @@
 
 namespace {
 
-MainWindow *theMainWindow = nullptr;
-
 QString toShown(const QString &stored)
 {
     QString shown = stored;
@@ -57,31 +55,20 @@ QAction *addEntry(QMenu *menu, const char *name, const QString &caption)
 
 } // namespace
 
-MainWindow *frmMain()
-{
-    return theMainWindow;
-}
-
-MainWindow::MainWindow(QWidget *parent)
+MainWindow::MainWindow(Notebook &nb, QWidget *parent)
     : QMainWindow(parent)
+    , m_nb(nb)
 {
-    theMainWindow = this;
-    setWindowPort(this);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Jottero V2.0"));
 
     createMenus();
     createControls();
-    Load();
 }
 
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
-    if (windowPort() == this)
-        setWindowPort(nullptr);
-    if (theMainWindow == this)
-        theMainWindow = nullptr;
 }
 
 void MainWindow::createMenus()
@@ -131,23 +118,26 @@ void MainWindow::createMenus()
     QAction *deleteTask = addEntry(mnuDelTask, "mnuDeleteTask", QStringLiteral("Confirmed"));
 
     connect(rename, &QAction::triggered, this, [this] {
-        if (entryFlags().StopEntry)
-            RenameTab(1);
+        if (m_flags.StopEntry)
+            RenameTab(TabKind::Group);
     });
     connect(renameTask, &QAction::triggered, this, [this] {
-        if (entryFlags().StopEntry)
-            RenameTab(2);
+        if (m_flags.StopEntry)
+            RenameTab(TabKind::Task);
     });
-    connect(addGroup, &QAction::triggered, this, [] { AddGroup(); });
-    connect(sort, &QAction::triggered, this, [] { SortGroups(); });
-    connect(mnuDeleteMember, &QAction::triggered, this, [] { DeleteGroup(); });
+    connect(addGroup, &QAction::triggered, this,
+            [this] { AddGroup(m_nb, *this, qint16(selectedGroup())); });
+    connect(sort, &QAction::triggered, this, [this] { SortGroups(m_nb, *this); });
+    connect(mnuDeleteMember, &QAction::triggered, this,
+            [this] { DeleteGroup(m_nb, *this, qint16(selectedGroup())); });
     connect(deleteAll, &QAction::triggered, this, [this] {
-        ResetNotebook();
+        ResetNotebook(m_nb, *this);
         FillGroupTabs();
     });
-    connect(mnuAddTask, &QAction::triggered, this, [] { AddTask(); });
+    connect(mnuAddTask, &QAction::triggered, this,
+            [this] { AddTask(m_nb, *this, qint16(selectedGroup())); });
     connect(deleteTask, &QAction::triggered, this, [this] {
-        DeleteTask(qint16(selectedGroup()), qint16(selectedTask()));
+        DeleteTask(m_nb, qint16(selectedGroup()), qint16(selectedTask()));
         FillGroupTabs();
     });
 }
@@ -201,11 +191,11 @@ void MainWindow::createControls()
     connect(TaskTab, &TabStrip::Click, this, [this] {
         if (!Dropping)
             showSelectedTask();
-        entryFlags().StopEntry = -1;
+        stopEntry();
     });
-    connect(UpTab, &TabStrip::GotFocus, this, [] { entryFlags().StopEntry = -1; });
-    connect(UpTab, &TabStrip::LostFocus, this, [] { entryFlags().StopEntry = -1; });
-    connect(TaskTab, &TabStrip::GotFocus, this, [] { entryFlags().StopEntry = -1; });
+    connect(UpTab, &TabStrip::GotFocus, this, &MainWindow::stopEntry);
+    connect(UpTab, &TabStrip::LostFocus, this, &MainWindow::stopEntry);
+    connect(TaskTab, &TabStrip::GotFocus, this, &MainWindow::stopEntry);
     connect(Text, &QPlainTextEdit::textChanged, this, &MainWindow::onTextChanged);
 
     for (TabStrip *strip : { UpTab, TaskTab }) {
@@ -232,14 +222,14 @@ void MainWindow::Load()
     move(m_requestedFrame.topLeft());
     resize(m_requestedFrame.size());
 
-    PurgeOverdueTasks();
-    entryFlags().StopEntry = -1;
+    PurgeOverdueTasks(m_nb, *this);
+    stopEntry();
     applyTextFont();
 }
 
 void MainWindow::applyTextFont()
 {
-    const Notebook &nb = notebook();
+    const Notebook &nb = m_nb;
     QFont font = Text->font();
     font.setBold(nb.TextFontBold != 0);
     font.setItalic(nb.TextFontItalic != 0);
@@ -308,14 +298,14 @@ void MainWindow::layoutControls()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    entryFlags().StopEntry = -1;
+    stopEntry();
     if (m_entryDepth > 0) {
         // The running entry ends first, applies what was typed and saves; then we close.
         m_closeAfterEntry = true;
         event->ignore();
         return;
     }
-    SaveData();
+    SaveData(m_nb, *this);
 
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (qsizetype i = windows.size() - 1; i >= 0; --i) {
@@ -340,7 +330,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::FocusIn:
         if (watched == Text)
-            entryFlags().StopEntry = -1;
+            stopEntry();
         break;
     default:
         break;
@@ -391,11 +381,36 @@ void MainWindow::showMessage(const QString &text)
     box.exec();
 }
 
+bool MainWindow::askRetry(const QString &text)
+{
+    // Parented like any other box of the moment: at start-up this window is not shown yet.
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Jottero"), text,
+                    QMessageBox::Retry | QMessageBox::Cancel, QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("DataFileFailure"));
+    box.setDefaultButton(QMessageBox::Retry);
+    return box.exec() == QMessageBox::Retry;
+}
+
+QString MainWindow::selectedGroupCaption() const
+{
+    return UpTab->selectedCaption();
+}
+
+QString MainWindow::selectedTaskCaption() const
+{
+    return TaskTab->selectedCaption();
+}
+
+QString MainWindow::panelText(int panel) const
+{
+    return m_statusBar->panelText(panel);
+}
+
 // ---- The refresh chain
 
 void MainWindow::FillGroupTabs()
 {
-    const Notebook &nb = notebook();
+    const Notebook &nb = m_nb;
     setPointer(BusyPointer::Hourglass);
     setStatusText(QStringLiteral("Please wait..."));
     int p = UpTab->selectedPosition();
@@ -403,7 +418,7 @@ void MainWindow::FillGroupTabs()
     for (int g = 1; g <= nb.GroupCount; ++g) {
         UpTab->Add();
         UpTab->setCaption(g, nb.GroupName(g));
-        UpTab->setImage(g, GroupStatus(g));
+        UpTab->setImage(g, GroupStatus(nb, g));
     }
     if (p > nb.GroupCount)
         p = nb.GroupCount;
@@ -418,7 +433,7 @@ void MainWindow::FillGroupTabs()
 
 void MainWindow::FillTaskTabs()
 {
-    const Notebook &nb = notebook();
+    const Notebook &nb = m_nb;
     const int g = UpTab->selectedPosition();
     TaskTab->Clear();
     if (g < 1 || g > nb.GroupCount)
@@ -427,7 +442,7 @@ void MainWindow::FillTaskTabs()
     for (int t = 1; t <= n; ++t) {
         TaskTab->Add();
         TaskTab->setCaption(t, nb.TaskName(g, t));
-        TaskTab->setImage(t, TaskStatus(g, t));
+        TaskTab->setImage(t, TaskStatus(nb, g, t));
     }
     TaskTab->select(nb.CurrentTask(g));
     mnuAddTask->setEnabled(nb.TaskCount(g) < MaxTasks);
@@ -435,7 +450,7 @@ void MainWindow::FillTaskTabs()
 
 void MainWindow::showSelectedTask()
 {
-    Notebook &nb = notebook();
+    Notebook &nb = m_nb;
     const int g = UpTab->selectedPosition();
     const int t = TaskTab->selectedPosition();
     if (g < 1 || g > nb.GroupCount || t < 1 || t > nb.TaskCount(g))
@@ -458,7 +473,7 @@ void MainWindow::showSelectedTask()
 
 void MainWindow::onTextChanged()
 {
-    Notebook &nb = notebook();
+    Notebook &nb = m_nb;
     const int g = UpTab->selectedPosition();
     const int t = TaskTab->selectedPosition();
     if (g < 1 || g > nb.GroupCount || t < 1 || t > MaxTasks)
@@ -475,7 +490,7 @@ void MainWindow::onStripMouseDown(TabStrip *strip, int button, double x)
     if (!dragging && !Dropping)
         DragStartX = qint32(std::nearbyint(x));
     if (strip == UpTab)
-        entryFlags().StopEntry = -1;
+        stopEntry();
     if (button != 2)
         return;
     MouseInput::mouse_event(MouseInput::MOUSEEVENTF_MOVE | MouseInput::MOUSEEVENTF_LEFTDOWN
@@ -524,7 +539,7 @@ void MainWindow::onStripMouseUp(TabStrip *strip, double x)
     Dropping = 0;
     const qint16 to = qint16(strip->selectedPosition());
     if (strip == UpTab)
-        MoveGroup(from, to, placement);
+        MoveGroup(m_nb, *this, from, to, placement);
     else
-        MoveTask(from, to, placement);
+        MoveTask(m_nb, *this, qint16(selectedGroup()), from, to, placement);
 }

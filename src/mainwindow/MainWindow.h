@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 
+#include <deque>
 #include <functional>
 
 class QAction;
@@ -15,13 +16,34 @@ class QTimer;
 class StatusBar;
 class TabStrip;
 
+class Notebook;
+
+// State shared by the in-place entry and the key, timer, focus and click handlers.
+struct EntryFlags
+{
+    qint16 LastKey = 0;
+    qint16 KeyWaiting = 0;
+    qint16 StopEntry = 0;
+    qint16 BlinkOn = 0;
+    qint16 BlinkTick = 0;
+    // Keys captured but not yet consumed, oldest first, so fast typing loses none.
+    std::deque<qint16> pendingKeys;
+};
+
 class MainWindow final : public QMainWindow, public WindowPort
 {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    // Shows `nb`, which the caller owns and keeps alive while the window exists.
+    explicit MainWindow(Notebook &nb, QWidget *parent = nullptr);
     ~MainWindow() override;
+
+    // Places the window where it was last closed, purges overdue tasks and applies the text
+    // font; called once the notebook is loaded and before the window is shown.
+    void Load();
+
+    Notebook &shownNotebook() const { return m_nb; }
 
     // WindowPort
     int selectedGroup() const override;
@@ -31,8 +53,15 @@ public:
     void FillTaskTabs() override;
     void setStatusText(const QString &text) override;
     void setPointer(BusyPointer pointer) override;
+    void RenameTab(TabKind kind) override;
     void showMessage(const QString &text) override;
-    void RenameTab(int kind) override;
+    bool askRetry(const QString &text) override;
+
+    // Captions of the selected group and task tabs (empty when none is selected).
+    QString selectedGroupCaption() const;
+    QString selectedTaskCaption() const;
+    // Text of status bar panel 1..5.
+    QString panelText(int panel) const;
 
     void EnterAlertDate(qint16 group, qint16 task);
 
@@ -42,8 +71,10 @@ public:
     StatusBar *statusPanels() const { return m_statusBar; }
     QMenu *groupMenu() const { return mnuUpTab; }
     QMenu *taskMenu() const { return mnuTaskTab; }
-    // Whether an in-place entry is running.
+    // Whether an in-place entry is running; ending it applies what was typed.
     bool entryRunning() const { return m_entryDepth > 0; }
+    bool entryStopped() const { return m_flags.StopEntry != 0; }
+    void stopEntry() { m_flags.StopEntry = -1; }
 
     // The window's flags for dragging tabs.
     qint16 Dropping = 0;
@@ -64,7 +95,6 @@ protected:
 private:
     void createMenus();
     void createControls();
-    void Load();
     void applyTextFont();
     void layoutControls();
     void fitFrameToPlacement();
@@ -85,6 +115,9 @@ private:
     QString runEntryLoop(const std::function<void(const QString &)> &echo,
                          const std::function<void(const QString &)> &afterKey);
     void endOfEntry();
+
+    Notebook &m_nb;
+    EntryFlags m_flags;
 
     TabStrip *UpTab = nullptr;
     TabStrip *TaskTab = nullptr;
@@ -114,6 +147,3 @@ private:
     int m_entryDepth = 0;
     bool m_closeAfterEntry = false;
 };
-
-// The main window of the process, or nullptr before it exists.
-MainWindow *frmMain();

@@ -1,19 +1,15 @@
-// Loading, saving and resetting the data file, reporting failures in Retry/Cancel boxes.
+// Loading, saving and resetting the data file, asking Retry/Cancel through the window on failure.
 #include "notebook/DataStore.h"
 
 #include "notebook/DataFile.h"
 #include "notebook/Notebook.h"
 #include "notebook/WindowPort.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QSaveFile>
 
 namespace {
-
-const QString AppTitle = QStringLiteral("Jottero");
 
 QString fileName()
 {
@@ -45,24 +41,7 @@ bool writeWhole(const QByteArray &bytes, QString *error)
     return true;
 }
 
-bool askRetry(const QString &text)
-{
-    QMessageBox box(QMessageBox::Critical, AppTitle, text, QMessageBox::Retry | QMessageBox::Cancel,
-                    QApplication::activeWindow());
-    box.setObjectName(QStringLiteral("DataFileFailure"));
-    box.setDefaultButton(QMessageBox::Retry);
-    return box.exec() == QMessageBox::Retry;
-}
-
-void setBusy(BusyPointer pointer, const QString &status)
-{
-    if (WindowPort *port = windowPort()) {
-        port->setPointer(pointer);
-        port->setStatusText(status);
-    }
-}
-
-bool loadOnce(bool &created, QString *error)
+bool loadOnce(Notebook &nb, bool &created, QString *error)
 {
     if (!QFileInfo::exists(fileName())) {
         if (!writeWhole(DataFile::defaultContents(), error))
@@ -84,56 +63,51 @@ bool loadOnce(bool &created, QString *error)
     Notebook fresh;
     if (!DataFile::read(bytes, fresh, error))
         return false;
-    fresh.FirstRun = (notebook().FirstRun || created) ? -1 : 0;
-    notebook() = std::move(fresh);
-    notebookLayoutChanged();
+    fresh.FirstRun = nb.FirstRun || created;
+    nb.replaceWith(std::move(fresh));
     return true;
 }
 
 } // namespace
 
-bool LoadData()
+bool LoadData(Notebook &nb, WindowPort &port)
 {
     bool created = false;
     for (;;) {
         QString error;
-        if (loadOnce(created, &error))
+        if (loadOnce(nb, created, &error))
             return true;
-        if (!askRetry(QStringLiteral("The program cannot run becouse ") + error)) {
+        if (!port.askRetry(QStringLiteral("The program cannot run becouse ") + error)) {
             // The notebook stays as it was; an added group may have used up its spare slot.
-            notebook().ensureSpareSlot();
+            nb.ensureSpareSlot();
             return false;
         }
     }
 }
 
-void SaveData()
+bool SaveData(const Notebook &nb, WindowPort &port)
 {
-    setBusy(BusyPointer::ArrowHourglass, QStringLiteral("Saving data. Please wait"));
+    port.setPointer(BusyPointer::ArrowHourglass);
+    port.setStatusText(QStringLiteral("Saving data. Please wait"));
+    bool saved = false;
     for (;;) {
         QString error;
-        if (writeWhole(DataFile::write(notebook()), &error))
+        if (writeWhole(DataFile::write(nb), &error)) {
+            saved = true;
             break;
-        if (!askRetry(QStringLiteral("The program cannot save changes becouse ") + error))
+        }
+        if (!port.askRetry(QStringLiteral("The program cannot save changes becouse ") + error))
             break;
     }
-    if (WindowPort *port = windowPort()) {
-        port->setStatusText(QStringLiteral("Ready"));
-        port->setPointer(BusyPointer::Default);
-    }
+    port.setStatusText(QStringLiteral("Ready"));
+    port.setPointer(BusyPointer::Default);
+    return saved;
 }
 
-void ResetNotebook()
+void ResetNotebook(Notebook &nb, WindowPort &port)
 {
     QString error;
-    if (!writeWhole(DataFile::resetContents(notebook()), &error)) {
-        if (WindowPort *port = windowPort()) {
-            port->showMessage(error);
-        } else {
-            QMessageBox box(QMessageBox::NoIcon, AppTitle, error, QMessageBox::Ok,
-                            QApplication::activeWindow());
-            box.exec();
-        }
-    }
-    LoadData();
+    if (!writeWhole(DataFile::resetContents(nb), &error))
+        port.showMessage(error);
+    LoadData(nb, port);
 }

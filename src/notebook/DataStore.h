@@ -1,17 +1,22 @@
-// The data file on disk: loading, saving and resetting the notebook, with the Retry/Cancel boxes.
+// The data file on disk: loading, saving and resetting the notebook; failures are put to the
+// user through the window interface as Retry/Cancel questions.
 #pragma once
 
 #include <QString>
+
+class Notebook;
+class WindowPort;
 
 // The data file, relative to the current folder.
 inline constexpr char DataFileName[] = "Jottero.dat";
 
 // Reads the data file into the notebook, creating the default file first when it is missing.
 // Returns false when the user cancelled after a failure; the notebook is then unchanged.
-bool LoadData();
+bool LoadData(Notebook &nb, WindowPort &port);
 
-// Writes the whole notebook to the data file, asking Retry/Cancel on failure.
-void SaveData();
+// Writes the whole notebook to the data file, asking Retry/Cancel on failure. Returns true when
+// the file now holds the notebook, false when the user cancelled.
+bool SaveData(const Notebook &nb, WindowPort &port);
 
 // Replaces all groups and tasks by one default group, keeping font and policies, then loads.
-void ResetNotebook();
+void ResetNotebook(Notebook &nb, WindowPort &port);

@@ -1,4 +1,4 @@
-// Storage of the process-wide notebook and the entry flags.
+// The notebook's slots, sized for its groups, with bounds-checked access.
 #include "notebook/Notebook.h"
 
 #include <QtGlobal>
@@ -39,28 +39,18 @@ const Notebook::TaskSlot &Notebook::task(int g, int t) const
     return group(g).tasks[size_t(t)];
 }
 
-Notebook &notebook()
+void Notebook::replaceWith(Notebook &&fresh)
 {
-    static Notebook instance;
-    return instance;
+    const quint64 generation = m_layoutGeneration;
+    *this = std::move(fresh);
+    m_layoutGeneration = generation + 1;
 }
 
-namespace {
-quint64 layoutGeneration = 0;
-}
-
-quint64 notebookLayoutGeneration()
+bool Notebook::operator==(const Notebook &other) const
 {
-    return layoutGeneration;
-}
-
-void notebookLayoutChanged()
-{
-    ++layoutGeneration;
-}
-
-EntryFlags &entryFlags()
-{
-    static EntryFlags instance;
-    return instance;
+    return GroupCount == other.GroupCount && TextFontName == other.TextFontName
+        && TextFontSize == other.TextFontSize && TextFontBold == other.TextFontBold
+        && TextFontItalic == other.TextFontItalic && IgnoreAlerts == other.IgnoreAlerts
+        && DeleteTasks == other.DeleteTasks && FirstRun == other.FirstRun
+        && m_groups == other.m_groups;
 }

@@ -1,5 +1,5 @@
-// The process-wide notebook: groups, their tasks, the text font and the two alert policies.
-// Flags are 16-bit: 0 is false, -1 true, and any non-zero value reads as true.
+// The notebook: groups, their tasks, the text font and the two alert policies.
+// Flags the file holds are 16-bit: 0 is false, -1 true, and any non-zero value reads as true.
 #pragma once
 
 #include <QDate>
@@ -7,7 +7,6 @@
 #include <QVector>
 
 #include <array>
-#include <deque>
 
 inline constexpr qint16 MaxGroups = 50;
 inline constexpr qint16 MaxTasks = 5;
@@ -29,7 +28,8 @@ public:
     qint16 TextFontItalic = 0;
     qint16 IgnoreAlerts = 0;
     qint16 DeleteTasks = 0;
-    qint16 FirstRun = 0;
+    // Set when this run created the data file; kept only in memory.
+    bool FirstRun = false;
 
     // Discards all groups and makes slots 0..groupCount+1, each with task slots 0..5.
     void sizeFor(qint16 groupCount);
@@ -53,7 +53,15 @@ public:
     QString &TaskText(int g, int t) { return task(g, t).text; }
     const QString &TaskText(int g, int t) const { return task(g, t).text; }
 
-    bool operator==(const Notebook &other) const = default;
+    // Counts the changes that put groups or tasks at other positions (reloads, sorting, moving,
+    // adding and deleting), so that an entry running meanwhile can tell its positions went stale.
+    quint64 layoutGeneration() const { return m_layoutGeneration; }
+    void layoutChanged() { ++m_layoutGeneration; }
+    // Takes over the contents of `fresh` (a reload), counting it as a change of positions.
+    void replaceWith(Notebook &&fresh);
+
+    // Equal contents; the layout counter is bookkeeping, not content.
+    bool operator==(const Notebook &other) const;
 
 private:
     struct TaskSlot
@@ -78,26 +86,5 @@ private:
     const TaskSlot &task(int g, int t) const;
 
     QVector<GroupSlot> m_groups;
+    quint64 m_layoutGeneration = 0;
 };
-
-// The one notebook of the process.
-Notebook &notebook();
-
-// State shared by the in-place entry and the key, timer, focus and click handlers.
-struct EntryFlags
-{
-    qint16 LastKey = 0;
-    qint16 KeyWaiting = 0;
-    qint16 StopEntry = 0;
-    qint16 BlinkOn = 0;
-    qint16 BlinkTick = 0;
-    // Keys captured but not yet consumed, oldest first, so fast typing loses none.
-    std::deque<qint16> pendingKeys;
-};
-
-EntryFlags &entryFlags();
-
-// Counts the changes that put groups or tasks at other positions (reloads, sorting, moving,
-// adding and deleting), so that an entry running meanwhile can tell its positions went stale.
-quint64 notebookLayoutGeneration();
-void notebookLayoutChanged();

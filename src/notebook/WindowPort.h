@@ -1,10 +1,13 @@
-// The narrow view of the main window that the notebook procedures and the operations use,
-// so they run without a window: a test supplies its own port.
+// The view of the main window that storage and the operations use, so they run without
+// widgets: the window implements it, and a test supplies its own.
 #pragma once
 
 #include <QString>
 
 enum class BusyPointer { Default, Hourglass, ArrowHourglass };
+
+// Which strip an in-place rename types onto.
+enum class TabKind { Group = 1, Task = 2 };
 
 class WindowPort
 {
@@ -21,11 +24,12 @@ public:
     // Text of status bar panel 1.
     virtual void setStatusText(const QString &text) = 0;
     virtual void setPointer(BusyPointer pointer) = 0;
-    // An OK box without icon, titled with the application title.
-    virtual void showMessage(const QString &text) = 0;
-    virtual void RenameTab(int kind) = 0;
-};
+    // Starts typing a new name onto the selected tab of that strip.
+    virtual void RenameTab(TabKind kind) = 0;
 
-// The port of the main window, or nullptr while none exists (start-up load, tests without one).
-WindowPort *windowPort();
-void setWindowPort(WindowPort *port);
+    // An OK box without icon, titled with the application name.
+    virtual void showMessage(const QString &text) = 0;
+    // A critical Retry/Cancel box titled with the application name, Retry the default; true
+    // when the user chose Retry.
+    virtual bool askRetry(const QString &text) = 0;
+};

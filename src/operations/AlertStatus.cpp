@@ -8,9 +8,9 @@ namespace {
 
 // An overdue alert stops counting once the IgnoreAlerts grace period has passed;
 // unknown policy values keep every overdue alert lit rather than hiding one by mistake.
-bool overdueIgnored(const QDate &alert, const QDate &today)
+bool overdueIgnored(qint16 policy, const QDate &alert, const QDate &today)
 {
-    switch (notebook().IgnoreAlerts) {
+    switch (policy) {
     case 1:
         return alert.addDays(2) < today;
     case 2:
@@ -22,9 +22,9 @@ bool overdueIgnored(const QDate &alert, const QDate &today)
 
 } // namespace
 
-qint16 TaskStatus(int g, int t)
+qint16 TaskStatus(const Notebook &nb, int g, int t)
 {
-    const QDate alert = notebook().AlertDate(g, t);
+    const QDate alert = nb.AlertDate(g, t);
     if (alert == NoAlertDate)
         return 0;
 
@@ -32,18 +32,18 @@ qint16 TaskStatus(int g, int t)
     qint16 status = 0;
     if (alert == today)
         status += AlertToday;
-    if (alert < today && !overdueIgnored(alert, today))
+    if (alert < today && !overdueIgnored(nb.IgnoreAlerts, alert, today))
         status += AlertOverdue;
     if (today < alert && alert <= today.addDays(1))
         status += AlertTomorrow;
     return status;
 }
 
-qint16 GroupStatus(int g)
+qint16 GroupStatus(const Notebook &nb, int g)
 {
-    const qint16 count = notebook().TaskCount(g);
+    const qint16 count = nb.TaskCount(g);
     qint16 status = 0;
     for (qint16 t = 1; t <= count; ++t)
-        status |= TaskStatus(g, t);
+        status |= TaskStatus(nb, g, t);
     return status;
 }

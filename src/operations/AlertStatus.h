@@ -3,11 +3,13 @@
 
 #include <QtGlobal>
 
+class Notebook;
+
 inline constexpr qint16 AlertTomorrow = 1;
 inline constexpr qint16 AlertToday = 2;
 inline constexpr qint16 AlertOverdue = 4;
 
 // Code 0..7 of task t of group g (0, 1, 2 or 4 for one task).
-qint16 TaskStatus(int g, int t);
+qint16 TaskStatus(const Notebook &nb, int g, int t);
 // Bitwise OR of the codes of the group's tasks 1..TaskCount(g).
-qint16 GroupStatus(int g);
+qint16 GroupStatus(const Notebook &nb, int g);

@@ -21,23 +21,17 @@ void exchangeTaskSlots(Notebook &nb, int a, int b)
 
 } // namespace
 
-void AddGroup()
+void AddGroup(Notebook &nb, WindowPort &port, qint16 after)
 {
-    WindowPort *port = windowPort();
-    // The new group goes after the selected tab; without a window there is no selection.
-    if (!port)
-        return;
-
-    Notebook &nb = notebook();
     if (nb.GroupCount >= MaxGroups) {
-        port->showMessage(QStringLiteral("You have reached the limit for groups (")
-                          + QString::number(MaxGroups)
-                          + QStringLiteral("). The program wil not add a new group"));
+        port.showMessage(QStringLiteral("You have reached the limit for groups (")
+                         + QString::number(MaxGroups)
+                         + QStringLiteral("). The program wil not add a new group"));
         return;
     }
 
-    port->setPointer(BusyPointer::Hourglass);
-    const qint16 p = qint16(port->selectedGroup() + 1);
+    port.setPointer(BusyPointer::Hourglass);
+    const qint16 p = qint16(qBound(0, int(after), int(nb.GroupCount)) + 1);
 
     // Shift the groups from p onwards one slot up; the spare slot past the end lands at p.
     for (qint16 i = nb.GroupCount; i >= p; --i) {
@@ -47,7 +41,7 @@ void AddGroup()
         exchangeTaskSlots(nb, i, i + 1);
     }
     nb.GroupCount += 1;
-    notebookLayoutChanged();
+    nb.layoutChanged();
 
     nb.TaskCount(p) = 1;
     nb.GroupName(p) = QStringLiteral("Group %1").arg(p);
@@ -55,29 +49,28 @@ void AddGroup()
     nb.TaskName(p, 1) = QStringLiteral("Task 1");
     nb.AlertDate(p, 1) = NoAlertDate;
 
-    // Saving and reloading gives the notebook slots sized for the new group count.
-    SaveData();
-    port->setStatusText(QStringLiteral("Loading data. Please wait..."));
-    port->setPointer(BusyPointer::Hourglass);
-    LoadData();
-    port->FillGroupTabs();
-    port->selectGroup(port->selectedGroup() + 1);
-    port->RenameTab(1);
+    // Saving and reloading gives the notebook slots sized for the new group count. A reload
+    // after a cancelled save would bring back the old file and lose the unsaved edits.
+    if (SaveData(nb, port)) {
+        port.setStatusText(QStringLiteral("Loading data. Please wait..."));
+        port.setPointer(BusyPointer::Hourglass);
+        LoadData(nb, port);
+    } else {
+        nb.ensureSpareSlot();
+    }
+    port.FillGroupTabs();
+    port.selectGroup(p);
+    port.RenameTab(TabKind::Group);
 }
 
-void DeleteGroup()
+void DeleteGroup(Notebook &nb, WindowPort &port, qint16 group)
 {
-    WindowPort *port = windowPort();
-    if (!port)
-        return;
-
-    Notebook &nb = notebook();
-    const qint16 s = qint16(port->selectedGroup());
+    const qint16 s = group;
     // The last group is never deleted: a notebook always holds at least one.
     if (s < 1 || s > nb.GroupCount || nb.GroupCount < 2)
         return;
 
-    port->setPointer(BusyPointer::Hourglass);
+    port.setPointer(BusyPointer::Hourglass);
 
     // Bubble the deleted group to the last slot; dropping the count then removes it.
     const qint16 n = qint16(nb.GroupCount - 1);
@@ -93,25 +86,22 @@ void DeleteGroup()
         }
     }
     nb.GroupCount -= 1;
-    notebookLayoutChanged();
+    nb.layoutChanged();
 
-    SaveData();
-    port->setPointer(BusyPointer::Hourglass);
-    LoadData();
-    port->FillGroupTabs();
+    if (SaveData(nb, port)) {
+        port.setPointer(BusyPointer::Hourglass);
+        LoadData(nb, port);
+    }
+    port.FillGroupTabs();
 }
 
-void SortGroups()
+void SortGroups(Notebook &nb, WindowPort &port)
 {
-    WindowPort *port = windowPort();
-    if (port) {
-        port->setPointer(BusyPointer::Hourglass);
-        port->setStatusText(QStringLiteral("Sorting. Please Wait..."));
-        port->selectGroup(1);
-    }
+    port.setPointer(BusyPointer::Hourglass);
+    port.setStatusText(QStringLiteral("Sorting. Please Wait..."));
+    port.selectGroup(1);
 
     // Exchange sort on the upper-cased names; equal names keep no guaranteed order.
-    Notebook &nb = notebook();
     const qint16 count = nb.GroupCount;
     for (qint16 i = 1; i <= count; ++i) {
         for (qint16 j = i; j <= count; ++j) {
@@ -126,14 +116,12 @@ void SortGroups()
         }
     }
 
-    notebookLayoutChanged();
-    if (port)
-        port->FillGroupTabs();
+    nb.layoutChanged();
+    port.FillGroupTabs();
 }
 
-void MoveGroup(qint16 from, qint16 to, qint16 placement)
+void MoveGroup(Notebook &nb, WindowPort &port, qint16 from, qint16 to, qint16 placement)
 {
-    Notebook &nb = notebook();
     if (placement == MoveToEnd)
         to = nb.GroupCount;
     else if (placement == MoveToStart)
@@ -153,8 +141,6 @@ void MoveGroup(qint16 from, qint16 to, qint16 placement)
         for (qint16 i = to; i <= from - 1; ++i)
             exchange(from, i);
     }
-    notebookLayoutChanged();
-
-    if (WindowPort *port = windowPort())
-        port->FillGroupTabs();
+    nb.layoutChanged();
+    port.FillGroupTabs();
 }

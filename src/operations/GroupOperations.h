@@ -5,6 +5,9 @@
 
 #include <utility>
 
+class Notebook;
+class WindowPort;
+
 inline constexpr qint16 MoveToPosition = 0;
 inline constexpr qint16 MoveToEnd = 1;
 inline constexpr qint16 MoveToStart = 2;
@@ -14,7 +17,9 @@ template<typename T> void SwapValues(T &a, T &b)
     std::swap(a, b);
 }
 
-void AddGroup();
-void DeleteGroup();
-void SortGroups();
-void MoveGroup(qint16 from, qint16 to, qint16 placement);
+// Adds a group after group `after` (the selected one), saves, reloads and starts its rename.
+void AddGroup(Notebook &nb, WindowPort &port, qint16 after);
+// Deletes group `group` unless it is the last one left, then saves and reloads.
+void DeleteGroup(Notebook &nb, WindowPort &port, qint16 group);
+void SortGroups(Notebook &nb, WindowPort &port);
+void MoveGroup(Notebook &nb, WindowPort &port, qint16 from, qint16 to, qint16 placement);

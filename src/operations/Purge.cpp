@@ -6,9 +6,8 @@
 #include "operations/TaskOperations.h"
 #include "platform/Clock.h"
 
-void PurgeOverdueTasks()
+void PurgeOverdueTasks(Notebook &nb, WindowPort &port)
 {
-    Notebook &nb = notebook();
     if (nb.DeleteTasks > 0) {
         const QDate today = Clock::today();
         const qint16 groups = nb.GroupCount;
@@ -20,11 +19,10 @@ void PurgeOverdueTasks()
                 // 1 keeps an alert for a week; any larger value keeps it for a month.
                 const QDate expiry = nb.DeleteTasks == 1 ? alert.addDays(7) : alert.addMonths(1);
                 if (expiry < today && alert != NoAlertDate)
-                    DeleteTask(g, t);
+                    DeleteTask(nb, g, t);
             }
         }
     }
 
-    if (WindowPort *port = windowPort())
-        port->FillGroupTabs();
+    port.FillGroupTabs();
 }

@@ -16,24 +16,17 @@ void exchangeTasks(Notebook &nb, int g, int a, int b)
     SwapValues(nb.TaskText(g, a), nb.TaskText(g, b));
 }
 
-// The group the operations act on; 0 when there is no window or no valid selection.
-qint16 selectedGroupOf(const WindowPort *port)
+bool knownGroup(const Notebook &nb, qint16 g)
 {
-    if (!port)
-        return 0;
-    const int g = port->selectedGroup();
-    return (g >= 1 && g <= notebook().GroupCount) ? qint16(g) : qint16(0);
+    return g >= 1 && g <= nb.GroupCount;
 }
 
 } // namespace
 
-void AddTask()
+void AddTask(Notebook &nb, WindowPort &port, qint16 g)
 {
-    WindowPort *port = windowPort();
-    const qint16 g = selectedGroupOf(port);
-    Notebook &nb = notebook();
     // A full group has no spare slot to shift into.
-    if (g == 0 || nb.TaskCount(g) >= MaxTasks)
+    if (!knownGroup(nb, g) || nb.TaskCount(g) >= MaxTasks)
         return;
 
     // Shift the tasks after the current one up; the spare slot past the end lands after it.
@@ -42,19 +35,18 @@ void AddTask()
         exchangeTasks(nb, g, i + 1, i);
     nb.TaskCount(g) += 1;
     nb.CurrentTask(g) += 1;
-    notebookLayoutChanged();
+    nb.layoutChanged();
     nb.TaskName(g, c + 1) = QStringLiteral("Task %1").arg(c + 1);
     nb.AlertDate(g, c + 1) = NoAlertDate;
 
-    port->FillGroupTabs();
+    port.FillGroupTabs();
 }
 
-void DeleteTask(qint16 group, qint16 task)
+void DeleteTask(Notebook &nb, qint16 group, qint16 task)
 {
-    Notebook &nb = notebook();
     // Cleared first so the slot that ends up spare holds no old text for a later add.
     nb.TaskText(group, task).clear();
-    notebookLayoutChanged();
+    nb.layoutChanged();
 
     // A group never goes empty: its last task turns into a fresh one instead.
     if (nb.TaskCount(group) <= 1) {
@@ -70,14 +62,11 @@ void DeleteTask(qint16 group, qint16 task)
         nb.CurrentTask(group) = nb.TaskCount(group);
 }
 
-void MoveTask(qint16 from, qint16 to, qint16 placement)
+void MoveTask(Notebook &nb, WindowPort &port, qint16 g, qint16 from, qint16 to, qint16 placement)
 {
-    WindowPort *port = windowPort();
-    const qint16 g = selectedGroupOf(port);
-    if (g == 0)
+    if (!knownGroup(nb, g))
         return;
 
-    Notebook &nb = notebook();
     if (placement == MoveToEnd)
         to = nb.TaskCount(g);
     else if (placement == MoveToStart)
@@ -92,7 +81,7 @@ void MoveTask(qint16 from, qint16 to, qint16 placement)
     }
     // The moved task stays selected at its new place.
     nb.CurrentTask(g) = to;
-    notebookLayoutChanged();
+    nb.layoutChanged();
 
-    port->FillTaskTabs();
+    port.FillTaskTabs();
 }

@@ -3,6 +3,12 @@
 
 #include <QtGlobal>
 
-void AddTask();
-void DeleteTask(qint16 group, qint16 task);
-void MoveTask(qint16 from, qint16 to, qint16 placement);
+class Notebook;
+class WindowPort;
+
+// Adds a task after the current task of `group` (nothing when the group is full or unknown).
+void AddTask(Notebook &nb, WindowPort &port, qint16 group);
+void DeleteTask(Notebook &nb, qint16 group, qint16 task);
+// Moves a task of `group` (nothing when the group is unknown); the moved task stays current.
+void MoveTask(Notebook &nb, WindowPort &port, qint16 group, qint16 from, qint16 to,
+              qint16 placement);

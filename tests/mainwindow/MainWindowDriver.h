@@ -70,18 +70,16 @@ inline QStringList captions(const TabStrip *strip)
     return out;
 }
 
-inline QStringList groupNames()
+inline QStringList groupNames(const Notebook &nb)
 {
-    const Notebook &nb = notebook();
     QStringList out;
     for (int g = 1; g <= nb.GroupCount; ++g)
         out << nb.GroupName(g);
     return out;
 }
 
-inline QStringList taskNames(int g)
+inline QStringList taskNames(const Notebook &nb, int g)
 {
-    const Notebook &nb = notebook();
     QStringList out;
     for (int t = 1; t <= nb.TaskCount(g); ++t)
         out << nb.TaskName(g, t);
@@ -111,9 +109,11 @@ public:
             return false;
         file.close();
         Twips::setDpiForTesting(96);
-        if (!LoadData())
+        m_notebook = std::make_unique<Notebook>();
+        m_window = std::make_unique<MainWindow>(*m_notebook);
+        if (!LoadData(*m_notebook, *m_window))
             return false;
-        m_window = std::make_unique<MainWindow>();
+        m_window->Load();
         m_window->show();
         return QTest::qWaitForWindowActive(m_window.get());
     }
@@ -121,6 +121,7 @@ public:
     void close()
     {
         m_window.reset();
+        m_notebook.reset();
         if (m_dir) {
             QDir::setCurrent(m_previous);
             m_dir.reset();
@@ -128,8 +129,10 @@ public:
     }
 
     MainWindow *window() const { return m_window.get(); }
+    Notebook &notebook() const { return *m_notebook; }
 
 private:
+    std::unique_ptr<Notebook> m_notebook;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previous;
     std::unique_ptr<MainWindow> m_window;
@@ -208,7 +211,10 @@ inline void when(const std::function<bool()> &ready, const std::function<void()>
         if (onTimeout)
             onTimeout();
         closePopups();
-        entryFlags().StopEntry = -1;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<MainWindow *>(top))
+                window->stopEntry();
+        }
     });
     timer->start(5);
 }

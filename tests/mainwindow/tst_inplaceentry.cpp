@@ -79,8 +79,13 @@ QStringList script(std::initializer_list<const char *> items)
 constexpr int RescueAfter = 2000;
 bool rescueEntry()
 {
-    const bool running = frmMain() && frmMain()->entryRunning();
-    entryFlags().StopEntry = -1;
+    bool running = false;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<MainWindow *>(top)) {
+            running = running || window->entryRunning();
+            window->stopEntry();
+        }
+    }
     return running;
 }
 
@@ -158,6 +163,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previousFolder;
+    Notebook m_nb;
     std::unique_ptr<MainWindow> m_window;
 };
 
@@ -179,14 +185,15 @@ void TestInPlaceEntry::init()
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(TwoGroups), TwoGroups.size());
     file.close();
-    QVERIFY(LoadData());
-
-    m_window = std::make_unique<MainWindow>();
+    m_nb = Notebook();
+    m_window = std::make_unique<MainWindow>(m_nb);
+    QVERIFY(LoadData(m_nb, *m_window));
+    m_window->Load();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QCOMPARE(notebook().GroupCount, 2);
+    QCOMPARE(m_nb.GroupCount, 2);
     QVERIFY(!m_window->entryRunning());
 }
 
@@ -294,7 +301,7 @@ void TestInPlaceEntry::renameByKeys()
     const int position = kind == 1 ? group : task;
     QCOMPARE(window().upTab()->selectedPosition(), group);
     QCOMPARE(window().taskTab()->selectedPosition(), task);
-    const Notebook &nb = notebook();
+    const Notebook &nb = m_nb;
     QCOMPARE(kind == 1 ? nb.GroupName(group) : nb.TaskName(group, task), name);
     QCOMPARE(strip->caption(position), name);
     QCOMPARE(strip->tabText(position - 1), shown);
@@ -313,13 +320,13 @@ void TestInPlaceEntry::enterWithNothingTypedStillSaves()
     QVERIFY(QFile::remove(QString::fromLatin1(DataFileName)));
 
     QTimer::singleShot(0, &guard, [&] { typeInto(typingTarget(), { "<Enter>" }); });
-    window().RenameTab(1);
+    window().RenameTab(TabKind::Group);
 
-    QCOMPARE(notebook().GroupName(1), QStringLiteral("Home"));
+    QCOMPARE(m_nb.GroupName(1), QStringLiteral("Home"));
     QCOMPARE(window().upTab()->caption(1), QStringLiteral("Home"));
     Notebook onDisk;
     QVERIFY(readDataFile(onDisk));
-    QCOMPARE(onDisk, notebook());
+    QCOMPARE(onDisk, m_nb);
 }
 
 void TestInPlaceEntry::entryEnders_data()
@@ -367,10 +374,10 @@ void TestInPlaceEntry::entryEnders()
                 } } });
     bool rescued = false;
     QTimer::singleShot(RescueAfter, &guard, [&] { rescued = rescueEntry(); });
-    window().RenameTab(kind);
+    window().RenameTab(TabKind(kind));
 
     QVERIFY(!rescued);
-    const Notebook &nb = notebook();
+    const Notebook &nb = m_nb;
     QCOMPARE(kind == 1 ? nb.GroupName(1) : nb.TaskName(1, 1), QStringLiteral("Ab"));
     QCOMPARE(strip->caption(1), QStringLiteral("Ab"));
     Notebook onDisk;
@@ -397,9 +404,9 @@ void TestInPlaceEntry::twentyKeysAtOnceKeepOrder()
             target,
             new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
     });
-    window().RenameTab(1);
+    window().RenameTab(TabKind::Group);
 
-    QCOMPARE(notebook().GroupName(1), typed);
+    QCOMPARE(m_nb.GroupName(1), typed);
     QCOMPARE(window().upTab()->caption(1), typed);
 }
 
@@ -419,9 +426,9 @@ void TestInPlaceEntry::keysBeforeAStopAreKept()
                                                     tasks->mapToGlobal(at), Qt::LeftButton,
                                                     Qt::LeftButton, Qt::NoModifier));
     });
-    window().RenameTab(1);
+    window().RenameTab(TabKind::Group);
 
-    QCOMPARE(notebook().GroupName(1), QStringLiteral("Qrs"));
+    QCOMPARE(m_nb.GroupName(1), QStringLiteral("Qrs"));
 }
 
 void TestInPlaceEntry::shortcutsDoNotTakeTypedLetters()
@@ -436,9 +443,9 @@ void TestInPlaceEntry::shortcutsDoNotTakeTypedLetters()
     QObject guard;
     focus(window().upTab());
     QTimer::singleShot(0, &guard, [&] { typeInto(typingTarget(), { "qQ", "<Enter>" }); });
-    window().RenameTab(1);
+    window().RenameTab(TabKind::Group);
 
-    QCOMPARE(notebook().GroupName(1), QStringLiteral("qQ"));
+    QCOMPARE(m_nb.GroupName(1), QStringLiteral("qQ"));
     QCOMPARE(triggered, 0);
     // Outside an entry the shortcut works as usual.
     QTest::keyClick(window().upTab(), Qt::Key_Q);
@@ -460,9 +467,9 @@ void TestInPlaceEntry::inputMethodCharacters()
         }
         typeInto(target, { "<Enter>" });
     });
-    window().RenameTab(1);
+    window().RenameTab(TabKind::Group);
 
-    QCOMPARE(notebook().GroupName(1), QStringLiteral("a\u00e9\u00df"));
+    QCOMPARE(m_nb.GroupName(1), QStringLiteral("a\u00e9\u00df"));
     Notebook onDisk;
     QVERIFY(readDataFile(onDisk));
     QCOMPARE(onDisk.GroupName(1), QStringLiteral("a\u00e9\u00df"));
@@ -488,7 +495,7 @@ void TestInPlaceEntry::echoBlinksOnTab()
                     sampler.stop();
                     typeInto(typingTarget(), { "<Enter>" });
                 } } });
-    window().RenameTab(1);
+    window().RenameTab(TabKind::Group);
 
     QVERIFY2(seen.contains(QStringLiteral("Ab\u2588")), qPrintable(seen.join(u'|')));
     QVERIFY2(seen.contains(QStringLiteral("Ab ")), qPrintable(seen.join(u'|')));
@@ -517,13 +524,13 @@ void TestInPlaceEntry::renameCommandsNeedNoRunningEntry()
                 } } });
     bool rescued = false;
     QTimer::singleShot(RescueAfter, &guard, [&] { rescued = rescueEntry(); });
-    window().RenameTab(1);
+    window().RenameTab(TabKind::Group);
 
     QVERIFY(!rescued);
     QVERIFY(stillRunning);
     QCOMPARE(statusAfterCommands, QStringLiteral("Enter new name"));
-    QCOMPARE(notebook().GroupName(1), QStringLiteral("Abc"));
-    QCOMPARE(notebook().TaskName(1, 1), QStringLiteral("Task A"));
+    QCOMPARE(m_nb.GroupName(1), QStringLiteral("Abc"));
+    QCOMPARE(m_nb.TaskName(1, 1), QStringLiteral("Task A"));
 }
 
 // ---- Alert dates
@@ -608,8 +615,8 @@ void TestInPlaceEntry::alertByKeys()
     QCOMPARE(statusAtStart, QStringLiteral("Enter alert date"));
     QVERIFY(qobject_cast<TabStrip *>(target));
     QCOMPARE(statusBeforeEnter, shownBeforeEnter);
-    QCOMPARE(notebook().AlertDate(1, 1), stored);
-    QCOMPARE(notebook().AlertDate(1, 2), NoAlertDate);
+    QCOMPARE(m_nb.AlertDate(1, 1), stored);
+    QCOMPARE(m_nb.AlertDate(1, 2), NoAlertDate);
     QCOMPARE(panels->panelText(3), panel3After);
     QCOMPARE(panels->panelText(1), QStringLiteral("Ready"));
     Notebook onDisk;
@@ -660,7 +667,7 @@ void TestInPlaceEntry::panelsWithoutKeyStartNothing()
     QVERIFY(!panelClickStartsEntry(panel));
     QCOMPARE(panels->panelText(1), statusBefore);
     QCOMPARE(panels->panelText(3), QStringLiteral("1/15/2027"));
-    QCOMPARE(notebook().AlertDate(1, 1), FirstAlert);
+    QCOMPARE(m_nb.AlertDate(1, 1), FirstAlert);
 }
 
 void TestInPlaceEntry::noNestedAlertEntry_data()
@@ -693,7 +700,7 @@ void TestInPlaceEntry::noNestedAlertEntry()
         QTimer::singleShot(0, &guard, [&] {
             nestedStarted = !clickReturned;
             if (nestedStarted)
-                entryFlags().StopEntry = -1;
+                window().stopEntry();
         });
         QTest::mouseClick(panels->panelWidget(panel), Qt::LeftButton);
         clickReturned = true;
@@ -703,7 +710,7 @@ void TestInPlaceEntry::noNestedAlertEntry()
         });
     });
     if (renaming)
-        window().RenameTab(1);
+        window().RenameTab(TabKind::Group);
     else
         QTest::mouseClick(panels->panelWidget(3), Qt::LeftButton);
 
@@ -712,12 +719,12 @@ void TestInPlaceEntry::noNestedAlertEntry()
     QVERIFY(!window().entryRunning());
     if (renaming) {
         QCOMPARE(statusAfterClick, QStringLiteral("Enter new name"));
-        QCOMPARE(notebook().GroupName(1), QStringLiteral("3/5"));
-        QCOMPARE(notebook().AlertDate(1, 1), FirstAlert);
+        QCOMPARE(m_nb.GroupName(1), QStringLiteral("3/5"));
+        QCOMPARE(m_nb.AlertDate(1, 1), FirstAlert);
     } else {
         QCOMPARE(statusAfterClick, QStringLiteral("3/5/2027"));
-        QCOMPARE(notebook().GroupName(1), QStringLiteral("Home"));
-        QCOMPARE(notebook().AlertDate(1, 1), QDate(2027, 3, 5));
+        QCOMPARE(m_nb.GroupName(1), QStringLiteral("Home"));
+        QCOMPARE(m_nb.AlertDate(1, 1), QDate(2027, 3, 5));
     }
 }
 
@@ -738,11 +745,11 @@ void TestInPlaceEntry::closeDuringEntry()
                     window().close();
                     closedAtOnce = !window().isVisible();
                 } } });
-    window().RenameTab(1);
+    window().RenameTab(TabKind::Group);
 
     QVERIFY(!closedAtOnce);
     QTRY_VERIFY(!window().isVisible());
-    QCOMPARE(notebook().GroupName(1), QStringLiteral("Xy"));
+    QCOMPARE(m_nb.GroupName(1), QStringLiteral("Xy"));
     Notebook onDisk;
     QVERIFY(readDataFile(onDisk));
     QCOMPARE(onDisk.GroupName(1), QStringLiteral("Xy"));
@@ -766,18 +773,18 @@ void TestInPlaceEntry::deleteEntryGroupDuringEntry()
                { 30,
                  [&] {
                      QCOMPARE(window().selectedGroup(), 2);
-                     DeleteGroup();
+                     DeleteGroup(m_nb, window(), qint16(window().selectedGroup()));
                  } },
                { 370, [&] {
                     if (window().entryRunning())
                         typeInto(typingTarget(), { "<Enter>" });
                     enterSent = true;
                 } } });
-    window().RenameTab(1);
+    window().RenameTab(TabKind::Group);
     QTRY_VERIFY(enterSent);
 
     QVERIFY(!window().entryRunning());
-    const Notebook &nb = notebook();
+    const Notebook &nb = m_nb;
     QCOMPARE(nb.GroupCount, 1);
     QCOMPARE(nb.GroupName(1), QStringLiteral("Home"));
     QCOMPARE(nb.TaskCount(1), 2);
@@ -808,23 +815,23 @@ void TestInPlaceEntry::deleteEntryGroupBeforeAnother()
                  } },
                { 30,
                  [&] {
-                     DeleteGroup();
+                     DeleteGroup(m_nb, window(), qint16(window().selectedGroup()));
                  } },
                { 370, [&] {
                     if (window().entryRunning())
                         typeInto(typingTarget(), { "<Enter>" });
                     enterSent = true;
                 } } });
-    window().RenameTab(1);
+    window().RenameTab(TabKind::Group);
     QTRY_VERIFY(enterSent);
 
     QVERIFY(!window().entryRunning());
-    QCOMPARE(notebook().GroupCount, 1);
-    QCOMPARE(notebook().GroupName(1), QStringLiteral("Work"));
+    QCOMPARE(m_nb.GroupCount, 1);
+    QCOMPARE(m_nb.GroupName(1), QStringLiteral("Work"));
     QCOMPARE(window().upTab()->caption(1), QStringLiteral("Work"));
     Notebook onDisk;
     QVERIFY(readDataFile(onDisk));
-    QCOMPARE(onDisk, notebook());
+    QCOMPARE(onDisk, m_nb);
 }
 
 QTEST_MAIN(TestInPlaceEntry)

@@ -1,5 +1,6 @@
 // The main window: layout arithmetic, placement, closing, controls and the refresh chain.
 #include "mainwindow/Layout.h"
+#include "mainwindow/Main.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/TabStrip.h"
@@ -9,12 +10,15 @@
 #include "notebook/Notebook.h"
 #include "platform/Clock.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -70,6 +74,33 @@ const QByteArray ThreeGroups("3,\"MS Sans Serif\",10,#FALSE#,#FALSE#,0,0\r\n"
                              "1,\"C\",1\r\n"
                              "\"C1\",#2026-12-13#,\"see\"\r\n");
 
+struct SeenBox
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Waits for the next modal message box, records it and presses `answer`.
+void answerNextBox(QMessageBox::StandardButton answer, SeenBox *seen)
+{
+    QTimer::singleShot(0, qApp, [=] {
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())));
+        if (seen) {
+            seen->title = box->windowTitle();
+            seen->text = box->text();
+            seen->icon = box->icon();
+            seen->buttons = box->standardButtons();
+            if (auto *def = box->defaultButton())
+                seen->defaultButton = box->standardButton(def);
+        }
+        box->button(answer)->click();
+    });
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -90,8 +121,7 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir::setCurrent(m_dir->path()));
         settings()->remove(QString());
-        notebook() = Notebook();
-        entryFlags() = EntryFlags();
+        m_nb = Notebook();
     }
 
     void cleanup()
@@ -136,8 +166,8 @@ private slots:
 
     void windowFollowsItsSize()
     {
-        QVERIFY(LoadData());
-        MainWindow window;
+        MainWindow window(m_nb);
+        QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.resize(600, 500);
@@ -157,8 +187,8 @@ private slots:
 
     void controlsCarryTheirNames()
     {
-        QVERIFY(LoadData());
-        MainWindow window;
+        MainWindow window(m_nb);
+        QVERIFY(start(window));
         QCOMPARE(window.objectName(), QStringLiteral("frmMain"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Jottero V2.0"));
         for (const char *name : { "UpTab", "TaskTab", "Text", "StatusBar", "Timer" })
@@ -201,8 +231,8 @@ private slots:
 
     void statusBarPanels()
     {
-        QVERIFY(LoadData());
-        MainWindow window;
+        MainWindow window(m_nb);
+        QVERIFY(start(window));
         StatusBar *bar = window.statusPanels();
         QCOMPARE(bar->panelText(1), QStringLiteral("Ready"));
         QCOMPARE(bar->panelText(2), QStringLiteral(" Alert:"));
@@ -221,8 +251,8 @@ private slots:
 
     void longPanelTextsKeepTheWindowSize()
     {
-        QVERIFY(LoadData());
-        MainWindow window;
+        MainWindow window(m_nb);
+        QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::qWait(50);
@@ -238,10 +268,10 @@ private slots:
 
     void placementDefaultsAndRoundTrip()
     {
-        QVERIFY(LoadData());
         QRect frame;
         {
-            MainWindow window;
+            MainWindow window(m_nb);
+            QVERIFY(start(window));
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QTRY_COMPARE(window.frameGeometry(), QRect(67, 67, 433, 433));
@@ -259,7 +289,9 @@ private slots:
         QCOMPARE(s->value(QStringLiteral("MainHeight")).toString(),
                  QString::number(frame.height() * 15));
 
-        MainWindow again;
+        MainWindow again(m_nb);
+
+        QVERIFY(start(again));
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
         QTRY_COMPARE(again.frameGeometry(), frame);
@@ -268,9 +300,9 @@ private slots:
 
     void minimizedStoresNothing()
     {
-        QVERIFY(LoadData());
         settings()->setValue(QStringLiteral("MainLeft"), QStringLiteral("1500"));
-        MainWindow window;
+        MainWindow window(m_nb);
+        QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.move(300, 200);
@@ -284,10 +316,10 @@ private slots:
 
     void maximizedStoresItsBounds()
     {
-        QVERIFY(LoadData());
         QRect maximized;
         {
-            MainWindow window;
+            MainWindow window(m_nb);
+            QVERIFY(start(window));
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             window.showMaximized();
@@ -298,7 +330,8 @@ private slots:
         }
         QCOMPARE(settings()->value(QStringLiteral("MainWidth")).toString(),
                  QString::number(maximized.width() * 15));
-        MainWindow again;
+        MainWindow again(m_nb);
+        QVERIFY(start(again));
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
         QVERIFY(!again.isMaximized());
@@ -325,13 +358,13 @@ private slots:
     {
         QFETCH(QStringList, stored);
         QFETCH(QRect, expected);
-        QVERIFY(LoadData());
         const auto s = settings();
         const QStringList keys = strings({ "MainLeft", "MainTop", "MainWidth", "MainHeight" });
         for (int i = 0; i < 4; ++i)
             s->setValue(keys.at(i), stored.at(i));
         s->sync();
-        MainWindow window;
+        MainWindow window(m_nb);
+        QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.frameGeometry(), expected);
@@ -341,11 +374,11 @@ private slots:
     void closingSaves()
     {
         writeFile(ThreeGroups);
-        QVERIFY(LoadData());
-        MainWindow window;
+        MainWindow window(m_nb);
+        QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        notebook().TaskText(3, 1) = QStringLiteral("changed");
+        m_nb.TaskText(3, 1) = QStringLiteral("changed");
         QVERIFY(window.findChild<QAction *>(QStringLiteral("mnuFileExit")));
         window.findChild<QAction *>(QStringLiteral("mnuFileExit"))->trigger();
         QVERIFY(!window.isVisible());
@@ -357,8 +390,8 @@ private slots:
     void fontIsApplied()
     {
         writeFile("1,\"DejaVu Serif\",14,#TRUE#,#TRUE#,0,0,1,\"G\",1,\"T\",#1962-01-01#,\"\"\r\n");
-        QVERIFY(LoadData());
-        MainWindow window;
+        MainWindow window(m_nb);
+        QVERIFY(start(window));
         const QFont font = window.textBox()->font();
         QCOMPARE(font.family(), QStringLiteral("DejaVu Serif"));
         QCOMPARE(font.pointSize(), 14);
@@ -369,8 +402,8 @@ private slots:
     void firstDisplay()
     {
         writeFile(ThreeGroups);
-        QVERIFY(LoadData());
-        MainWindow window;
+        MainWindow window(m_nb);
+        QVERIFY(start(window));
         TabStrip *groups = window.upTab();
         TabStrip *tasks = window.taskTab();
         QCOMPARE(groups->count(), 3);
@@ -382,7 +415,7 @@ private slots:
         QCOMPARE(window.statusPanels()->panelText(1), QStringLiteral("Ready"));
         QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
         // The text shown and stored back stays byte for byte what the file held.
-        QCOMPARE(notebook().TaskText(1, 2), QStringLiteral("line one\r\nline two"));
+        QCOMPARE(m_nb.TaskText(1, 2), QStringLiteral("line one\r\nline two"));
         // Group A has a task due today and one overdue; B none; C one due tomorrow.
         QVERIFY(!groups->tabIcon(0).isNull());
         QVERIFY(groups->tabIcon(1).isNull());
@@ -397,8 +430,8 @@ private slots:
     void longNamesOnFixedWidthTabs()
     {
         writeFile(ThreeGroups);
-        QVERIFY(LoadData());
-        MainWindow window;
+        MainWindow window(m_nb);
+        QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         TabStrip *tasks = window.taskTab();
@@ -425,8 +458,8 @@ private slots:
     void switchingGroupsRemembersTasks()
     {
         writeFile(ThreeGroups);
-        QVERIFY(LoadData());
-        MainWindow window;
+        MainWindow window(m_nb);
+        QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         TabStrip *groups = window.upTab();
@@ -440,7 +473,7 @@ private slots:
         QCOMPARE(tasks->count(), 5);
         QCOMPARE(tasks->selectedPosition(), 1);
         QTest::mouseClick(tasks, Qt::LeftButton, {}, tasks->tabRect(3).center());
-        QCOMPARE(notebook().CurrentTask(2), qint16(4));
+        QCOMPARE(m_nb.CurrentTask(2), qint16(4));
         QTest::mouseClick(groups, Qt::LeftButton, {}, groups->tabRect(0).center());
         QCOMPARE(tasks->count(), 3);
         QCOMPARE(tasks->selectedPosition(), 3);
@@ -453,8 +486,8 @@ private slots:
     void menuStatesFollowTheNotebook()
     {
         writeFile(ThreeGroups);
-        QVERIFY(LoadData());
-        MainWindow window;
+        MainWindow window(m_nb);
+        QVERIFY(start(window));
         auto *deleteGroup = window.findChild<QAction *>(QStringLiteral("mnuDeleteMember"));
         auto *addTask = window.findChild<QAction *>(QStringLiteral("mnuAddTask"));
         QVERIFY(deleteGroup->isEnabled());
@@ -466,7 +499,7 @@ private slots:
         QCOMPARE(window.statusPanels()->panelText(3), QStringLiteral("12/13/2026"));
 
         // Fewer groups: the rebuild moves the selection back to the new last group.
-        notebook().GroupCount = 1;
+        m_nb.GroupCount = 1;
         window.FillGroupTabs();
         QCOMPARE(window.upTab()->count(), 1);
         QCOMPARE(window.upTab()->selectedPosition(), 1);
@@ -484,8 +517,8 @@ private slots:
                      "\"a\rb\nc\xe2\x80\xa8"
                      "d\"");
         writeFile(file);
-        QVERIFY(LoadData());
-        MainWindow window;
+        MainWindow window(m_nb);
+        QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         TabStrip *tasks = window.taskTab();
@@ -499,8 +532,8 @@ private slots:
     void typingChangesTheTextOnly()
     {
         writeFile(ThreeGroups);
-        QVERIFY(LoadData());
-        MainWindow window;
+        MainWindow window(m_nb);
+        QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QPlainTextEdit *text = window.textBox();
@@ -509,15 +542,75 @@ private slots:
         text->moveCursor(QTextCursor::End);
         QTest::keyClick(text, Qt::Key_Return);
         QTest::keyClicks(text, QStringLiteral("three, \"quoted\""));
-        QCOMPARE(notebook().TaskText(1, 2),
-                 QStringLiteral("line one\r\nline two\r\nthree, \"quoted\""));
-        QCOMPARE(notebook().TaskText(1, 1), QStringLiteral("first"));
+        QCOMPARE(m_nb.TaskText(1, 2), QStringLiteral("line one\r\nline two\r\nthree, \"quoted\""));
+        QCOMPARE(m_nb.TaskText(1, 1), QStringLiteral("first"));
         QCOMPARE(readFile(), ThreeGroups);
         // Focus in the text box ends any entry.
-        QVERIFY(entryFlags().StopEntry);
+        QVERIFY(window.entryStopped());
+    }
+
+    void failureQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("retry") << int(QMessageBox::Retry) << true;
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
+    }
+
+    void failureQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, retry);
+        MainWindow window(m_nb);
+        QVERIFY(start(window));
+        SeenBox seen;
+        answerNextBox(QMessageBox::StandardButton(answer), &seen);
+        QCOMPARE(window.askRetry(QStringLiteral("The program cannot save changes becouse x")),
+                 retry);
+        QCOMPARE(seen.title, QStringLiteral("Jottero"));
+        QCOMPARE(seen.text, QStringLiteral("The program cannot save changes becouse x"));
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QCOMPARE(seen.buttons, QMessageBox::Retry | QMessageBox::Cancel);
+        QCOMPARE(seen.defaultButton, QMessageBox::Retry);
+    }
+
+    void messageBox()
+    {
+        MainWindow window(m_nb);
+        QVERIFY(start(window));
+        SeenBox seen;
+        answerNextBox(QMessageBox::Ok, &seen);
+        window.showMessage(QStringLiteral("No room"));
+        QCOMPARE(seen.title, QStringLiteral("Jottero"));
+        QCOMPARE(seen.text, QStringLiteral("No room"));
+        QCOMPARE(seen.icon, QMessageBox::NoIcon);
+        QCOMPARE(seen.buttons, QMessageBox::Ok);
+    }
+
+    void cancelAtStartUpOpensNoWindow()
+    {
+        writeFile("not a notebook");
+        SeenBox seen;
+        answerNextBox(QMessageBox::Cancel, &seen);
+        QCOMPARE(Main(), 0);
+        QVERIFY2(seen.text.startsWith(QStringLiteral("The program cannot run becouse ")),
+                 qPrintable(seen.text));
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
     }
 
 private:
+    // Loads the data file into the window's notebook and readies the window, as start-up does.
+    static bool start(MainWindow &window)
+    {
+        if (!LoadData(window.shownNotebook(), window))
+            return false;
+        window.Load();
+        return true;
+    }
+
+    Notebook m_nb;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 

@@ -231,7 +231,7 @@ void TestPopupMenus::rightPressSelectsAndNames()
     QStringList names;
     for (const GroupSeed &g : groups)
         names << g.name;
-    QCOMPARE(groupNames(), names);
+    QCOMPARE(groupNames(m_fixture.notebook()), names);
 }
 
 void TestPopupMenus::menuLayout()
@@ -336,11 +336,11 @@ void TestPopupMenus::groupCommands()
     QVERIFY(!rescued);
     QVERIFY(!w->entryRunning());
     QVERIFY(!QApplication::activePopupWidget());
-    QCOMPARE(groupNames(), groupsAfter);
+    QCOMPARE(groupNames(m_fixture.notebook()), groupsAfter);
     QCOMPARE(captions(w->upTab()), groupsAfter);
     QCOMPARE(w->selectedGroup(), selected);
     QCOMPARE(captions(w->taskTab()), tasksShown);
-    QCOMPARE(w->selectedTask(), notebook().CurrentTask(selected));
+    QCOMPARE(w->selectedTask(), m_fixture.notebook().CurrentTask(selected));
 
     QFile file(QString::fromLatin1(DataFileName));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -425,12 +425,12 @@ void TestPopupMenus::taskCommands()
     QVERIFY(!rescued);
     QVERIFY(!w->entryRunning());
     QVERIFY(!QApplication::activePopupWidget());
-    QCOMPARE(groupNames(), groupsBefore);
+    QCOMPARE(groupNames(m_fixture.notebook()), groupsBefore);
     QCOMPARE(w->selectedGroup(), 1);
-    QCOMPARE(taskNames(1), tasksAfter);
+    QCOMPARE(taskNames(m_fixture.notebook(), 1), tasksAfter);
     QCOMPARE(captions(w->taskTab()), tasksAfter);
     QCOMPARE(w->selectedTask(), selected);
-    QCOMPARE(notebook().CurrentTask(1), selected);
+    QCOMPARE(m_fixture.notebook().CurrentTask(1), selected);
     QCOMPARE(w->textBox()->toPlainText(), textShown);
 }
 
@@ -497,7 +497,8 @@ void TestPopupMenus::entriesEnabledByCounts()
     QCOMPARE(addEnabled, addTaskEnabled);
     QCOMPARE(added, addTaskEnabled);
     const int tasksBefore = int(groups.at(groupPosition - 1).tasks.size());
-    QCOMPARE(int(notebook().TaskCount(groupPosition)), tasksBefore + (addTaskEnabled ? 1 : 0));
+    QCOMPARE(int(m_fixture.notebook().TaskCount(groupPosition)),
+             tasksBefore + (addTaskEnabled ? 1 : 0));
 }
 
 void TestPopupMenus::renameNeedsStoppedEntry()
@@ -522,14 +523,14 @@ void TestPopupMenus::renameNeedsStoppedEntry()
              press(w->taskTab(), Qt::RightButton, pointOn(w->taskTab(), 1));
              release(w->taskTab(), Qt::RightButton, pointOn(w->taskTab(), 1));
              runningAfterMenu = w->entryRunning();
-             stoppedAfterMenu = entryFlags().StopEntry != 0;
+             stoppedAfterMenu = w->entryStopped();
              QTest::keyClicks(w->taskTab(), u"Zed"_s);
              QTest::keyClick(w->taskTab(), Qt::Key_Return);
              done = true;
          });
     // Stops whatever entry still runs if the rename above never returns.
     when([&] { return done; }, [] {}, 4000, [&] { rescued = true; });
-    w->RenameTab(2);
+    w->RenameTab(TabKind::Task);
 
     QVERIFY(!rescued);
     QVERIFY(chosen);
@@ -537,7 +538,7 @@ void TestPopupMenus::renameNeedsStoppedEntry()
     QVERIFY(runningAfterMenu);
     QVERIFY(!stoppedAfterMenu);
     QVERIFY(!w->entryRunning());
-    QCOMPARE(taskNames(1), (QStringList { u"Zed"_s, u"T2"_s, u"T3"_s }));
+    QCOMPARE(taskNames(m_fixture.notebook(), 1), (QStringList { u"Zed"_s, u"T2"_s, u"T3"_s }));
     QCOMPARE(w->selectedTask(), 1);
 }
 
@@ -591,14 +592,14 @@ void TestPopupMenus::groupStripPressEndsEntry()
                       stopEntryAfter(w, 2000, &rescued);
                   });
          });
-    w->RenameTab(2);
+    w->RenameTab(TabKind::Task);
 
     QVERIFY(!rescued);
     QVERIFY(typed);
     QVERIFY(pressed);
     QCOMPARE(menuShown, button == Qt::RightButton);
     QVERIFY(!w->entryRunning());
-    QCOMPARE(taskNames(1), (QStringList { u"T1"_s, u"Zed"_s, u"T3"_s }));
+    QCOMPARE(taskNames(m_fixture.notebook(), 1), (QStringList { u"T1"_s, u"Zed"_s, u"T3"_s }));
     QCOMPARE(captions(w->taskTab()), (QStringList { u"T1"_s, u"Zed"_s, u"T3"_s }));
     QCOMPARE(w->selectedGroup(), 1);
 }

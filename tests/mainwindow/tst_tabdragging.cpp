@@ -254,18 +254,18 @@ void TestTabDragging::drag()
     QCOMPARE(captions(tabs), order);
     QCOMPARE(tabs->selectedPosition(), selected);
     if (strip == Strip::Group) {
-        QCOMPARE(groupNames(), order);
+        QCOMPARE(groupNames(m_fixture.notebook()), order);
         const QString shownGroup = order.at(selected - 1);
-        QCOMPARE(captions(w->taskTab()), taskNames(selected));
+        QCOMPARE(captions(w->taskTab()), taskNames(m_fixture.notebook(), selected));
         QCOMPARE(w->textBox()->toPlainText(), textOf(shownGroup, firstTaskOf(shownGroup)));
     } else {
-        QCOMPARE(groupNames(), (QStringList { H, u"B"_s, u"C"_s, u"D"_s }));
+        QCOMPARE(groupNames(m_fixture.notebook()), (QStringList { H, u"B"_s, u"C"_s, u"D"_s }));
         QCOMPARE(w->selectedGroup(), 1);
-        QCOMPARE(taskNames(1), order);
-        QCOMPARE(notebook().CurrentTask(1), selected);
+        QCOMPARE(taskNames(m_fixture.notebook(), 1), order);
+        QCOMPARE(m_fixture.notebook().CurrentTask(1), selected);
         // Each task's text went with it.
         for (int t = 1; t <= order.size(); ++t)
-            QCOMPARE(notebook().TaskText(1, t), textOf(H, order.at(t - 1)));
+            QCOMPARE(m_fixture.notebook().TaskText(1, t), textOf(H, order.at(t - 1)));
         QCOMPARE(w->textBox()->toPlainText(), textOf(H, order.at(selected - 1)));
     }
 }

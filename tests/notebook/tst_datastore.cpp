@@ -1,21 +1,14 @@
-// Loading, saving and resetting Jottero.dat on disk, with the failure boxes answered as a user
-// would.
-#include "mainwindow/Main.h"
+// Loading, saving and resetting Jottero.dat on disk, with the failure questions answered as a
+// user would.
 #include "notebook/DataFile.h"
 #include "notebook/DataStore.h"
-#include "notebook/WindowPort.h"
+#include "operations/FakeWindowPort.h"
 #include "operations/GroupOperations.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -36,54 +29,6 @@ void writeFile(const QByteArray &bytes)
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
 }
-
-struct SeenBox
-{
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-};
-
-// Waits for the next modal message box, records it, runs `before` and presses `answer`.
-void answerNextBox(QMessageBox::StandardButton answer, SeenBox *seen,
-                   std::function<void()> before = {})
-{
-    QTimer::singleShot(0, qApp, [=] {
-        QMessageBox *box = nullptr;
-        QTRY_VERIFY((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())));
-        if (seen) {
-            seen->title = box->windowTitle();
-            seen->text = box->text();
-            seen->icon = box->icon();
-            seen->buttons = box->standardButtons();
-            if (auto *def = box->defaultButton())
-                seen->defaultButton = box->standardButton(def);
-        }
-        if (before)
-            before();
-        box->button(answer)->click();
-    });
-}
-
-class FakePort final : public WindowPort
-{
-public:
-    int selectedGroup() const override { return 1; }
-    int selectedTask() const override { return 1; }
-    void selectGroup(int) override { }
-    void FillGroupTabs() override { }
-    void FillTaskTabs() override { }
-    void setStatusText(const QString &text) override { statusTexts << text; }
-    void setPointer(BusyPointer p) override { pointer = p; }
-    void showMessage(const QString &text) override { messages << text; }
-    void RenameTab(int) override { }
-
-    QStringList statusTexts;
-    QStringList messages;
-    BusyPointer pointer = BusyPointer::Default;
-};
 
 // Makes every write beyond `bytes` fail with "File too large", as a full disk would, even
 // for root.
@@ -115,55 +60,45 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        QVERIFY(QDir::setCurrent(m_dir->path()));
-        notebook() = Notebook();
-        setWindowPort(nullptr);
+        m_scene = std::make_unique<OperationScene>();
+        QVERIFY(m_scene->isReady());
     }
 
-    void cleanup()
-    {
-        setWindowPort(nullptr);
-        QDir::setCurrent(QDir::tempPath());
-        m_dir.reset();
-    }
+    void cleanup() { m_scene.reset(); }
 
     void missingFileIsCreated()
     {
-        QVERIFY(LoadData());
+        QVERIFY(LoadData(book(), port()));
         QCOMPARE(readFile(), DefaultFile);
-        QVERIFY(notebook().FirstRun);
-        QCOMPARE(notebook().GroupName(1), QStringLiteral("Group 1"));
+        QVERIFY(book().FirstRun);
+        QCOMPARE(book().GroupName(1), QStringLiteral("Group 1"));
     }
 
     void existingFileIsNoFirstRun()
     {
         writeFile(DefaultFile);
-        QVERIFY(LoadData());
-        QCOMPARE(notebook().FirstRun, qint16(0));
+        QVERIFY(LoadData(book(), port()));
+        QVERIFY(!book().FirstRun);
     }
 
     void saveWritesThreeLines()
     {
-        QVERIFY(LoadData());
-        FakePort port;
-        setWindowPort(&port);
-        SaveData();
+        QVERIFY(LoadData(book(), port()));
+        QVERIFY(SaveData(book(), port()));
         QCOMPARE(readFile(),
                  QByteArrayLiteral("1,\"MS Sans Serif\",10,#FALSE#,#FALSE#,0,0\r\n"
                                    "1,\"Group 1\",1\r\n"
                                    "\"Task 1\",#1962-01-01#,\"\"\r\n"));
         QCOMPARE(
-            port.statusTexts,
+            port().statusTexts,
             QStringList({ QStringLiteral("Saving data. Please wait"), QStringLiteral("Ready") }));
-        QCOMPARE(port.pointer, BusyPointer::Default);
+        QCOMPARE(port().pointer, BusyPointer::Default);
         // Nothing is left behind next to the file.
         QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),
                  QStringList({ QStringLiteral("Jottero.dat") }));
     }
 
-    void loadFailureBox_data()
+    void loadFailureIsAsked_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         const QByteArray header("1,\"F\",10,#FALSE#,#FALSE#,0,0\r\n");
@@ -172,93 +107,79 @@ private slots:
         QTest::newRow("cut inside a task line") << header + "1,\"G\",1\r\n\"T\",#19";
     }
 
-    void loadFailureBox()
+    void loadFailureIsAsked()
     {
         QFETCH(QByteArray, bytes);
-        QVERIFY(LoadData());
-        notebook().GroupName(1) = QStringLiteral("kept");
-        const Notebook before = notebook();
+        QVERIFY(LoadData(book(), port()));
+        book().GroupName(1) = QStringLiteral("kept");
+        const Notebook before = book();
         writeFile(bytes);
 
-        SeenBox seen;
-        answerNextBox(QMessageBox::Cancel, &seen);
-        QVERIFY(!LoadData());
-        QCOMPARE(seen.title, QStringLiteral("Jottero"));
-        QVERIFY2(seen.text.startsWith(QStringLiteral("The program cannot run becouse ")),
-                 qPrintable(seen.text));
-        QVERIFY(seen.text.size() > 31);
-        QCOMPARE(seen.icon, QMessageBox::Critical);
-        QCOMPARE(seen.buttons, QMessageBox::Retry | QMessageBox::Cancel);
-        QCOMPARE(seen.defaultButton, QMessageBox::Retry);
+        QVERIFY(!LoadData(book(), port()));
+        QCOMPARE(port().questions.size(), 1);
+        const QString question = port().questions.first();
+        QVERIFY2(question.startsWith(QStringLiteral("The program cannot run becouse ")),
+                 qPrintable(question));
+        QVERIFY(question.size() > 31);
         // A failed load while running leaves the notebook as it was.
-        QCOMPARE(notebook(), before);
+        QCOMPARE(book(), before);
         QCOMPARE(readFile(), bytes);
     }
 
     void retryAfterTheFaultIsRemoved()
     {
         writeFile("1,\"F\",10,#FALSE#,#FALSE#,0,0\r\n6,\"G\",1\r\n");
-        SeenBox seen;
-        answerNextBox(QMessageBox::Retry, &seen, [] {
-            writeFile(
-                "1,\"F\",10,#FALSE#,#FALSE#,0,0\r\n1,\"Fixed\",1\r\n\"T\",#1962-01-01#,\"\"\r\n");
-        });
-        QVERIFY(LoadData());
-        QVERIFY(seen.text.startsWith(QStringLiteral("The program cannot run becouse ")));
-        QCOMPARE(notebook().GroupName(1), QStringLiteral("Fixed"));
+        port().answers.push_back({ true, [] {
+                                      writeFile(
+                                          "1,\"F\",10,#FALSE#,#FALSE#,0,0\r\n1,\"Fixed\",1\r\n"
+                                          "\"T\",#1962-01-01#,\"\"\r\n");
+                                  } });
+        QVERIFY(LoadData(book(), port()));
+        QCOMPARE(port().questions.size(), 1);
+        QVERIFY(
+            port().questions.first().startsWith(QStringLiteral("The program cannot run becouse ")));
+        QCOMPARE(book().GroupName(1), QStringLiteral("Fixed"));
     }
 
     void retryRecreatesAVanishedFile()
     {
         writeFile("garbage");
-        answerNextBox(QMessageBox::Retry, nullptr,
-                      [] { QFile::remove(QString::fromLatin1(DataFileName)); });
-        QVERIFY(LoadData());
+        port().answers.push_back({ true, [] {
+                                      QFile::remove(QString::fromLatin1(DataFileName));
+                                  } });
+        QVERIFY(LoadData(book(), port()));
         QCOMPARE(readFile(), DefaultFile);
-        QVERIFY(notebook().FirstRun);
+        QVERIFY(book().FirstRun);
     }
 
     void unreadableFileFails()
     {
         QVERIFY(QDir().mkdir(QString::fromLatin1(DataFileName)));
-        SeenBox seen;
-        answerNextBox(QMessageBox::Cancel, &seen);
-        QVERIFY(!LoadData());
-        QVERIFY(seen.text.startsWith(QStringLiteral("The program cannot run becouse ")));
-    }
-
-    void cancelAtStartUpOpensNoWindow()
-    {
-        writeFile("not a notebook");
-        answerNextBox(QMessageBox::Cancel, nullptr);
-        QCOMPARE(Main(), 0);
-        for (QWidget *w : QApplication::topLevelWidgets())
-            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+        QVERIFY(!LoadData(book(), port()));
+        QCOMPARE(port().questions.size(), 1);
+        QVERIFY(
+            port().questions.first().startsWith(QStringLiteral("The program cannot run becouse ")));
     }
 
     void failedSaveKeepsTheOldFile()
     {
-        QVERIFY(LoadData());
+        QVERIFY(LoadData(book(), port()));
         const QByteArray before = readFile();
-        notebook().TaskText(1, 1) = QString(4000, QLatin1Char('x'));
-        FakePort port;
-        setWindowPort(&port);
+        book().TaskText(1, 1) = QString(4000, QLatin1Char('x'));
 
-        SeenBox seen;
-        answerNextBox(QMessageBox::Cancel, &seen);
+        bool saved = true;
         {
             const FileSizeLimit limit(1024);
-            SaveData();
+            saved = SaveData(book(), port());
         }
-        QCOMPARE(seen.title, QStringLiteral("Jottero"));
-        QVERIFY2(seen.text.startsWith(QStringLiteral("The program cannot save changes becouse ")),
-                 qPrintable(seen.text));
-        QVERIFY(seen.text.size() > 40);
-        QCOMPARE(seen.icon, QMessageBox::Critical);
-        QCOMPARE(seen.buttons, QMessageBox::Retry | QMessageBox::Cancel);
-        QCOMPARE(seen.defaultButton, QMessageBox::Retry);
-        QCOMPARE(port.statusTexts.last(), QStringLiteral("Ready"));
-        QCOMPARE(port.pointer, BusyPointer::Default);
+        QVERIFY(!saved);
+        QCOMPARE(port().questions.size(), 1);
+        const QString question = port().questions.first();
+        QVERIFY2(question.startsWith(QStringLiteral("The program cannot save changes becouse ")),
+                 qPrintable(question));
+        QVERIFY(question.size() > 40);
+        QCOMPARE(port().statusTexts.last(), QStringLiteral("Ready"));
+        QCOMPARE(port().pointer, BusyPointer::Default);
         QCOMPARE(readFile(), before);
         QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),
                  QStringList({ QStringLiteral("Jottero.dat") }));
@@ -266,38 +187,54 @@ private slots:
 
     void retriedSaveSucceeds()
     {
-        QVERIFY(LoadData());
-        notebook().TaskText(1, 1) = QString(4000, QLatin1Char('y'));
-        FakePort port;
-        setWindowPort(&port);
+        QVERIFY(LoadData(book(), port()));
+        book().TaskText(1, 1) = QString(4000, QLatin1Char('y'));
+        auto limit = std::make_shared<std::unique_ptr<FileSizeLimit>>(
+            std::make_unique<FileSizeLimit>(1024));
+        port().answers.push_back({ true, [limit] {
+                                      limit->reset();
+                                  } });
+        QVERIFY(SaveData(book(), port()));
+        QCOMPARE(port().questions.size(), 1);
+        QCOMPARE(readFile(), DataFile::write(book()));
+        QCOMPARE(port().statusTexts.last(), QStringLiteral("Ready"));
+    }
+
+    void failedSaveOfANewGroupKeepsTheEdits()
+    {
+        QVERIFY(LoadData(book(), port()));
+        port().group = 1;
+        book().TaskText(1, 1) = QStringLiteral("typed, not saved yet");
+        // The save of the new group fails and is cancelled: the file on disk is not read back
+        // over the notebook, which keeps the new group and the unsaved text.
         {
-            auto limit = std::make_shared<std::unique_ptr<FileSizeLimit>>(
-                std::make_unique<FileSizeLimit>(1024));
-            answerNextBox(QMessageBox::Retry, nullptr, [limit] { limit->reset(); });
-            SaveData();
+            const FileSizeLimit limit(0);
+            AddGroup(book(), port(), 1);
         }
-        QCOMPARE(readFile(), DataFile::write(notebook()));
-        QCOMPARE(port.statusTexts.last(), QStringLiteral("Ready"));
+        QCOMPARE(port().questions.size(), 1);
+        QCOMPARE(book().GroupCount, qint16(2));
+        QCOMPARE(book().GroupName(2), QStringLiteral("Group 2"));
+        QCOMPARE(book().TaskText(1, 1), QStringLiteral("typed, not saved yet"));
+        QVERIFY(book().groupSlots() >= book().GroupCount + 2);
+        QCOMPARE(readFile(), DefaultFile);
+        QVERIFY(port().calls.contains(QStringLiteral("RenameTab 1")));
     }
 
     void failedReloadKeepsASpareSlot()
     {
-        QVERIFY(LoadData());
-        FakePort port;
-        setWindowPort(&port);
-        // The save of the new group fails and the file on disk is damaged meanwhile: both
-        // boxes are cancelled, and the notebook keeps the added group in memory.
-        writeFile("damaged");
-        answerNextBox(QMessageBox::Cancel, nullptr, [] {
-            answerNextBox(QMessageBox::Cancel, nullptr);
-        });
-        {
-            const FileSizeLimit limit(0);
-            AddGroup();
-        }
-        QCOMPARE(notebook().GroupCount, qint16(2));
-        QCOMPARE(notebook().GroupName(2), QStringLiteral("Group 2"));
-        QVERIFY(notebook().groupSlots() >= notebook().GroupCount + 2);
+        QVERIFY(LoadData(book(), port()));
+        port().group = 1;
+        // The reload after saving the new group finds a damaged file and is cancelled: the
+        // notebook keeps the added group in memory, with a spare slot past it.
+        port().onStatus = [](const QString &text) {
+            if (text == QStringLiteral("Loading data. Please wait..."))
+                writeFile("damaged");
+        };
+        AddGroup(book(), port(), 1);
+        QCOMPARE(book().GroupCount, qint16(2));
+        QCOMPARE(book().GroupName(2), QStringLiteral("Group 2"));
+        QVERIFY(book().groupSlots() >= book().GroupCount + 2);
+        QCOMPARE(port().questions.size(), 1);
         QCOMPARE(readFile(), QByteArray("damaged"));
     }
 
@@ -306,37 +243,38 @@ private slots:
         writeFile("2,\"Arial\",12,#TRUE#,#FALSE#,1,2\r\n"
                   "1,\"A\",1\r\n\"T\",#2027-01-01#,\"x\"\r\n"
                   "1,\"B\",1\r\n\"U\",#1962-01-01#,\"y\"\r\n");
-        QVERIFY(LoadData());
-        ResetNotebook();
+        QVERIFY(LoadData(book(), port()));
+        ResetNotebook(book(), port());
         QCOMPARE(readFile(),
                  QByteArrayLiteral("1,\"Arial\",12,#TRUE#,#FALSE#,1,2,1,\"Group 1\",1,"
                                    "\"Task 1\",#1962-01-01#,\"\"\r\n"));
-        QCOMPARE(notebook().GroupCount, qint16(1));
-        QCOMPARE(notebook().TextFontName, QStringLiteral("Arial"));
-        QCOMPARE(notebook().TaskName(1, 1), QStringLiteral("Task 1"));
-        QCOMPARE(notebook().FirstRun, qint16(0));
+        QCOMPARE(book().GroupCount, qint16(1));
+        QCOMPARE(book().TextFontName, QStringLiteral("Arial"));
+        QCOMPARE(book().TaskName(1, 1), QStringLiteral("Task 1"));
+        QVERIFY(!book().FirstRun);
     }
 
     void failedResetReportsAndReloads()
     {
-        QVERIFY(LoadData());
-        notebook().TextFontName = QString(3000, QLatin1Char('F'));
-        FakePort port;
-        setWindowPort(&port);
+        QVERIFY(LoadData(book(), port()));
+        book().TextFontName = QString(3000, QLatin1Char('F'));
         {
             const FileSizeLimit limit(512);
-            ResetNotebook();
+            ResetNotebook(book(), port());
         }
-        QCOMPARE(port.messages.size(), 1);
-        QVERIFY(!port.messages.first().isEmpty());
+        QCOMPARE(port().messages.size(), 1);
+        QVERIFY(!port().messages.first().isEmpty());
         // The old file stays and is loaded again.
         QCOMPARE(readFile(), DefaultFile);
-        QCOMPARE(notebook().TextFontName, QStringLiteral("MS Sans Serif"));
+        QCOMPARE(book().TextFontName, QStringLiteral("MS Sans Serif"));
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    Notebook &book() { return m_scene->nb; }
+    FakePort &port() { return m_scene->port; }
+
+    std::unique_ptr<OperationScene> m_scene;
 };
 
-QTEST_MAIN(TestDataStore)
+QTEST_GUILESS_MAIN(TestDataStore)
 #include "tst_datastore.moc"

@@ -1,5 +1,6 @@
-// A stand-in for the main window in operation tests: records the calls and keeps a selection the
-// way the real tab strips do.
+// The one stand-in for the main window in tests of storage and operations: records the calls,
+// keeps a selection the way the real tab strips do, and answers Retry/Cancel questions from a
+// queue (Cancel once the queue is empty).
 #pragma once
 
 #include "notebook/DataStore.h"
@@ -11,13 +12,33 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-class FakePort : public WindowPort
+#include <deque>
+#include <functional>
+
+class FakePort final : public WindowPort
 {
 public:
+    explicit FakePort(const Notebook &nb)
+        : m_nb(nb)
+    {
+    }
+
     int group = 0;
     int task = 0;
     QStringList calls;
     QStringList messages;
+    QStringList statusTexts;
+    QStringList questions;
+    BusyPointer pointer = BusyPointer::Default;
+    // Answers to the next questions, true for Retry; each may first run an action.
+    struct Answer
+    {
+        bool retry = false;
+        std::function<void()> before;
+    };
+    std::deque<Answer> answers;
+    // Runs on every status text, to change the world at a chosen step of an operation.
+    std::function<void(const QString &)> onStatus;
 
     int selectedGroup() const override { return group; }
     int selectedTask() const override { return task; }
@@ -30,17 +51,41 @@ public:
     void FillGroupTabs() override
     {
         calls << QStringLiteral("FillGroupTabs");
-        group = qMin(group, int(notebook().GroupCount));
+        group = qMin(group, int(m_nb.GroupCount));
     }
     void FillTaskTabs() override { calls << QStringLiteral("FillTaskTabs"); }
-    void setStatusText(const QString &text) override { calls << QStringLiteral("status ") + text; }
-    void setPointer(BusyPointer) override { }
+    void setStatusText(const QString &text) override
+    {
+        calls << QStringLiteral("status ") + text;
+        statusTexts << text;
+        if (onStatus)
+            onStatus(text);
+    }
+    void setPointer(BusyPointer p) override { pointer = p; }
+    void RenameTab(TabKind kind) override
+    {
+        calls << QStringLiteral("RenameTab %1").arg(int(kind));
+    }
     void showMessage(const QString &text) override
     {
         calls << QStringLiteral("showMessage ") + text;
         messages << text;
     }
-    void RenameTab(int kind) override { calls << QStringLiteral("RenameTab %1").arg(kind); }
+    bool askRetry(const QString &text) override
+    {
+        calls << QStringLiteral("askRetry");
+        questions << text;
+        if (answers.empty())
+            return false;
+        const Answer answer = answers.front();
+        answers.pop_front();
+        if (answer.before)
+            answer.before();
+        return answer.retry;
+    }
+
+private:
+    const Notebook &m_nb;
 };
 
 // The data file's bytes as they are on disk now, empty when there is none.
@@ -52,8 +97,8 @@ inline QByteArray fileBytes()
     return file.readAll();
 }
 
-// What one operation test runs in: a fresh temporary folder as the current folder and the
-// stand-in window installed; afterwards the folder, the window and the notebook are gone.
+// What one storage or operation test runs in: a fresh temporary folder as the current folder,
+// a notebook and the stand-in window; afterwards the folder is gone.
 class OperationScene
 {
 public:
@@ -61,20 +106,15 @@ public:
         : m_previousFolder(QDir::currentPath())
     {
         m_ready = m_folder.isValid() && QDir::setCurrent(m_folder.path());
-        setWindowPort(&port);
     }
-    ~OperationScene()
-    {
-        setWindowPort(nullptr);
-        QDir::setCurrent(m_previousFolder);
-        notebook() = Notebook();
-    }
+    ~OperationScene() { QDir::setCurrent(m_previousFolder); }
     OperationScene(const OperationScene &) = delete;
     OperationScene &operator=(const OperationScene &) = delete;
 
     bool isReady() const { return m_ready; }
 
-    FakePort port;
+    Notebook nb;
+    FakePort port { nb };
 
 private:
     QString m_previousFolder;

@@ -23,18 +23,23 @@ private slots:
     void taskStatus();
     void groupStatus_data();
     void groupStatus();
+
+private:
+    Notebook &book() { return m_nb; }
+
+    Notebook m_nb;
 };
 
 void TestAlertStatus::init()
 {
     Clock::setNowForTesting(QDateTime(Today, QTime(9, 30)));
-    notebook() = Notebook();
+    book() = Notebook();
 }
 
 void TestAlertStatus::cleanup()
 {
     Clock::setNowForTesting(QDateTime());
-    notebook() = Notebook();
+    book() = Notebook();
 }
 
 void TestAlertStatus::taskStatus_data()
@@ -80,7 +85,7 @@ void TestAlertStatus::taskStatus()
     QFETCH(qint16, expected);
 
     // Every other slot is due today, so reading the wrong slot shows up as code 2.
-    Notebook &nb = notebook();
+    Notebook &nb = book();
     nb.sizeFor(3);
     nb.GroupCount = 3;
     for (int g = 0; g < nb.groupSlots(); ++g) {
@@ -91,7 +96,7 @@ void TestAlertStatus::taskStatus()
     nb.AlertDate(2, 3) = alert;
     nb.IgnoreAlerts = ignoreAlerts;
 
-    QCOMPARE(TaskStatus(2, 3), expected);
+    QCOMPARE(TaskStatus(book(), 2, 3), expected);
 }
 
 void TestAlertStatus::groupStatus_data()
@@ -140,7 +145,7 @@ void TestAlertStatus::groupStatus()
     QFETCH(qint16, expected);
 
     // The neighbouring groups carry every alert kind, so looking at the wrong group shows up.
-    Notebook &nb = notebook();
+    Notebook &nb = book();
     nb.sizeFor(3);
     nb.GroupCount = 3;
     for (int g : { 1, 3 }) {
@@ -154,8 +159,8 @@ void TestAlertStatus::groupStatus()
         nb.AlertDate(2, t) = alerts.at(t);
     nb.IgnoreAlerts = ignoreAlerts;
 
-    QCOMPARE(GroupStatus(2), expected);
+    QCOMPARE(GroupStatus(book(), 2), expected);
 }
 
-QTEST_MAIN(TestAlertStatus)
+QTEST_GUILESS_MAIN(TestAlertStatus)
 #include "tst_alertstatus.moc"

@@ -110,6 +110,7 @@ private:
     void setUpNotebook(const QStringList &names, int selected);
 
     FakePort &port() { return m_scene->port; }
+    Notebook &book() { return m_scene->nb; }
 
     std::unique_ptr<OperationScene> m_scene;
 };
@@ -127,7 +128,7 @@ void TestGroupOperations::cleanup()
 
 void TestGroupOperations::setUpNotebook(const QStringList &names, int selected)
 {
-    Notebook &nb = notebook();
+    Notebook &nb = book();
     nb = Notebook();
     nb.TextFontName = u"Sans"_s;
     nb.TextFontSize = 10;
@@ -135,7 +136,7 @@ void TestGroupOperations::setUpNotebook(const QStringList &names, int selected)
     nb.GroupCount = qint16(names.size());
     for (int g = 1; g <= names.size(); ++g)
         seedGroup(nb, g, names.at(g - 1));
-    SaveData();
+    QVERIFY(SaveData(book(), port()));
     port().group = selected;
     port().calls.clear();
 }
@@ -173,9 +174,9 @@ void TestGroupOperations::addGroup()
     setUpNotebook(names, selected);
     const QByteArray before = fileBytes();
 
-    AddGroup();
+    AddGroup(book(), port(), qint16(port().group));
 
-    QCOMPARE(describeAll(notebook()), expectedGroups(expected));
+    QCOMPARE(describeAll(book()), expectedGroups(expected));
     QCOMPARE(port().group, expectedSelected);
     QVERIFY(port().messages.isEmpty());
     // The tabs are rebuilt, then the new tab is selected and opened for renaming.
@@ -188,24 +189,24 @@ void TestGroupOperations::addGroup()
 
     // The new notebook is in the file, not only in memory.
     QVERIFY(fileBytes() != before);
-    notebook() = Notebook();
-    QVERIFY(LoadData());
-    QCOMPARE(describeAll(notebook()), expectedGroups(expected));
+    book() = Notebook();
+    QVERIFY(LoadData(book(), port()));
+    QCOMPARE(describeAll(book()), expectedGroups(expected));
 }
 
 void TestGroupOperations::addGroupAtLimit()
 {
     setUpNotebook(numberedNames(MaxGroups), 7);
     const QByteArray before = fileBytes();
-    const Notebook saved = notebook();
+    const Notebook saved = book();
 
-    AddGroup();
+    AddGroup(book(), port(), qint16(port().group));
 
     QCOMPARE(
         port().messages,
         QStringList {
             u"You have reached the limit for groups (50). The program wil not add a new group"_s });
-    QVERIFY(notebook() == saved);
+    QVERIFY(book() == saved);
     QCOMPARE(fileBytes(), before);
     QCOMPARE(port().group, 7);
     QVERIFY(!port().calls.contains(u"FillGroupTabs"_s));
@@ -243,15 +244,15 @@ void TestGroupOperations::deleteGroup()
 
     setUpNotebook(names, selected);
 
-    DeleteGroup();
+    DeleteGroup(book(), port(), qint16(port().group));
 
-    QCOMPARE(describeAll(notebook()), expectedGroups(expected));
+    QCOMPARE(describeAll(book()), expectedGroups(expected));
     QCOMPARE(port().group, expectedSelected);
     QVERIFY(port().calls.contains(u"FillGroupTabs"_s));
 
-    notebook() = Notebook();
-    QVERIFY(LoadData());
-    QCOMPARE(describeAll(notebook()), expectedGroups(expected));
+    book() = Notebook();
+    QVERIFY(LoadData(book(), port()));
+    QCOMPARE(describeAll(book()), expectedGroups(expected));
 }
 
 void TestGroupOperations::deleteOnlyGroupKeepsIt()
@@ -259,10 +260,10 @@ void TestGroupOperations::deleteOnlyGroupKeepsIt()
     setUpNotebook(QStringList { u"Only"_s }, 1);
     const QByteArray before = fileBytes();
 
-    DeleteGroup();
+    DeleteGroup(book(), port(), qint16(port().group));
 
     // A notebook with no group could not be loaded again.
-    QCOMPARE(describeAll(notebook()), expectedGroups(QStringList { u"Only"_s }));
+    QCOMPARE(describeAll(book()), expectedGroups(QStringList { u"Only"_s }));
     QCOMPARE(fileBytes(), before);
 }
 
@@ -309,9 +310,9 @@ void TestGroupOperations::sortGroups()
     setUpNotebook(names, names.size());
     const QByteArray before = fileBytes();
 
-    SortGroups();
+    SortGroups(book(), port());
 
-    QCOMPARE(describeAll(notebook()), expectedGroups(expected));
+    QCOMPARE(describeAll(book()), expectedGroups(expected));
     QCOMPARE(port().group, 1);
     const qsizetype select = port().calls.indexOf(u"selectGroup 1"_s);
     QVERIFY(select >= 0);
@@ -354,13 +355,13 @@ void TestGroupOperations::moveGroup()
     setUpNotebook({ u"A"_s, u"B"_s, u"C"_s, u"D"_s }, 3);
     const QByteArray before = fileBytes();
 
-    MoveGroup(from, to, placement);
+    MoveGroup(book(), port(), from, to, placement);
 
-    QCOMPARE(describeAll(notebook()), expectedGroups(expected));
+    QCOMPARE(describeAll(book()), expectedGroups(expected));
     QCOMPARE(port().group, 3);
     QCOMPARE(port().calls, QStringList { u"FillGroupTabs"_s });
     QCOMPARE(fileBytes(), before);
 }
 
-QTEST_MAIN(TestGroupOperations)
+QTEST_GUILESS_MAIN(TestGroupOperations)
 #include "tst_groupoperations.moc"

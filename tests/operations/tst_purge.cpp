@@ -44,6 +44,8 @@ private:
     QStringList describeGroups(const QDate &today) const;
 
     FakePort &port() { return m_scene->port; }
+    Notebook &book() { return m_scene->nb; }
+    const Notebook &book() const { return m_scene->nb; }
 
     std::unique_ptr<OperationScene> m_scene;
 };
@@ -63,7 +65,7 @@ void TestPurge::cleanup()
 void TestPurge::setUpNotebook(const QStringList &groups, const QDate &today, qint16 deleteTasks)
 {
     Clock::setNowForTesting(QDateTime(today, QTime(23, 59)));
-    Notebook &nb = notebook();
+    Notebook &nb = book();
     nb = Notebook();
     nb.TextFontName = u"Sans"_s;
     nb.TextFontSize = 10;
@@ -83,14 +85,14 @@ void TestPurge::setUpNotebook(const QStringList &groups, const QDate &today, qin
             nb.TaskText(g, t) = textOf(parts.at(0));
         }
     }
-    SaveData();
+    QVERIFY(SaveData(book(), port()));
     port().group = 1;
     port().calls.clear();
 }
 
 QStringList TestPurge::describeGroups(const QDate &today) const
 {
-    const Notebook &nb = notebook();
+    const Notebook &nb = book();
     QStringList out;
     for (int g = 1; g <= nb.GroupCount; ++g) {
         QStringList tasks;
@@ -152,11 +154,11 @@ void TestPurge::singleAlert()
 
     // The probe comes first, so its removal also shows as the other task moving up.
     setUpNotebook({ u"Probe,Other"_s }, today, deleteTasks);
-    notebook().AlertDate(1, 1) = alert;
+    book().AlertDate(1, 1) = alert;
 
-    PurgeOverdueTasks();
+    PurgeOverdueTasks(book(), port());
 
-    const Notebook &nb = notebook();
+    const Notebook &nb = book();
     if (kept) {
         QCOMPARE(nb.TaskCount(1), qint16(2));
         QCOMPARE(nb.TaskName(1, 1), u"Probe"_s);
@@ -198,10 +200,10 @@ void TestPurge::groups()
     setUpNotebook(groups, today, 1);
     const QByteArray before = fileBytes();
 
-    PurgeOverdueTasks();
+    PurgeOverdueTasks(book(), port());
 
     QCOMPARE(describeGroups(today), expected);
-    const Notebook &nb = notebook();
+    const Notebook &nb = book();
     for (int g = 1; g <= nb.GroupCount; ++g) {
         // The last task was selected; the selection follows it down to the new last position.
         QCOMPARE(nb.CurrentTask(g), nb.TaskCount(g));
@@ -215,5 +217,5 @@ void TestPurge::groups()
     QCOMPARE(fileBytes(), before);
 }
 
-QTEST_MAIN(TestPurge)
+QTEST_GUILESS_MAIN(TestPurge)
 #include "tst_purge.moc"

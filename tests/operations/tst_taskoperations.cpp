@@ -106,6 +106,7 @@ private:
     void verifyBystanders();
 
     FakePort &port() { return m_scene->port; }
+    Notebook &book() { return m_scene->nb; }
 
     std::unique_ptr<OperationScene> m_scene;
     QString m_first;
@@ -125,7 +126,7 @@ void TestTaskOperations::cleanup()
 
 void TestTaskOperations::setUpNotebook(const QStringList &tasks, int current)
 {
-    Notebook &nb = notebook();
+    Notebook &nb = book();
     nb = Notebook();
     nb.TextFontName = u"Sans"_s;
     nb.TextFontSize = 10;
@@ -148,7 +149,7 @@ void TestTaskOperations::setUpNotebook(const QStringList &tasks, int current)
     for (int t = 1; t <= tasks.size(); ++t)
         seedTask(nb, Work, t, tasks.at(t - 1));
 
-    SaveData();
+    QVERIFY(SaveData(book(), port()));
     m_first = describeGroup(nb, 1);
     m_third = describeGroup(nb, 3);
     port().group = Work;
@@ -158,9 +159,9 @@ void TestTaskOperations::setUpNotebook(const QStringList &tasks, int current)
 
 void TestTaskOperations::verifyBystanders()
 {
-    QCOMPARE(describeGroup(notebook(), 1), m_first);
-    QCOMPARE(describeGroup(notebook(), 3), m_third);
-    QCOMPARE(notebook().GroupCount, qint16(3));
+    QCOMPARE(describeGroup(book(), 1), m_first);
+    QCOMPARE(describeGroup(book(), 3), m_third);
+    QCOMPARE(book().GroupCount, qint16(3));
 }
 
 void TestTaskOperations::addTask_data()
@@ -191,10 +192,10 @@ void TestTaskOperations::addTask()
     setUpNotebook(tasks, current);
     const QByteArray before = fileBytes();
 
-    AddTask();
+    AddTask(book(), port(), qint16(port().group));
 
-    QCOMPARE(describeTasks(notebook(), Work), expectedTasks(expected));
-    QCOMPARE(notebook().CurrentTask(Work), qint16(current + 1));
+    QCOMPARE(describeTasks(book(), Work), expectedTasks(expected));
+    QCOMPARE(book().CurrentTask(Work), qint16(current + 1));
     QCOMPARE(port().calls, QStringList { u"FillGroupTabs"_s });
     QCOMPARE(port().group, Work);
     verifyBystanders();
@@ -204,11 +205,11 @@ void TestTaskOperations::addTask()
 void TestTaskOperations::addTaskToFullGroup()
 {
     setUpNotebook(numberedTasks(MaxTasks), 2);
-    const Notebook saved = notebook();
+    const Notebook saved = book();
 
-    AddTask();
+    AddTask(book(), port(), qint16(port().group));
 
-    QVERIFY(notebook() == saved);
+    QVERIFY(book() == saved);
 }
 
 void TestTaskOperations::addTaskAfterDelete_data()
@@ -229,12 +230,12 @@ void TestTaskOperations::addTaskAfterDelete()
 
     setUpNotebook(numberedTasks(3), 3);
 
-    DeleteTask(Work, qint16(deleted));
-    QCOMPARE(notebook().CurrentTask(Work), qint16(2));
-    AddTask();
+    DeleteTask(book(), Work, qint16(deleted));
+    QCOMPARE(book().CurrentTask(Work), qint16(2));
+    AddTask(book(), port(), qint16(port().group));
 
-    QCOMPARE(describeTasks(notebook(), Work), expectedTasks(expected));
-    QCOMPARE(notebook().CurrentTask(Work), qint16(3));
+    QCOMPARE(describeTasks(book(), Work), expectedTasks(expected));
+    QCOMPARE(book().CurrentTask(Work), qint16(3));
     verifyBystanders();
 }
 
@@ -272,10 +273,10 @@ void TestTaskOperations::deleteTask()
     port().group = 1;
     const QByteArray before = fileBytes();
 
-    DeleteTask(Work, qint16(position));
+    DeleteTask(book(), Work, qint16(position));
 
-    QCOMPARE(describeTasks(notebook(), Work), expectedTasks(expected));
-    QCOMPARE(notebook().CurrentTask(Work), qint16(expectedCurrent));
+    QCOMPARE(describeTasks(book(), Work), expectedTasks(expected));
+    QCOMPARE(book().CurrentTask(Work), qint16(expectedCurrent));
     verifyBystanders();
     // Neither the tabs nor the file are touched.
     QVERIFY(port().calls.isEmpty());
@@ -317,14 +318,14 @@ void TestTaskOperations::moveTask()
     setUpNotebook(numberedTasks(4), expectedCurrent == 4 ? 1 : 4);
     const QByteArray before = fileBytes();
 
-    MoveTask(from, to, placement);
+    MoveTask(book(), port(), qint16(port().group), from, to, placement);
 
-    QCOMPARE(describeTasks(notebook(), Work), expectedTasks(expected));
-    QCOMPARE(notebook().CurrentTask(Work), qint16(expectedCurrent));
+    QCOMPARE(describeTasks(book(), Work), expectedTasks(expected));
+    QCOMPARE(book().CurrentTask(Work), qint16(expectedCurrent));
     QCOMPARE(port().calls, QStringList { u"FillTaskTabs"_s });
     verifyBystanders();
     QCOMPARE(fileBytes(), before);
 }
 
-QTEST_MAIN(TestTaskOperations)
+QTEST_GUILESS_MAIN(TestTaskOperations)
 #include "tst_taskoperations.moc"
