@@ -1,6 +1,7 @@
 // Main window: its controls and menus, the refresh chain from notebook to screen, placement.
 #include "mainwindow/MainWindow.h"
 
+#include "mainwindow/InPlaceEntry.h"
 #include "mainwindow/Placement.h"
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/TabStrip.h"
@@ -117,26 +118,30 @@ void MainWindow::createMenus()
     mnuDelTask->setObjectName(QStringLiteral("mnuDelTask"));
     QAction *deleteTask = addEntry(mnuDelTask, "mnuDeleteTask", QStringLiteral("Confirmed"));
 
-    connect(rename, &QAction::triggered, this, [this] {
-        if (m_flags.StopEntry)
+    // The commands run once the menu and the mouse handler that opened it have returned, so an
+    // entry they start runs its loop from a clean stack.
+    const auto command = [this](QAction *action, std::function<void()> run) {
+        connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
+            QMetaObject::invokeMethod(this, run, Qt::QueuedConnection);
+        });
+    };
+    command(rename, [this] {
+        if (m_entry->stopped())
             RenameTab(TabKind::Group);
     });
-    connect(renameTask, &QAction::triggered, this, [this] {
-        if (m_flags.StopEntry)
+    command(renameTask, [this] {
+        if (m_entry->stopped())
             RenameTab(TabKind::Task);
     });
-    connect(addGroup, &QAction::triggered, this,
-            [this] { AddGroup(m_nb, *this, qint16(selectedGroup())); });
-    connect(sort, &QAction::triggered, this, [this] { SortGroups(m_nb, *this); });
-    connect(mnuDeleteMember, &QAction::triggered, this,
-            [this] { DeleteGroup(m_nb, *this, qint16(selectedGroup())); });
-    connect(deleteAll, &QAction::triggered, this, [this] {
+    command(addGroup, [this] { AddGroup(m_nb, *this, qint16(selectedGroup())); });
+    command(sort, [this] { SortGroups(m_nb, *this); });
+    command(mnuDeleteMember, [this] { DeleteGroup(m_nb, *this, qint16(selectedGroup())); });
+    command(deleteAll, [this] {
         ResetNotebook(m_nb, *this);
         FillGroupTabs();
     });
-    connect(mnuAddTask, &QAction::triggered, this,
-            [this] { AddTask(m_nb, *this, qint16(selectedGroup())); });
-    connect(deleteTask, &QAction::triggered, this, [this] {
+    command(mnuAddTask, [this] { AddTask(m_nb, *this, qint16(selectedGroup())); });
+    command(deleteTask, [this] {
         DeleteTask(m_nb, qint16(selectedGroup()), qint16(selectedTask()));
         FillGroupTabs();
     });
@@ -156,6 +161,7 @@ void MainWindow::createControls()
     // The task strip lies in front of the group strip and the text box where they overlap.
     TaskTab = new TabStrip(client);
     TaskTab->setObjectName(QStringLiteral("TaskTab"));
+    m_entry = new InPlaceEntry({ UpTab, TaskTab }, this);
 
     const auto place = [](QWidget *control, float left, float top, float width, float height) {
         control->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
@@ -299,9 +305,9 @@ void MainWindow::layoutControls()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     stopEntry();
-    if (m_entryDepth > 0) {
+    if (m_entry->running()) {
         // The running entry ends first, applies what was typed and saves; then we close.
-        m_closeAfterEntry = true;
+        m_entry->closeAfterEntry();
         event->ignore();
         return;
     }
@@ -336,6 +342,21 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::entryRunning() const
+{
+    return m_entry->running();
+}
+
+bool MainWindow::entryStopped() const
+{
+    return m_entry->stopped();
+}
+
+void MainWindow::stopEntry()
+{
+    m_entry->stop();
 }
 
 // ---- WindowPort

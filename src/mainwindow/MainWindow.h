@@ -6,9 +6,6 @@
 
 #include <QMainWindow>
 
-#include <deque>
-#include <functional>
-
 class QAction;
 class QMenu;
 class QPlainTextEdit;
@@ -16,19 +13,8 @@ class QTimer;
 class StatusBar;
 class TabStrip;
 
+class InPlaceEntry;
 class Notebook;
-
-// State shared by the in-place entry and the key, timer, focus and click handlers.
-struct EntryFlags
-{
-    qint16 LastKey = 0;
-    qint16 KeyWaiting = 0;
-    qint16 StopEntry = 0;
-    qint16 BlinkOn = 0;
-    qint16 BlinkTick = 0;
-    // Keys captured but not yet consumed, oldest first, so fast typing loses none.
-    std::deque<qint16> pendingKeys;
-};
 
 class MainWindow final : public QMainWindow, public WindowPort
 {
@@ -72,9 +58,9 @@ public:
     QMenu *groupMenu() const { return mnuUpTab; }
     QMenu *taskMenu() const { return mnuTaskTab; }
     // Whether an in-place entry is running; ending it applies what was typed.
-    bool entryRunning() const { return m_entryDepth > 0; }
-    bool entryStopped() const { return m_flags.StopEntry != 0; }
-    void stopEntry() { m_flags.StopEntry = -1; }
+    bool entryRunning() const;
+    bool entryStopped() const;
+    void stopEntry();
 
     // The window's flags for dragging tabs.
     qint16 Dropping = 0;
@@ -101,7 +87,7 @@ private:
 
     void showSelectedTask();
     void onTextChanged();
-    void onKeyPress(int character);
+    void onKeyPress(char32_t character);
     void onKeyDown(int keyCode, int shift);
     void onTimer();
     void onPanelClick(int panel);
@@ -110,14 +96,11 @@ private:
     void onStripMouseMove(TabStrip *strip, int button, double x);
     void onStripMouseUp(TabStrip *strip, double x);
 
-    // The entry loop: waits for keys, echoes the typed text with the blinking cursor through
-    // `echo`, and calls `afterKey` after each key that was taken. Returns the typed text.
-    QString runEntryLoop(const std::function<void(const QString &)> &echo,
-                         const std::function<void(const QString &)> &afterKey);
+    // Closes the window when a close waited for the entry that just ended.
     void endOfEntry();
 
     Notebook &m_nb;
-    EntryFlags m_flags;
+    InPlaceEntry *m_entry = nullptr;
 
     TabStrip *UpTab = nullptr;
     TabStrip *TaskTab = nullptr;
@@ -143,7 +126,4 @@ private:
     QString m_shownText;
     QString m_shownSource;
     bool m_settingText = false;
-
-    int m_entryDepth = 0;
-    bool m_closeAfterEntry = false;
 };

@@ -214,9 +214,7 @@ void TabStrip::focusOutEvent(QFocusEvent *event)
 void TabStrip::keyPressEvent(QKeyEvent *event)
 {
     emit KeyDown(keyCode(event->key()), shiftState(event->modifiers()));
-    const QString text = event->text();
-    for (const QChar c : text)
-        emit KeyPress(c.unicode());
+    emitCharacters(event->text());
     // During an entry the arrow keys belong to the typed text (Left erases); switching tabs
     // would end the entry.
     if (m_capturingTyping) {
@@ -229,9 +227,14 @@ void TabStrip::keyPressEvent(QKeyEvent *event)
 void TabStrip::inputMethodEvent(QInputMethodEvent *event)
 {
     // Dead keys, compose sequences and input methods deliver their characters here.
-    for (const QChar c : event->commitString())
-        emit KeyPress(c.unicode());
+    emitCharacters(event->commitString());
     event->accept();
+}
+
+void TabStrip::emitCharacters(const QString &text)
+{
+    for (const char32_t c : text.toUcs4())
+        emit KeyPress(c);
 }
 
 int TabStrip::buttonCode(Qt::MouseButtons buttons)

@@ -44,7 +44,8 @@ signals:
     void GotFocus();
     void LostFocus();
     void KeyDown(int keyCode, int shift);
-    void KeyPress(int character);
+    // One typed character, a whole code point (a surrogate pair is one character).
+    void KeyPress(char32_t character);
     // button: 1 left, 2 right, 4 middle (for MouseMove, the buttons held); x in twips.
     void MouseDown(int button, int shift, double x);
     void MouseMove(int button, int shift, double x);
@@ -64,6 +65,7 @@ protected:
 
 private:
     void onCurrentChanged(int index);
+    void emitCharacters(const QString &text);
     double twipsAlong(const QMouseEvent *event) const;
     static int buttonCode(Qt::MouseButtons buttons);
 

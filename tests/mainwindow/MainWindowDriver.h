@@ -169,6 +169,13 @@ inline void release(QWidget *widget, Qt::MouseButton button, const QPointF &loca
     sendMouse(widget, QEvent::MouseButtonRelease, local, button, Qt::NoButton);
 }
 
+// Runs the menu commands the window has queued, as the event loop would once the menu and the
+// handler that opened it have returned.
+inline void runQueuedCommands(MainWindow *window)
+{
+    QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
+}
+
 // Closes every open pop-up, innermost first.
 inline void closePopups()
 {

@@ -11,11 +11,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -150,6 +152,11 @@ private slots:
     void noNestedAlertEntry();
 
     void closeDuringEntry();
+    void charactersAreCodePoints_data();
+    void charactersAreCodePoints();
+    void deferredDeletesRunDuringEntry();
+    void windowDeletedDuringEntry();
+    void quitEndsTheEntry();
     void deleteEntryGroupDuringEntry();
     void deleteEntryGroupBeforeAnother();
 
@@ -294,6 +301,7 @@ void TestInPlaceEntry::renameByKeys()
     auto *command = window().findChild<QAction *>(kind == 1 ? u"mnuRename"_s : u"mnuRenameTask"_s);
     QVERIFY(command);
     command->trigger();
+    QCoreApplication::sendPostedEvents(&window(), QEvent::MetaCall);
 
     QCOMPARE(target, strip);
     QCOMPARE(statusDuring, QStringLiteral("Enter new name"));
@@ -832,6 +840,125 @@ void TestInPlaceEntry::deleteEntryGroupBeforeAnother()
     Notebook onDisk;
     QVERIFY(readDataFile(onDisk));
     QCOMPARE(onDisk, m_nb);
+}
+
+void TestInPlaceEntry::charactersAreCodePoints_data()
+{
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<bool>("erase");
+    QTest::addColumn<QString>("name");
+    const QString grin = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("emoji is one character")
+        << QStringList { u"a"_s, grin } << false << u"a"_s + grin;
+    QTest::newRow("Backspace removes the emoji whole")
+        << QStringList { u"a"_s, grin } << true << u"a"_s;
+    QTest::newRow("above U+7FFF") << QStringList { u"\u9000"_s, u"\uFF21"_s } << false
+                                  << u"\u9000\uFF21"_s;
+    QTest::newRow("Backspace after a character above U+7FFF")
+        << QStringList { u"x"_s, u"\u9000"_s } << true << u"x"_s;
+}
+
+void TestInPlaceEntry::charactersAreCodePoints()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(bool, erase);
+    QFETCH(QString, name);
+
+    QObject guard;
+    focus(window().upTab());
+    QTimer::singleShot(0, &guard, [&] {
+        for (const QString &text : typed) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(typingTarget(), &key);
+        }
+        if (erase)
+            QTest::keyClick(typingTarget(), Qt::Key_Backspace);
+        QTest::keyClick(typingTarget(), Qt::Key_Return);
+    });
+    bool rescued = false;
+    QTimer::singleShot(RescueAfter, &guard, [&] { rescued = rescueEntry(); });
+    window().RenameTab(TabKind::Group);
+
+    QVERIFY(!rescued);
+    QCOMPARE(m_nb.GroupName(1), name);
+    Notebook onDisk;
+    QVERIFY(readDataFile(onDisk));
+    QCOMPARE(onDisk.GroupName(1), name);
+}
+
+void TestInPlaceEntry::deferredDeletesRunDuringEntry()
+{
+    QObject guard;
+    focus(window().upTab());
+    QPointer<QObject> doomed = new QObject;
+    bool deletedDuringEntry = false;
+    QTimer::singleShot(0, &guard, [&] { doomed->deleteLater(); });
+    // Ends the entry as soon as the object is gone, or after a while if it never goes.
+    QTimer poll;
+    QElapsedTimer clock;
+    clock.start();
+    connect(&poll, &QTimer::timeout, &guard, [&] {
+        if (doomed && clock.elapsed() < RescueAfter)
+            return;
+        poll.stop();
+        deletedDuringEntry = !doomed;
+        QTest::keyClick(typingTarget(), Qt::Key_Return);
+    });
+    poll.start(5);
+    window().RenameTab(TabKind::Group);
+
+    QVERIFY(deletedDuringEntry);
+    QVERIFY(!window().entryRunning());
+}
+
+void TestInPlaceEntry::windowDeletedDuringEntry()
+{
+    Notebook nb;
+    auto *other = new MainWindow(nb);
+    QVERIFY(LoadData(nb, *other));
+    other->Load();
+    other->show();
+    QVERIFY(QTest::qWaitForWindowExposed(other));
+    const QPointer<MainWindow> watched(other);
+    QObject guard;
+    QTimer::singleShot(0, &guard, [other] { other->deleteLater(); });
+    bool rescued = false;
+    QTimer::singleShot(RescueAfter, &guard, [&] {
+        rescued = true;
+        if (watched)
+            watched->stopEntry();
+    });
+    other->RenameTab(TabKind::Group);
+
+    QVERIFY(!watched);
+    QVERIFY(!rescued);
+}
+
+void TestInPlaceEntry::quitEndsTheEntry()
+{
+    QObject guard;
+    focus(window().upTab());
+    bool returned = false;
+    // quit() acts only while the application's own loop runs, as it does in the program.
+    QTimer::singleShot(0, &guard, [&] {
+        QTimer::singleShot(0, &guard, [&] {
+            typeInto(typingTarget(), { "Qu" });
+            QTimer::singleShot(0, &guard, [] { QCoreApplication::quit(); });
+        });
+        window().RenameTab(TabKind::Group);
+        returned = true;
+    });
+    bool rescued = false;
+    QTimer::singleShot(RescueAfter, &guard, [&] {
+        rescued = rescueEntry();
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+
+    QVERIFY(returned);
+    QVERIFY(!rescued);
+    QVERIFY(!window().entryRunning());
+    QCOMPARE(m_nb.GroupName(1), QStringLiteral("Qu"));
 }
 
 QTEST_MAIN(TestInPlaceEntry)

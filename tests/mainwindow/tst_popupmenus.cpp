@@ -330,6 +330,7 @@ void TestPopupMenus::groupCommands()
     });
     press(w->upTab(), Qt::RightButton, pointOn(w->upTab(), position));
     release(w->upTab(), Qt::RightButton, pointOn(w->upTab(), position));
+    runQueuedCommands(w);
 
     QVERIFY(reached);
     QCOMPARE(answered, entry);
@@ -419,6 +420,7 @@ void TestPopupMenus::taskCommands()
     });
     press(w->taskTab(), Qt::RightButton, pointOn(w->taskTab(), position));
     release(w->taskTab(), Qt::RightButton, pointOn(w->taskTab(), position));
+    runQueuedCommands(w);
 
     QVERIFY(reached);
     QCOMPARE(answered, entry);
@@ -493,6 +495,7 @@ void TestPopupMenus::entriesEnabledByCounts()
     });
     press(w->taskTab(), Qt::RightButton, pointOn(w->taskTab(), 1));
     release(w->taskTab(), Qt::RightButton, pointOn(w->taskTab(), 1));
+    runQueuedCommands(w);
     QVERIFY(taskShown);
     QCOMPARE(addEnabled, addTaskEnabled);
     QCOMPARE(added, addTaskEnabled);

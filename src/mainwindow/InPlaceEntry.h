@@ -1,0 +1,65 @@
+// The in-place entry's state and loop: keys typed while a name or a date is entered, the
+// blinking cursor, how deep entries are nested, and a close that waits for the entry to end.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QEventLoop;
+class TabStrip;
+
+class InPlaceEntry final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Control characters the entry acts on.
+    static constexpr char32_t Backspace = 8;
+    static constexpr char32_t Enter = 13;
+    static constexpr char32_t Escape = 27;
+
+    // Typing is captured on `strips` while an entry runs.
+    InPlaceEntry(std::vector<QPointer<TabStrip>> strips, QObject *parent = nullptr);
+
+    bool running() const { return m_depth > 0; }
+    // Whether something ended the entry (focus moved, a click, Enter or Escape); while no entry
+    // runs this stays set, and the commands that start one check it.
+    bool stopped() const { return m_stop; }
+    void stop();
+
+    // A typed character (a whole code point); kept only while an entry runs.
+    void keyTyped(char32_t character);
+    // The blink timer's tick: the cursor shows and hides.
+    void blink();
+
+    // Runs one entry: waits for keys, echoes the typed text with the blinking cursor through
+    // `echo`, and calls `afterKey` after each key that was taken. Returns the typed text, or
+    // nothing when this object went away meanwhile. Deferred deletes and quit() are served
+    // while it waits; quitting ends the entry.
+    std::optional<QString> run(const std::function<void(const QString &)> &echo,
+                               const std::function<void(const QString &)> &afterKey);
+
+    // A close asked for while an entry runs happens once the last entry has ended.
+    void closeAfterEntry() { m_closeAfterEntry = true; }
+    bool takeCloseRequest();
+
+private:
+    void wake();
+    void setCapturing(bool capturing);
+
+    std::vector<QPointer<TabStrip>> m_strips;
+    std::deque<char32_t> m_pendingKeys;
+    std::vector<QEventLoop *> m_loops;
+    char32_t m_lastKey = 0;
+    bool m_stop = true;
+    bool m_blinkOn = false;
+    bool m_blinkTick = false;
+    int m_depth = 0;
+    bool m_closeAfterEntry = false;
+};
