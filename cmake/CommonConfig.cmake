@@ -8,3 +8,11 @@ target_compile_definitions(jottero_common INTERFACE
     QT_DISABLE_DEPRECATED_UP_TO=0x060400
     QT_DISABLE_DEPRECATED_BEFORE=0x060400
 )
+
+# Address and undefined-behaviour sanitizers for checking builds.
+option(JOTTERO_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
+if(JOTTERO_SANITIZE)
+    target_compile_options(jottero_common INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(jottero_common INTERFACE -fsanitize=address,undefined)
+endif()

@@ -42,6 +42,11 @@ InPlaceEntry::InPlaceEntry(std::vector<QPointer<TabStrip>> strips, QObject *pare
 {
 }
 
+InPlaceEntry::~InPlaceEntry()
+{
+    wake();
+}
+
 void InPlaceEntry::stop()
 {
     m_stop = true;

@@ -26,6 +26,8 @@ public:
 
     // Typing is captured on `strips` while an entry runs.
     InPlaceEntry(std::vector<QPointer<TabStrip>> strips, QObject *parent = nullptr);
+    // Deleted while entries wait (their window went away), it lets them return.
+    ~InPlaceEntry() override;
 
     bool running() const { return m_depth > 0; }
     // Whether something ended the entry (focus moved, a click, Enter or Escape); while no entry

@@ -1,6 +1,7 @@
 // Main window: its controls and menus, the refresh chain from notebook to screen, placement.
 #include "mainwindow/MainWindow.h"
 
+#include "AppIdentity.h"
 #include "mainwindow/InPlaceEntry.h"
 #include "mainwindow/Placement.h"
 #include "mainwindow/StatusBar.h"
@@ -61,7 +62,7 @@ MainWindow::MainWindow(Notebook &nb, QWidget *parent)
     , m_nb(nb)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Jottero V2.0"));
+    setWindowTitle(QString::fromLatin1(AppIdentity::WindowTitle));
 
     createMenus();
     createControls();
@@ -70,6 +71,10 @@ MainWindow::MainWindow(Notebook &nb, QWidget *parent)
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
+    // The controls outlive this part of the window; their focus changes while they are torn
+    // down must not reach it.
+    for (QObject *control : std::initializer_list<QObject *> { UpTab, TaskTab, Text, m_statusBar })
+        control->disconnect(this);
 }
 
 void MainWindow::createMenus()
@@ -398,14 +403,15 @@ void MainWindow::setPointer(BusyPointer pointer)
 
 void MainWindow::showMessage(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Jottero"), text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(AppIdentity::Name), text,
+                    QMessageBox::Ok, this);
     box.exec();
 }
 
 bool MainWindow::askRetry(const QString &text)
 {
     // Parented like any other box of the moment: at start-up this window is not shown yet.
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Jottero"), text,
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(AppIdentity::Name), text,
                     QMessageBox::Retry | QMessageBox::Cancel, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("DataFileFailure"));
     box.setDefaultButton(QMessageBox::Retry);

@@ -1,6 +1,7 @@
 // Reading and writing "MainLeft", "MainTop", "MainWidth" and "MainHeight" as decimal text.
 #include "mainwindow/Placement.h"
 
+#include "AppIdentity.h"
 #include "mainwindow/Twips.h"
 
 #include <QGuiApplication>
@@ -22,7 +23,8 @@ double readNumber(const QSettings &settings, const QString &key, double fallback
 
 Placement readPlacement()
 {
-    QSettings settings(QStringLiteral("Jottero"), QStringLiteral("Jottero"));
+    QSettings settings(QString::fromLatin1(AppIdentity::Name),
+                       QString::fromLatin1(AppIdentity::Name));
     settings.beginGroup(QStringLiteral("Settings"));
     const Placement defaults;
     Placement p;
@@ -39,7 +41,8 @@ Placement readPlacement()
 
 void writePlacement(const Placement &placement)
 {
-    QSettings settings(QStringLiteral("Jottero"), QStringLiteral("Jottero"));
+    QSettings settings(QString::fromLatin1(AppIdentity::Name),
+                       QString::fromLatin1(AppIdentity::Name));
     settings.beginGroup(QStringLiteral("Settings"));
     settings.setValue(QStringLiteral("MainLeft"), QString::number(placement.left));
     settings.setValue(QStringLiteral("MainTop"), QString::number(placement.top));
