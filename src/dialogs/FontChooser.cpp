@@ -6,16 +6,39 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDoubleValidator>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QLocale>
+
+#include <limits>
 
 namespace {
 
 QString sizeText(double size)
 {
     return QLocale().toString(size, 'g', 6);
+}
+
+// The style of `family` nearest to plain or bold, upright or italic. The chooser picks its first
+// style when none is named like the requested one ("Normal" against "Book"), which could be
+// anything from "Oblique" to "Condensed Bold".
+QString nearestStyle(const QString &family, bool bold, bool italic)
+{
+    QString best;
+    int bestScore = std::numeric_limits<int>::max();
+    for (const QString &style : QFontDatabase::styles(family)) {
+        int score = (QFontDatabase::bold(family, style) != bold ? 1000 : 0)
+            + (QFontDatabase::italic(family, style) != italic ? 1000 : 0)
+            + qAbs(QFontDatabase::weight(family, style) - (bold ? QFont::Bold : QFont::Normal))
+            + int(style.size());
+        if (score < bestScore) {
+            bestScore = score;
+            best = style;
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -60,11 +83,18 @@ void FontChooser::setChoice(const QString &face, double size, bool bold, bool it
     font.setBold(bold);
     font.setItalic(italic);
     setCurrentFont(font);
+    const QString style = nearestStyle(currentFont().family(), bold, italic);
+    if (!style.isEmpty()) {
+        font.setStyleName(style);
+        setCurrentFont(font);
+    }
     if (m_sizeField)
         m_sizeField->setText(sizeText(shown));
     showFractionalSize();
     m_startFace = chosenFace();
     m_startSize = chosenSize();
+    m_startBold = chosenBold();
+    m_startItalic = chosenItalic();
 }
 
 double FontChooser::typedSize() const

@@ -21,10 +21,12 @@ public:
     double chosenSize() const;
     bool chosenBold() const;
     bool chosenItalic() const;
-    // The face and size the chooser showed right after setChoice, to tell a real change apart
-    // from a substitute the user merely accepted.
+    // What the chooser showed right after setChoice, to tell a real change apart from a
+    // substitute the user merely accepted (a face not installed, a family without bold).
     QString startFace() const { return m_startFace; }
     double startSize() const { return m_startSize; }
+    bool startBold() const { return m_startBold; }
+    bool startItalic() const { return m_startItalic; }
 
     // The size field; nullptr if this Qt lays the dialog out differently.
     QLineEdit *sizeField() const { return m_sizeField; }
@@ -40,4 +42,6 @@ private:
     QLineEdit *m_sample = nullptr;
     QString m_startFace;
     double m_startSize = 0;
+    bool m_startBold = false;
+    bool m_startItalic = false;
 };

@@ -136,14 +136,17 @@ void OptionsDialog::cmdChangeFont_Click()
     chooser.setChoice(m_face, m_size, m_bold, m_italic);
     if (chooser.exec() != QDialog::Accepted)
         return;
-    // A face or size left as the chooser first showed it keeps the held value, so that a face
-    // that is not installed, or a size outside what is shown, survives an accepted chooser.
+    // What is left as the chooser first showed it keeps the held value, so that a face that is
+    // not installed, a size outside what can be shown or a bold its substitute lacks survives
+    // an accepted chooser.
     if (chooser.chosenFace() != chooser.startFace())
         m_face = chooser.chosenFace();
     if (chooser.chosenSize() != chooser.startSize())
         m_size = chooser.chosenSize();
-    m_bold = chooser.chosenBold();
-    m_italic = chooser.chosenItalic();
+    if (chooser.chosenBold() != chooser.startBold())
+        m_bold = chooser.chosenBold();
+    if (chooser.chosenItalic() != chooser.startItalic())
+        m_italic = chooser.chosenItalic();
 }
 
 void OptionsDialog::cmdApply_Click()
