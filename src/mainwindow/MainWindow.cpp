@@ -2,6 +2,8 @@
 #include "mainwindow/MainWindow.h"
 
 #include "AppIdentity.h"
+#include "dialogs/OptionsDialog.h"
+#include "dialogs/TextFont.h"
 #include "mainwindow/InPlaceEntry.h"
 #include "mainwindow/Placement.h"
 #include "mainwindow/StatusBar.h"
@@ -93,9 +95,13 @@ void MainWindow::createMenus()
     QAction *contents = addEntry(mnuHelp, "mnuHelpContents", QStringLiteral("&Contents"));
     mnuHelp->addSeparator();
     QAction *about = addEntry(mnuHelp, "mnuHelpAbout", QStringLiteral("&About Jottero..."));
-    // The options dialog, printing and help are not part of this build yet.
-    for (QAction *pending : { options, print, contents, about })
+    // Printing and help are not part of this build yet.
+    for (QAction *pending : { print, contents, about })
         pending->setEnabled(false);
+    // Queued, so the dialog's modal loop starts from a clean stack.
+    connect(
+        options, &QAction::triggered, this, [this] { showOptionsDialog(this); },
+        Qt::QueuedConnection);
 
     mnuUpTab = new QMenu(this);
     mnuUpTab->setObjectName(QStringLiteral("mnuUpTab"));
@@ -245,8 +251,8 @@ void MainWindow::applyTextFont()
     font.setBold(nb.TextFontBold != 0);
     font.setItalic(nb.TextFontItalic != 0);
     font.setFamily(nb.TextFontName);
-    if (nb.TextFontSize > 0)
-        font.setPointSize(nb.TextFontSize);
+    // A hand-edited size of 0 or 2000 is shown at a sane size; the notebook keeps it.
+    font.setPointSizeF(TextFont::displayPointSize(nb.TextFontSize));
     Text->setFont(font);
 }
 
