@@ -13,6 +13,7 @@
 #include "operations/TaskOperations.h"
 #include "platform/DateInput.h"
 #include "platform/MouseEvent.h"
+#include "print/PrintCommand.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -91,6 +92,9 @@ void MainWindow::createMenus()
     QAction *options = addEntry(mnuFile, "mnuViewOptions", QStringLiteral("&Options..."));
     mnuFile->addSeparator();
     QAction *print = addEntry(mnuFile, "mnuPrint", QStringLiteral("Print Task"));
+    // Queued, so a message box of the job opens from a clean stack rather than inside the menu.
+    connect(print, &QAction::triggered, this, [this] { PrintShownTask(*this, notebook()); },
+            Qt::QueuedConnection);
     mnuFile->addSeparator();
     QAction *exit = addEntry(mnuFile, "mnuFileExit", QStringLiteral("E&xit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
@@ -100,8 +104,8 @@ void MainWindow::createMenus()
     QAction *contents = addEntry(mnuHelp, "mnuHelpContents", QStringLiteral("&Contents"));
     mnuHelp->addSeparator();
     QAction *about = addEntry(mnuHelp, "mnuHelpAbout", QStringLiteral("&About Jottero..."));
-    // The options dialog, printing and help are not part of this build yet.
-    for (QAction *pending : { options, print, contents, about })
+    // The options dialog and help are not part of this build yet.
+    for (QAction *pending : { options, contents, about })
         pending->setEnabled(false);
 
     mnuUpTab = new QMenu(this);
