@@ -39,7 +39,16 @@ QtPrinter::~QtPrinter()
 bool QtPrinter::begin()
 {
     m_ok = m_painter.begin(&m_printer);
+    clipToPrintableArea();
     return m_ok;
+}
+
+void QtPrinter::clipToPrintableArea()
+{
+    // Nothing lands outside the printable area, whatever the page description allows: the rule
+    // that runs on to x = W ends at the area's right edge.
+    if (m_painter.isActive())
+        m_painter.setClipRect(QRect(0, 0, m_printer.width(), m_printer.height()));
 }
 
 void QtPrinter::setTwipsUnit()
@@ -148,6 +157,7 @@ void QtPrinter::newPage()
 {
     if (!m_printer.newPage())
         m_ok = false;
+    clipToPrintableArea();
     m_page += 1;
     m_x = 0;
     m_y = 0;

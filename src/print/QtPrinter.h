@@ -41,6 +41,7 @@ public:
 
 private:
     void applyFont();
+    void clipToPrintableArea();
     double deviceX(double x) const;
     double deviceY(double y) const;
 

@@ -116,7 +116,8 @@ e2e_popup_gone || e2e_fail "a window other than the main window is open after pr
 
 job_file=$(find "$CUPS_DIR/spool" -maxdepth 1 -name 'd*-001' | head -n 1)
 [ -n "$job_file" ] || e2e_fail "the scheduler kept no job file"
-cp "$job_file" "$E2E_DIR/printed.pdf"
+# E2E_PRINT_KEEP=FILE keeps a copy of the printed document, to look at it.
+[ -z "${E2E_PRINT_KEEP:-}" ] || cp "$job_file" "$E2E_PRINT_KEEP"
 head -c 5 "$job_file" | grep -q '%PDF-' || e2e_fail "the job is not a PDF"
 
 pages=$(pdfinfo "$job_file" | awk '/^Pages:/ {print $2}')
