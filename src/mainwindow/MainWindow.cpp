@@ -93,8 +93,9 @@ void MainWindow::createMenus()
     mnuFile->addSeparator();
     QAction *print = addEntry(mnuFile, "mnuPrint", QStringLiteral("Print Task"));
     // Queued, so a message box of the job opens from a clean stack rather than inside the menu.
-    connect(print, &QAction::triggered, this, [this] { PrintShownTask(*this, notebook()); },
-            Qt::QueuedConnection);
+    connect(
+        print, &QAction::triggered, this, [this] { PrintShownTask(*this, notebook()); },
+        Qt::QueuedConnection);
     mnuFile->addSeparator();
     QAction *exit = addEntry(mnuFile, "mnuFileExit", QStringLiteral("E&xit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
