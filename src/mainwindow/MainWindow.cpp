@@ -17,6 +17,7 @@
 #include "operations/TaskOperations.h"
 #include "platform/DateInput.h"
 #include "platform/MouseEvent.h"
+#include "print/PrintCommand.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -86,6 +87,10 @@ void MainWindow::createMenus()
     QAction *options = addEntry(mnuFile, "mnuViewOptions", QStringLiteral("&Options..."));
     mnuFile->addSeparator();
     QAction *print = addEntry(mnuFile, "mnuPrint", QStringLiteral("Print Task"));
+    // Queued, so a message box of the job opens from a clean stack rather than inside the menu.
+    connect(
+        print, &QAction::triggered, this, [this] { PrintShownTask(*this, m_nb); },
+        Qt::QueuedConnection);
     mnuFile->addSeparator();
     QAction *exit = addEntry(mnuFile, "mnuFileExit", QStringLiteral("E&xit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
@@ -95,8 +100,8 @@ void MainWindow::createMenus()
     QAction *contents = addEntry(mnuHelp, "mnuHelpContents", QStringLiteral("&Contents"));
     mnuHelp->addSeparator();
     QAction *about = addEntry(mnuHelp, "mnuHelpAbout", QStringLiteral("&About Jottero..."));
-    // Printing and help are not part of this build yet.
-    for (QAction *pending : { print, contents, about })
+    // Help is not part of this build yet.
+    for (QAction *pending : { contents, about })
         pending->setEnabled(false);
     // Queued, so the dialog's modal loop starts from a clean stack.
     connect(

@@ -57,3 +57,17 @@ void setDpiForTesting(double dpi)
 }
 
 } // namespace Twips
+
+namespace Twips {
+
+double twipsToDevice(double twips, double dpi)
+{
+    return twips * dpi / TwipsPerInch;
+}
+
+double twipsFromDevice(double device, double dpi)
+{
+    return device * TwipsPerInch / dpi;
+}
+
+} // namespace Twips

@@ -14,3 +14,12 @@ double fromPixelsY(double pixels);
 void setDpiForTesting(double dpi);
 
 } // namespace Twips
+
+namespace Twips {
+
+// Device units of a paint device with the given resolution (dots per inch) for twips, and back;
+// used where the device is not the screen (the printer).
+double twipsToDevice(double twips, double dpi);
+double twipsFromDevice(double device, double dpi);
+
+} // namespace Twips
