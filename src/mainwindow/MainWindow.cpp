@@ -1,6 +1,8 @@
 // Main window: its controls and menus, the refresh chain from notebook to screen, placement.
 #include "mainwindow/MainWindow.h"
 
+#include "dialogs/AboutBox.h"
+#include "dialogs/HelpContents.h"
 #include "mainwindow/Placement.h"
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/TabStrip.h"
@@ -12,6 +14,7 @@
 #include "operations/Purge.h"
 #include "operations/TaskOperations.h"
 #include "platform/DateInput.h"
+#include "platform/HelpLookup.h"
 #include "platform/MouseEvent.h"
 
 #include <QApplication>
@@ -100,9 +103,15 @@ void MainWindow::createMenus()
     QAction *contents = addEntry(mnuHelp, "mnuHelpContents", QStringLiteral("&Contents"));
     mnuHelp->addSeparator();
     QAction *about = addEntry(mnuHelp, "mnuHelpAbout", QStringLiteral("&About Jottero..."));
-    // The options dialog, printing and help are not part of this build yet.
-    for (QAction *pending : { options, print, contents, about })
+    // The options dialog and printing are not part of this build yet.
+    for (QAction *pending : { options, print })
         pending->setEnabled(false);
+    // Queued, so the modal loops start from a clean stack.
+    connect(contents, &QAction::triggered, this,
+            [this] { OpenHelpContents(this, HelpLookup::builtInHelpFileName()); },
+            Qt::QueuedConnection);
+    connect(about, &QAction::triggered, this, [this] { AboutBox::showModal(this); },
+            Qt::QueuedConnection);
 
     mnuUpTab = new QMenu(this);
     mnuUpTab->setObjectName(QStringLiteral("mnuUpTab"));
