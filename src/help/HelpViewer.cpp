@@ -287,6 +287,7 @@ void HelpViewer::showTopic(const QString &id)
 {
     m_note->clear();
     m_browser->setSource(topicUrl(id), QTextDocument::MarkdownResource);
+    syncContents();
 }
 
 void HelpViewer::followLink(const QUrl &url)
