@@ -267,13 +267,15 @@ void HelpViewer::placeBeside(QWidget *owner)
         return;
     }
     const QRect beside = anchor->isVisible() ? anchor->frameGeometry() : anchor->geometry();
+    // Our own frame is not known before the window manager has framed us: allow for one.
+    const QSize outer = size + QSize(12, 40);
     constexpr int Gap = 8;
     int x = beside.right() + 1 + Gap;
-    if (x + size.width() > available.right() + 1)
-        x = beside.left() - Gap - size.width();
+    if (x + outer.width() > available.right() + 1)
+        x = beside.left() - Gap - outer.width();
     if (x < available.left())
-        x = available.right() + 1 - size.width();
-    const int y = qBound(available.top(), beside.top(), available.bottom() + 1 - size.height());
+        x = available.right() + 1 - outer.width();
+    const int y = qBound(available.top(), beside.top(), available.bottom() + 1 - outer.height());
     move(x, y);
 }
 
