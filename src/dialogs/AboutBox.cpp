@@ -49,8 +49,8 @@ AboutBox::AboutBox(QWidget *owner)
     // Owned by its window, so it stays out of the task bar; the hints ask for no minimize and
     // no maximize button (some window managers add them to every window all the same).
     : QDialog(owner,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                  | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Jottero"));

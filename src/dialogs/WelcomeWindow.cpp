@@ -100,7 +100,8 @@ WelcomeWindow::WelcomeWindow(QWidget *owner, const QString &helpFileName)
     logo->setObjectName(QStringLiteral("imgLogo"));
     const QRect logoPlace = twips(360, 120, 2055, 1335);
     logo->setGeometry(logoPlace);
-    logo->setPixmap(Pictures::render(QStringLiteral("logo"), logoPlace.size(), devicePixelRatioF()));
+    logo->setPixmap(
+        Pictures::render(QStringLiteral("logo"), logoPlace.size(), devicePixelRatioF()));
 
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
     QFont title(QStringLiteral("Times New Roman"));
@@ -120,8 +121,8 @@ WelcomeWindow::WelcomeWindow(QWidget *owner, const QString &helpFileName)
                                { arial(15.75, true), Qt::AlignRight | Qt::AlignVCenter }, "lblV");
     const QRect versionBox = twips(6240, 1680, 645, 360);
     const QSize versionHint = version->sizeHint();
-    version->setGeometry(QRect(QPoint(versionBox.right() + 1 - versionHint.width(), versionBox.top()),
-                               versionHint));
+    version->setGeometry(
+        QRect(QPoint(versionBox.right() + 1 - versionHint.width(), versionBox.top()), versionHint));
     QLabel *invite = addLabel(
         frame, QStringLiteral("Since you are using this program for the first time you may"),
         twips(120, 2040, 6885, 285), { arial(12, true), centred, QColor(), true }, "lblInvite1");

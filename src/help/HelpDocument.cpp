@@ -27,7 +27,8 @@ QList<HelpTopic> parseHelpDocument(const QString &text)
         QStringLiteral("^#[ \\t]+(.*?)(?:[ \\t]*\\{#([A-Za-z0-9_-]+)\\})?[ \\t]*$"));
     QList<HelpTopic> topics;
     QString body;
-    const QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+    const QStringList lines = QString(text)
+                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                                   .split(QLatin1Char('\n'));
     for (const QString &line : lines) {
         const QRegularExpressionMatch match = heading.match(line);

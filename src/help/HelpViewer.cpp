@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -222,8 +223,8 @@ void HelpViewer::load(const QString &name)
         const QString why = file.error() != QFileDevice::NoError
             ? file.errorString()
             : QStringLiteral("it is too large to be a help file");
-        m_browser->setPlainText(QStringLiteral("The help file %1 could not be read: %2.")
-                                    .arg(found.path, why));
+        m_browser->setPlainText(
+            QStringLiteral("The help file %1 could not be read: %2.").arg(found.path, why));
         return;
     }
     m_filePath = found.path;
@@ -231,6 +232,7 @@ void HelpViewer::load(const QString &name)
     m_browser->setTopics(m_topics);
     for (const HelpTopic &topic : std::as_const(m_topics))
         m_contents->addItem(topic.title);
+    fitContentsList();
     if (!m_topics.isEmpty())
         showTopic(m_topics.first().id);
     else
@@ -260,8 +262,9 @@ void HelpViewer::placeBeside(QWidget *owner)
         anchor = anchor->parentWidget()->window();
     QScreen *screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QSize size(qMin(640, available.width()), qMin(520, available.height()));
+    const QSize size(qMin(760, available.width()), qMin(560, available.height()));
     resize(size);
+    fitContentsList();
     if (!anchor) {
         move(available.center() - QPoint(size.width() / 2, size.height() / 2));
         return;
@@ -277,6 +280,19 @@ void HelpViewer::placeBeside(QWidget *owner)
         x = available.right() + 1 - outer.width();
     const int y = qBound(available.top(), beside.top(), available.bottom() + 1 - outer.height());
     move(x, y);
+}
+
+void HelpViewer::fitContentsList()
+{
+    // Wide enough for the longest title, but never more than half the window.
+    auto *splitter = qobject_cast<QSplitter *>(m_contents->parentWidget());
+    if (!splitter)
+        return;
+    const int wanted = m_contents->sizeHintForColumn(0) + 2 * m_contents->frameWidth()
+        + m_contents->verticalScrollBar()->sizeHint().width() + 8;
+    const int total = qMax(splitter->width(), width() - 24);
+    const int list = qMin(wanted, total / 2);
+    splitter->setSizes({ list, total - list });
 }
 
 QString HelpViewer::currentTopic() const

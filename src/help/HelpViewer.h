@@ -58,6 +58,7 @@ private:
     void followLink(const QUrl &url);
     void find(bool backward);
     void syncContents();
+    void fitContentsList();
 
     QString m_name;
     QString m_filePath;

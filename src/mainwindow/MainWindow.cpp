@@ -107,11 +107,13 @@ void MainWindow::createMenus()
     for (QAction *pending : { options, print })
         pending->setEnabled(false);
     // Queued, so the modal loops start from a clean stack.
-    connect(contents, &QAction::triggered, this,
-            [this] { OpenHelpContents(this, HelpLookup::builtInHelpFileName()); },
-            Qt::QueuedConnection);
-    connect(about, &QAction::triggered, this, [this] { AboutBox::showModal(this); },
-            Qt::QueuedConnection);
+    connect(
+        contents, &QAction::triggered, this,
+        [this] { OpenHelpContents(this, HelpLookup::builtInHelpFileName()); },
+        Qt::QueuedConnection);
+    connect(
+        about, &QAction::triggered, this, [this] { AboutBox::showModal(this); },
+        Qt::QueuedConnection);
 
     mnuUpTab = new QMenu(this);
     mnuUpTab->setObjectName(QStringLiteral("mnuUpTab"));

@@ -64,21 +64,25 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QRect>("place");
-        QTest::newRow("title") << "lblTitle" << "Jottero " << twips(1320, 240, 3885, 240);
-        QTest::newRow("version") << "lblVersion" << "Version 2.0" << twips(1320, 480, 3885, 225);
-        QTest::newRow("copyright") << "lblCopyright"
-                                   << QStringLiteral("Copyright \u00A9 2026 The Jottero developers")
-                                   << twips(1320, 840, 3885, 210);
-        QTest::newRow("publisher") << "lblPublisher" << "The Jottero developers"
-                                   << twips(1440, 1200, 3255, 255);
-        QTest::newRow("licence") << "lblLicence" << "Licence: see the README"
-                                 << twips(1440, 1440, 2415, 255);
+        QTest::newRow("title") << "lblTitle"
+                               << "Jottero " << twips(1320, 240, 3885, 240);
+        QTest::newRow("version") << "lblVersion"
+                                 << "Version 2.0" << twips(1320, 480, 3885, 225);
+        QTest::newRow("copyright")
+            << "lblCopyright" << QStringLiteral("Copyright \u00A9 2026 The Jottero developers")
+            << twips(1320, 840, 3885, 210);
+        QTest::newRow("publisher") << "lblPublisher"
+                                   << "The Jottero developers" << twips(1440, 1200, 3255, 255);
+        QTest::newRow("licence") << "lblLicence"
+                                 << "Licence: see the README" << twips(1440, 1440, 2415, 255);
         QTest::newRow("qt") << "lblQt" << QStringLiteral("Qt ") + QString::fromLatin1(qVersion())
                             << twips(1440, 1680, 2415, 255);
-        QTest::newRow("data file") << "lblDataFile" << "Data file in use:"
-                                   << twips(1440, 1920, 2415, 255);
-        QTest::newRow("nothing to say") << "lblUnused" << "" << twips(1440, 2160, 2895, 255);
-        QTest::newRow("ok") << "cmdOK" << "OK" << twips(4245, 2880, 1260, 345);
+        QTest::newRow("data file") << "lblDataFile"
+                                   << "Data file in use:" << twips(1440, 1920, 2415, 255);
+        QTest::newRow("nothing to say") << "lblUnused"
+                                        << "" << twips(1440, 2160, 2895, 255);
+        QTest::newRow("ok") << "cmdOK"
+                            << "OK" << twips(4245, 2880, 1260, 345);
     }
 
     void texts()

@@ -117,25 +117,31 @@ private slots:
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<QRect>("box");
         const QColor plain;
-        QTest::newRow("welcome") << "lblWelcome" << "Welcome to" << "Arial" << 26.25 << true
-                                 << false << QColor(0, 0, 192) << twips(2880, 240, 3735, 735);
-        QTest::newRow("name") << "lblName" << " Jottero" << "Times New Roman" << 36.0 << true
-                              << true << QColor(0, 128, 0) << QRect();
-        QTest::newRow("version") << "lblV" << "V1.0" << "Arial" << 15.75 << true << false << plain
-                                 << QRect();
+        QTest::newRow("welcome") << "lblWelcome"
+                                 << "Welcome to"
+                                 << "Arial" << 26.25 << true << false << QColor(0, 0, 192)
+                                 << twips(2880, 240, 3735, 735);
+        QTest::newRow("name") << "lblName"
+                              << " Jottero"
+                              << "Times New Roman" << 36.0 << true << true << QColor(0, 128, 0)
+                              << QRect();
+        QTest::newRow("version") << "lblV"
+                                 << "V1.0"
+                                 << "Arial" << 15.75 << true << false << plain << QRect();
         QTest::newRow("invite 1") << "lblInvite1"
                                   << "Since you are using this program for the first time you may"
                                   << "Arial" << 12.0 << true << false << plain << QRect();
-        QTest::newRow("invite 2") << "lblInvite2" << "want to read a brief help text" << "Arial"
-                                  << 14.25 << false << false << plain
+        QTest::newRow("invite 2") << "lblInvite2"
+                                  << "want to read a brief help text"
+                                  << "Arial" << 14.25 << false << false << plain
                                   << twips(240, 2400, 6615, 375);
         QTest::newRow("invite 3") << "lblInvite3"
-                                  << "(If you choose not to you can always do it later)" << "Arial"
-                                  << 9.75 << false << false << plain << twips(120, 2760, 6855, 255);
-        QTest::newRow("copyright") << "lblCopyright"
-                                   << QStringLiteral("Copyright \u00A9 2026 The Jottero developers")
-                                   << "Arial" << 8.25 << false << false << plain
-                                   << twips(3480, 3840, 3495, 195);
+                                  << "(If you choose not to you can always do it later)"
+                                  << "Arial" << 9.75 << false << false << plain
+                                  << twips(120, 2760, 6855, 255);
+        QTest::newRow("copyright")
+            << "lblCopyright" << QStringLiteral("Copyright \u00A9 2026 The Jottero developers")
+            << "Arial" << 8.25 << false << false << plain << twips(3480, 3840, 3495, 195);
     }
 
     void texts()
@@ -197,9 +203,9 @@ private slots:
     void keysWithoutACharacterDoNothing_data()
     {
         QTest::addColumn<int>("key");
-        for (Qt::Key key : { Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_F1,
-                             Qt::Key_F5, Qt::Key_F12, Qt::Key_Shift, Qt::Key_Home,
-                             Qt::Key_PageDown })
+        for (Qt::Key key :
+             { Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_F1, Qt::Key_F5,
+               Qt::Key_F12, Qt::Key_Shift, Qt::Key_Home, Qt::Key_PageDown })
             QTest::newRow(qPrintable(QKeySequence(key).toString())) << int(key);
     }
 

@@ -101,7 +101,8 @@ private slots:
         const QStringList folders = HelpLookup::searchFolders();
         QCOMPARE(folders.size(), 3);
         QCOMPARE(folders.at(0), QDir::currentPath());
-        QVERIFY2(folders.at(1).endsWith(QStringLiteral("/share/jottero")), qPrintable(folders.at(1)));
+        QVERIFY2(folders.at(1).endsWith(QStringLiteral("/share/jottero")),
+                 qPrintable(folders.at(1)));
         QVERIFY(QDir::isAbsolutePath(folders.at(1)));
         QCOMPARE(folders.at(2), QCoreApplication::applicationDirPath());
     }
@@ -150,7 +151,8 @@ private slots:
         QVERIFY(viewer->filePath().isEmpty());
         const QString shown
             = viewer->findChild<QTextBrowser *>(QStringLiteral("topicView"))->toPlainText();
-        QVERIFY2(shown.contains(QStringLiteral("\"Nowhere.hlp\" was not found")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("\"Nowhere.hlp\" was not found")),
+                 qPrintable(shown));
         for (const QString &place : std::as_const(m_places))
             QVERIFY2(shown.contains(place + QStringLiteral("/Nowhere.hlp")), qPrintable(shown));
         QCOMPARE(viewer->findChild<QListWidget *>(QStringLiteral("contentsList"))->count(), 0);
@@ -224,13 +226,17 @@ private slots:
                     .isNull());
         QVERIFY(browser->loadResource(QTextDocument::HtmlResource, QUrl::fromLocalFile(m_picture))
                     .isNull());
-        QVERIFY(browser->loadResource(QTextDocument::MarkdownResource,
-                                      QUrl::fromLocalFile(m_places.at(0) + QStringLiteral("/Small.hlp")))
-                    .isNull());
-        QCOMPARE(browser->loadResource(QTextDocument::MarkdownResource, QUrl(QStringLiteral("help:second")))
-                     .toString()
-                     .left(15),
-                 QStringLiteral("# Second topic\n"));
+        QVERIFY(
+            browser
+                ->loadResource(QTextDocument::MarkdownResource,
+                               QUrl::fromLocalFile(m_places.at(0) + QStringLiteral("/Small.hlp")))
+                .isNull());
+        QCOMPARE(
+            browser
+                ->loadResource(QTextDocument::MarkdownResource, QUrl(QStringLiteral("help:second")))
+                .toString()
+                .left(15),
+            QStringLiteral("# Second topic\n"));
     }
 
     void ctrlFFindsInTheTopic()
