@@ -2,6 +2,8 @@
 // load ends the program before anything is shown.
 #include "mainwindow/Main.h"
 
+#include "dialogs/Pictures.h"
+#include "dialogs/WelcomeWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
@@ -10,11 +12,13 @@
 
 int Main()
 {
+    QApplication::setWindowIcon(Pictures::programIcon());
     Notebook notebook;
     MainWindow window(notebook);
     if (!LoadData(notebook, window))
         return 0;
     window.Load();
+    WelcomeWindow::showOnFirstRun(&window, notebook.FirstRun);
     window.show();
     return QApplication::exec();
 }

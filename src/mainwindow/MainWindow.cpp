@@ -2,6 +2,8 @@
 #include "mainwindow/MainWindow.h"
 
 #include "AppIdentity.h"
+#include "dialogs/AboutBox.h"
+#include "dialogs/HelpContents.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/TextFont.h"
 #include "mainwindow/InPlaceEntry.h"
@@ -16,6 +18,7 @@
 #include "operations/Purge.h"
 #include "operations/TaskOperations.h"
 #include "platform/DateInput.h"
+#include "platform/HelpLookup.h"
 #include "platform/MouseEvent.h"
 #include "print/PrintCommand.h"
 
@@ -100,12 +103,16 @@ void MainWindow::createMenus()
     QAction *contents = addEntry(mnuHelp, "mnuHelpContents", QStringLiteral("&Contents"));
     mnuHelp->addSeparator();
     QAction *about = addEntry(mnuHelp, "mnuHelpAbout", QStringLiteral("&About Jottero..."));
-    // Help is not part of this build yet.
-    for (QAction *pending : { contents, about })
-        pending->setEnabled(false);
-    // Queued, so the dialog's modal loop starts from a clean stack.
+    // Queued, so the modal loops start from a clean stack.
     connect(
         options, &QAction::triggered, this, [this] { showOptionsDialog(this); },
+        Qt::QueuedConnection);
+    connect(
+        contents, &QAction::triggered, this,
+        [this] { OpenHelpContents(this, HelpLookup::builtInHelpFileName()); },
+        Qt::QueuedConnection);
+    connect(
+        about, &QAction::triggered, this, [this] { AboutBox::showModal(this); },
         Qt::QueuedConnection);
 
     mnuUpTab = new QMenu(this);

@@ -16,6 +16,9 @@ WM_PID=""
 JOTTERO_PID=""
 JOTTERO_WID=""
 JOTTERO_BIN=""
+# Run while a start waits for the main window: a first start in a folder shows the welcome
+# window before it, which the usual tests simply answer.
+E2E_WHILE_STARTING=e2e_answer_welcome
 WIN_X=0
 WIN_Y=0
 WIN_W=0
@@ -196,9 +199,24 @@ e2e_geometry_settled() {
 }
 
 e2e_find_window() {
-    JOTTERO_WID=$(xdotool search --onlyvisible --pid "$JOTTERO_PID" --name '^Jottero V2\.0$' \
+    JOTTERO_WID=$(xdotool search --all --onlyvisible --pid "$JOTTERO_PID" --name '^Jottero V2\.0$' \
                       2>/dev/null | head -n 1) || true
     [ -n "$JOTTERO_WID" ]
+}
+
+# Any window jottero shows before its main window is the welcome window: go on with Enter.
+e2e_answer_welcome() {
+    local wid
+    wid=$(xdotool search --onlyvisible --pid "$JOTTERO_PID" 2>/dev/null | head -n 1) || true
+    [ -n "$wid" ] || return 0
+    e2e_find_window && return 0
+    xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+    xdotool key Return
+    e2e_wait_for 10 "the welcome window to close" e2e_window_gone "$wid"
+}
+
+e2e_window_gone() {
+    ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
 # Starts jottero in the working folder and waits for its main window.
@@ -210,6 +228,7 @@ e2e_start_jottero() {
     local deadline=$((SECONDS + 20))
     until e2e_find_window; do
         e2e_process_ended "$JOTTERO_PID" && e2e_fail "jottero ended before showing its window"
+        "$E2E_WHILE_STARTING"
         ((SECONDS < deadline)) || e2e_fail "timed out waiting for the window \"Jottero V2.0\""
         sleep 0.05
     done

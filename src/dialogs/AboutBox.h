@@ -1,0 +1,19 @@
+// The About box: program name, version, who makes it, its licence, the Qt it runs on and the
+// data file in use.
+#pragma once
+
+#include <QDialog>
+
+class AboutBox final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit AboutBox(QWidget *owner);
+
+    // Shows the About box modally over the owner, centred on it; returns once it is closed.
+    static void showModal(QWidget *owner);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};

@@ -1,0 +1,23 @@
+// The program's own pictures, drawn from SVG at the size and pixel density they are shown at.
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+
+namespace Pictures {
+
+// The program icon at the usual icon sizes.
+QIcon programIcon();
+
+// A picture (by its base name: "jottero", "logo", "use", "help") rendered to fill a logical
+// size at the given device pixel ratio, on a background (transparent by default).
+QPixmap render(const QString &name, QSize logicalSize, qreal devicePixelRatio,
+               const QColor &background = Qt::transparent);
+
+// Same, keeping the picture's aspect ratio and centring it in the size.
+QPixmap renderFitted(const QString &name, QSize logicalSize, qreal devicePixelRatio,
+                     const QColor &background = Qt::transparent);
+
+} // namespace Pictures

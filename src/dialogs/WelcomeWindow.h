@@ -1,0 +1,35 @@
+// The welcome window a first start greets the user with, inviting them to read the help.
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+
+class WelcomeWindow final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // helpFileName is what the help button opens; the program passes the built-in name.
+    WelcomeWindow(QWidget *owner, const QString &helpFileName);
+
+    // Shows the welcome window modally, owned by the owner and centred on the screen;
+    // returns once it has closed.
+    static void showModal(QWidget *owner);
+    static void showModal(QWidget *owner, const QString &helpFileName);
+    // At start-up: shows it only when the data file had to be created for this start.
+    static void showOnFirstRun(QWidget *owner, bool firstRun);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool handleKey(QKeyEvent *event);
+    void openHelp();
+
+    QString m_helpFileName;
+    QPushButton *m_use = nullptr;
+    QPushButton *m_help = nullptr;
+};

@@ -1,0 +1,357 @@
+// The help viewer window. It reads one help file and shows nothing from anywhere else: links
+// leading outside the file are shown, never followed, and no program is ever started.
+#include "help/HelpViewer.h"
+
+#include "platform/HelpLookup.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<HelpViewer> theViewer;
+QStringList foldersForTesting;
+
+const QString TopicScheme = QStringLiteral("help");
+// A help file is a few pages of text; anything far larger is not one.
+constexpr qint64 MaxHelpFileSize = 4 * 1024 * 1024;
+
+QUrl topicUrl(const QString &id)
+{
+    QUrl url;
+    url.setScheme(TopicScheme);
+    url.setPath(id);
+    return url;
+}
+
+QStringList lookupFolders()
+{
+    return foldersForTesting.isEmpty() ? HelpLookup::searchFolders() : foldersForTesting;
+}
+
+} // namespace
+
+HelpTopicBrowser::HelpTopicBrowser(QWidget *parent)
+    : QTextBrowser(parent)
+{
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+}
+
+QVariant HelpTopicBrowser::loadResource(int type, const QUrl &name)
+{
+    if (type != QTextDocument::MarkdownResource || name.scheme() != TopicScheme)
+        return {};
+    for (const HelpTopic &topic : std::as_const(m_topics)) {
+        if (topic.id == name.path())
+            return topic.markdown;
+    }
+    return {};
+}
+
+HelpViewer *HelpViewer::instance()
+{
+    return theViewer;
+}
+
+void HelpViewer::setSearchFoldersForTesting(const QStringList &folders)
+{
+    foldersForTesting = folders;
+}
+
+HelpViewer *HelpViewer::openContents(const QString &name, QWidget *owner)
+{
+    HelpViewer *viewer = theViewer;
+    if (!viewer) {
+        viewer = new HelpViewer;
+        theViewer = viewer;
+        viewer->load(name);
+        viewer->placeBeside(owner);
+    } else if (viewer->m_name != name || viewer->m_filePath.isEmpty()) {
+        viewer->load(name);
+    }
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+    return viewer;
+}
+
+HelpViewer::HelpViewer()
+    : QWidget(nullptr, Qt::Window)
+{
+    setObjectName(QStringLiteral("helpViewer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Jottero Help"));
+
+    m_back = new QPushButton(QStringLiteral("< &Back"));
+    m_back->setObjectName(QStringLiteral("cmdBack"));
+    m_back->setEnabled(false);
+    m_forward = new QPushButton(QStringLiteral("&Forward >"));
+    m_forward->setObjectName(QStringLiteral("cmdForward"));
+    m_forward->setEnabled(false);
+    auto *findButton = new QPushButton(QStringLiteral("F&ind..."));
+    findButton->setObjectName(QStringLiteral("cmdFind"));
+    findButton->setToolTip(QStringLiteral("Find in this topic (Ctrl+F)"));
+
+    m_contents = new QListWidget;
+    m_contents->setObjectName(QStringLiteral("contentsList"));
+    m_browser = new HelpTopicBrowser;
+    m_browser->setObjectName(QStringLiteral("topicView"));
+
+    auto *splitter = new QSplitter(Qt::Horizontal);
+    splitter->addWidget(m_contents);
+    splitter->addWidget(m_browser);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({ 190, 430 });
+    splitter->setChildrenCollapsible(false);
+
+    m_findBar = new QWidget;
+    m_findBar->setObjectName(QStringLiteral("findBar"));
+    m_findEdit = new QLineEdit;
+    m_findEdit->setObjectName(QStringLiteral("findEdit"));
+    m_findEdit->setPlaceholderText(QStringLiteral("Find in this topic"));
+    auto *findNext = new QPushButton(QStringLiteral("&Next"));
+    findNext->setObjectName(QStringLiteral("cmdFindNext"));
+    auto *findPrevious = new QPushButton(QStringLiteral("&Previous"));
+    findPrevious->setObjectName(QStringLiteral("cmdFindPrevious"));
+    auto *findLayout = new QHBoxLayout(m_findBar);
+    findLayout->setContentsMargins(0, 0, 0, 0);
+    findLayout->addWidget(new QLabel(QStringLiteral("Find:")));
+    findLayout->addWidget(m_findEdit, 1);
+    findLayout->addWidget(findNext);
+    findLayout->addWidget(findPrevious);
+    m_findBar->hide();
+
+    m_note = new QLabel;
+    m_note->setObjectName(QStringLiteral("lblNote"));
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_back);
+    buttons->addWidget(m_forward);
+    buttons->addStretch(1);
+    buttons->addWidget(findButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(m_findBar);
+    layout->addWidget(m_note);
+
+    connect(m_back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(m_forward, &QPushButton::clicked, m_browser, &QTextBrowser::forward);
+    connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QWidget::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QWidget::setEnabled);
+    connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpViewer::followLink);
+    connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpViewer::syncContents);
+    connect(m_browser, qOverload<const QUrl &>(&QTextBrowser::highlighted), this,
+            [this](const QUrl &url) {
+                m_note->setText(url.isEmpty() || url.scheme() == TopicScheme
+                                        || url.toString().startsWith(QLatin1Char('#'))
+                                    ? QString()
+                                    : url.toString());
+            });
+    connect(m_contents, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row < m_topics.size() && m_topics.at(row).id != currentTopic())
+            showTopic(m_topics.at(row).id);
+    });
+
+    auto *back = new QShortcut(QKeySequence::Back, this);
+    connect(back, &QShortcut::activated, m_browser, &QTextBrowser::backward);
+    auto *forward = new QShortcut(QKeySequence::Forward, this);
+    connect(forward, &QShortcut::activated, m_browser, &QTextBrowser::forward);
+
+    auto openFind = [this] {
+        m_findBar->show();
+        m_findEdit->setFocus(Qt::ShortcutFocusReason);
+        m_findEdit->selectAll();
+    };
+    auto *findShortcut = new QShortcut(QKeySequence::Find, this);
+    connect(findShortcut, &QShortcut::activated, this, openFind);
+    connect(findButton, &QPushButton::clicked, this, openFind);
+    auto *findAgain = new QShortcut(QKeySequence::FindNext, this);
+    connect(findAgain, &QShortcut::activated, this, [this] { find(false); });
+    auto *closeFind = new QShortcut(QKeySequence(Qt::Key_Escape), m_findBar);
+    closeFind->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(closeFind, &QShortcut::activated, this, [this] {
+        m_findBar->hide();
+        m_browser->setFocus();
+    });
+    connect(m_findEdit, &QLineEdit::returnPressed, this, [this] { find(false); });
+    connect(findNext, &QPushButton::clicked, this, [this] { find(false); });
+    connect(findPrevious, &QPushButton::clicked, this, [this] { find(true); });
+}
+
+HelpViewer::~HelpViewer() = default;
+
+void HelpViewer::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+}
+
+void HelpViewer::load(const QString &name)
+{
+    m_name = name;
+    m_filePath.clear();
+    m_topics.clear();
+    m_contents->clear();
+    m_browser->setTopics({});
+    m_browser->clearHistory();
+    m_note->clear();
+
+    const HelpLookup::Result found = HelpLookup::find(name, lookupFolders());
+    if (found.path.isEmpty()) {
+        showMissing(name, found.looked);
+        return;
+    }
+    QFile file(found.path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxHelpFileSize) {
+        const QString why = file.error() != QFileDevice::NoError
+            ? file.errorString()
+            : QStringLiteral("it is too large to be a help file");
+        m_browser->setPlainText(
+            QStringLiteral("The help file %1 could not be read: %2.").arg(found.path, why));
+        return;
+    }
+    m_filePath = found.path;
+    m_topics = parseHelpDocument(QString::fromUtf8(file.readAll()));
+    m_browser->setTopics(m_topics);
+    for (const HelpTopic &topic : std::as_const(m_topics))
+        m_contents->addItem(topic.title);
+    fitContentsList();
+    if (!m_topics.isEmpty())
+        showTopic(m_topics.first().id);
+    else
+        m_browser->setPlainText(QStringLiteral("The help file %1 is empty.").arg(found.path));
+    m_browser->clearHistory();
+}
+
+void HelpViewer::showMissing(const QString &name, const QStringList &looked)
+{
+    QString report = name.isEmpty()
+        ? QStringLiteral("No help file was named.")
+        : QStringLiteral("The help file \"%1\" was not found.").arg(name);
+    if (!looked.isEmpty()) {
+        report += QStringLiteral("\n\nLooked for it in these places:\n");
+        for (const QString &place : looked)
+            report += QStringLiteral("    ") + place + QLatin1Char('\n');
+    }
+    // Shown as plain text: the name and the folders are not ours to interpret.
+    m_browser->setPlainText(report);
+}
+
+void HelpViewer::placeBeside(QWidget *owner)
+{
+    // Beside the program's main window, even when a window it owns asked.
+    QWidget *anchor = owner ? owner->window() : nullptr;
+    while (anchor && anchor->parentWidget())
+        anchor = anchor->parentWidget()->window();
+    QScreen *screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QSize size(qMin(760, available.width()), qMin(560, available.height()));
+    resize(size);
+    fitContentsList();
+    if (!anchor) {
+        move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+        return;
+    }
+    const QRect beside = anchor->isVisible() ? anchor->frameGeometry() : anchor->geometry();
+    // Our own frame is not known before the window manager has framed us: allow for one.
+    const QSize outer = size + QSize(12, 40);
+    constexpr int Gap = 8;
+    int x = beside.right() + 1 + Gap;
+    if (x + outer.width() > available.right() + 1)
+        x = beside.left() - Gap - outer.width();
+    if (x < available.left())
+        x = available.right() + 1 - outer.width();
+    const int y = qBound(available.top(), beside.top(), available.bottom() + 1 - outer.height());
+    move(x, y);
+}
+
+void HelpViewer::fitContentsList()
+{
+    // Wide enough for the longest title, but never more than half the window.
+    auto *splitter = qobject_cast<QSplitter *>(m_contents->parentWidget());
+    if (!splitter)
+        return;
+    const int wanted = m_contents->sizeHintForColumn(0) + 2 * m_contents->frameWidth()
+        + m_contents->verticalScrollBar()->sizeHint().width() + 8;
+    const int total = qMax(splitter->width(), width() - 24);
+    const int list = qMin(wanted, total / 2);
+    splitter->setSizes({ list, total - list });
+}
+
+QString HelpViewer::currentTopic() const
+{
+    const QUrl source = m_browser->source();
+    return source.scheme() == TopicScheme ? source.path() : QString();
+}
+
+void HelpViewer::showTopic(const QString &id)
+{
+    m_note->clear();
+    m_browser->setSource(topicUrl(id), QTextDocument::MarkdownResource);
+    syncContents();
+}
+
+void HelpViewer::followLink(const QUrl &url)
+{
+    QString id;
+    if (url.scheme().isEmpty() || url.scheme() == TopicScheme)
+        id = url.fragment().isEmpty() ? url.path() : url.fragment();
+    for (const HelpTopic &topic : std::as_const(m_topics)) {
+        if (!id.isEmpty() && topic.id == id) {
+            showTopic(id);
+            return;
+        }
+    }
+    m_note->setText(QStringLiteral("This link leads outside the help and is not opened: ")
+                    + url.toString());
+}
+
+void HelpViewer::find(bool backward)
+{
+    const QString text = m_findEdit->text();
+    if (text.isEmpty())
+        return;
+    const QTextDocument::FindFlags flags
+        = backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    if (m_browser->find(text, flags)) {
+        m_note->clear();
+        return;
+    }
+    // Go round: start again from the other end of the topic.
+    QTextCursor cursor = m_browser->textCursor();
+    cursor.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
+    m_browser->setTextCursor(cursor);
+    if (m_browser->find(text, flags))
+        m_note->clear();
+    else
+        m_note->setText(QStringLiteral("Not found in this topic: ") + text);
+}
+
+void HelpViewer::syncContents()
+{
+    const QString id = currentTopic();
+    for (int row = 0; row < m_topics.size(); ++row) {
+        if (m_topics.at(row).id == id) {
+            const QSignalBlocker blocker(m_contents);
+            m_contents->setCurrentRow(row);
+            return;
+        }
+    }
+}

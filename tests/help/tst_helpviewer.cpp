@@ -1,0 +1,329 @@
+// The help viewer: where it finds the file, what it says when it cannot, links, history and
+// find, and the Help menu's Contents on the real main window.
+#include "dialogs/HelpContents.h"
+#include "help/HelpViewer.h"
+#include "mainwindow/MainWindowDriver.h"
+#include "platform/HelpLookup.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+namespace {
+
+const QByteArray SmallHelp = "Notes for whoever reads this as text.\n"
+                             "# First topic {#first}\n"
+                             "Go to [the second](#second) or [outside](https://example.org/x).\n"
+                             "Also [a program](file:///bin/sh) and ![a picture](PICTURE).\n"
+                             "# Second topic {#second}\n"
+                             "The word needle is here.\nBack to [the first](#first).\n";
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+void closeViewer()
+{
+    if (HelpViewer *viewer = HelpViewer::instance()) {
+        viewer->close();
+        QTRY_VERIFY(!HelpViewer::instance());
+    }
+}
+
+// Clicks the first link whose target is `href`, where it is drawn in the browser.
+bool clickLink(QTextBrowser *browser, const QString &href)
+{
+    QTextDocument *doc = browser->document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().anchorHref() != href)
+                continue;
+            QTextCursor cursor(doc);
+            cursor.setPosition(fragment.position() + 1);
+            const QPoint at = browser->cursorRect(cursor).center();
+            QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestHelpViewer : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_places;
+    QString m_picture;
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        for (const char *place : { "current", "installed", "beside" }) {
+            m_places << m_dir->filePath(QString::fromLatin1(place));
+            QVERIFY(QDir().mkpath(m_places.last()));
+        }
+        m_picture = m_dir->filePath(QStringLiteral("picture.png"));
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(m_picture));
+    }
+
+    void cleanup()
+    {
+        closeViewer();
+        HelpViewer::setSearchFoldersForTesting({});
+        for (const QString &place : std::as_const(m_places))
+            QFile::remove(place + QStringLiteral("/Small.hlp"));
+    }
+
+    void usualPlacesInOrder()
+    {
+        const QStringList folders = HelpLookup::searchFolders();
+        QCOMPARE(folders.size(), 3);
+        QCOMPARE(folders.at(0), QDir::currentPath());
+        QVERIFY2(folders.at(1).endsWith(QStringLiteral("/share/jottero")),
+                 qPrintable(folders.at(1)));
+        QVERIFY(QDir::isAbsolutePath(folders.at(1)));
+        QCOMPARE(folders.at(2), QCoreApplication::applicationDirPath());
+    }
+
+    void findsTheFileInEachPlace_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::newRow("current folder") << 0;
+        QTest::newRow("installed data folder") << 1;
+        QTest::newRow("beside the program") << 2;
+    }
+
+    void findsTheFileInEachPlace()
+    {
+        QFETCH(int, place);
+        QVERIFY(writeFile(m_places.at(place) + QStringLiteral("/Small.hlp"), SmallHelp));
+        HelpViewer::setSearchFoldersForTesting(m_places);
+        HelpViewer *viewer = HelpViewer::openContents(QStringLiteral("Small.hlp"), nullptr);
+        QVERIFY(viewer);
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->filePath(), m_places.at(place) + QStringLiteral("/Small.hlp"));
+        auto *contents = viewer->findChild<QListWidget *>(QStringLiteral("contentsList"));
+        QCOMPARE(contents->count(), 2);
+        QCOMPARE(contents->item(0)->text(), QStringLiteral("First topic"));
+        QCOMPARE(contents->currentRow(), 0);
+        QCOMPARE(viewer->currentTopic(), QStringLiteral("first"));
+        // The viewer is a window of its own, owned by no other window.
+        QVERIFY(viewer->isWindow());
+        QVERIFY(!viewer->parentWidget());
+    }
+
+    void anEarlierPlaceWins()
+    {
+        QVERIFY(writeFile(m_places.at(2) + QStringLiteral("/Small.hlp"), SmallHelp));
+        QVERIFY(writeFile(m_places.at(0) + QStringLiteral("/Small.hlp"), SmallHelp));
+        HelpViewer::setSearchFoldersForTesting(m_places);
+        HelpViewer *viewer = HelpViewer::openContents(QStringLiteral("Small.hlp"), nullptr);
+        QCOMPARE(viewer->filePath(), m_places.at(0) + QStringLiteral("/Small.hlp"));
+    }
+
+    void reportsAMissingFileAndWhereItLooked()
+    {
+        HelpViewer::setSearchFoldersForTesting(m_places);
+        HelpViewer *viewer = HelpViewer::openContents(QStringLiteral("Nowhere.hlp"), nullptr);
+        QVERIFY(viewer->isVisible());
+        QVERIFY(viewer->filePath().isEmpty());
+        const QString shown
+            = viewer->findChild<QTextBrowser *>(QStringLiteral("topicView"))->toPlainText();
+        QVERIFY2(shown.contains(QStringLiteral("\"Nowhere.hlp\" was not found")),
+                 qPrintable(shown));
+        for (const QString &place : std::as_const(m_places))
+            QVERIFY2(shown.contains(place + QStringLiteral("/Nowhere.hlp")), qPrintable(shown));
+        QCOMPARE(viewer->findChild<QListWidget *>(QStringLiteral("contentsList"))->count(), 0);
+    }
+
+    void linksHistoryAndContentsList()
+    {
+        QVERIFY(writeFile(m_places.at(0) + QStringLiteral("/Small.hlp"), SmallHelp));
+        HelpViewer::setSearchFoldersForTesting(m_places);
+        HelpViewer *viewer = HelpViewer::openContents(QStringLiteral("Small.hlp"), nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        auto *browser = viewer->findChild<QTextBrowser *>(QStringLiteral("topicView"));
+        auto *contents = viewer->findChild<QListWidget *>(QStringLiteral("contentsList"));
+        auto *back = viewer->findChild<QPushButton *>(QStringLiteral("cmdBack"));
+        auto *forward = viewer->findChild<QPushButton *>(QStringLiteral("cmdForward"));
+        QVERIFY(!back->isEnabled());
+
+        QVERIFY(clickLink(browser, QStringLiteral("#second")));
+        QTRY_COMPARE(viewer->currentTopic(), QStringLiteral("second"));
+        QCOMPARE(contents->currentRow(), 1);
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("needle")));
+        QVERIFY(back->isEnabled());
+
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(viewer->currentTopic(), QStringLiteral("first"));
+        QCOMPARE(contents->currentRow(), 0);
+        QVERIFY(forward->isEnabled());
+        QTest::mouseClick(forward, Qt::LeftButton);
+        QCOMPARE(viewer->currentTopic(), QStringLiteral("second"));
+
+        // Choosing in the contents list shows that topic.
+        QTest::mouseClick(contents->viewport(), Qt::LeftButton, {},
+                          contents->visualItemRect(contents->item(0)).center());
+        QCOMPARE(viewer->currentTopic(), QStringLiteral("first"));
+    }
+
+    void linksOutsideAreShownNotFollowed_data()
+    {
+        QTest::addColumn<QString>("href");
+        QTest::newRow("web address") << QStringLiteral("https://example.org/x");
+        QTest::newRow("program") << QStringLiteral("file:///bin/sh");
+    }
+
+    void linksOutsideAreShownNotFollowed()
+    {
+        QFETCH(QString, href);
+        QVERIFY(writeFile(m_places.at(0) + QStringLiteral("/Small.hlp"), SmallHelp));
+        HelpViewer::setSearchFoldersForTesting(m_places);
+        HelpViewer *viewer = HelpViewer::openContents(QStringLiteral("Small.hlp"), nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        auto *browser = viewer->findChild<QTextBrowser *>(QStringLiteral("topicView"));
+        QVERIFY(!browser->openLinks());
+        QVERIFY(!browser->openExternalLinks());
+        QVERIFY(clickLink(browser, href));
+        auto *note = viewer->findChild<QLabel *>(QStringLiteral("lblNote"));
+        QTRY_VERIFY(note->text().contains(QStringLiteral("not opened")));
+        QVERIFY(note->text().contains(href));
+        QCOMPARE(viewer->currentTopic(), QStringLiteral("first"));
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("Go to the second")));
+    }
+
+    void readsNothingBesideTheHelpFile()
+    {
+        QByteArray help = SmallHelp;
+        help.replace("PICTURE", QUrl::fromLocalFile(m_picture).toEncoded());
+        QVERIFY(writeFile(m_places.at(0) + QStringLiteral("/Small.hlp"), help));
+        HelpViewer::setSearchFoldersForTesting(m_places);
+        HelpViewer *viewer = HelpViewer::openContents(QStringLiteral("Small.hlp"), nullptr);
+        auto *browser = viewer->findChild<HelpTopicBrowser *>(QStringLiteral("topicView"));
+        QVERIFY(browser->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(m_picture))
+                    .isNull());
+        QVERIFY(browser->loadResource(QTextDocument::HtmlResource, QUrl::fromLocalFile(m_picture))
+                    .isNull());
+        QVERIFY(
+            browser
+                ->loadResource(QTextDocument::MarkdownResource,
+                               QUrl::fromLocalFile(m_places.at(0) + QStringLiteral("/Small.hlp")))
+                .isNull());
+        QCOMPARE(
+            browser
+                ->loadResource(QTextDocument::MarkdownResource, QUrl(QStringLiteral("help:second")))
+                .toString()
+                .left(15),
+            QStringLiteral("# Second topic\n"));
+    }
+
+    void ctrlFFindsInTheTopic()
+    {
+        QVERIFY(writeFile(m_places.at(0) + QStringLiteral("/Small.hlp"), SmallHelp));
+        HelpViewer::setSearchFoldersForTesting(m_places);
+        HelpViewer *viewer = HelpViewer::openContents(QStringLiteral("Small.hlp"), nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        viewer->showTopic(QStringLiteral("second"));
+        auto *findBar = viewer->findChild<QWidget *>(QStringLiteral("findBar"));
+        auto *findEdit = viewer->findChild<QLineEdit *>(QStringLiteral("findEdit"));
+        auto *browser = viewer->findChild<QTextBrowser *>(QStringLiteral("topicView"));
+        QVERIFY(!findBar->isVisible());
+        QTest::keyClick(browser, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(findBar->isVisible());
+        QTRY_VERIFY(findEdit->hasFocus());
+        QTest::keyClicks(findEdit, QStringLiteral("NEEDLE"));
+        QTest::keyClick(findEdit, Qt::Key_Return);
+        QCOMPARE(browser->textCursor().selectedText(), QStringLiteral("needle"));
+        QTest::keyClick(findEdit, Qt::Key_Escape);
+        QVERIFY(!findBar->isVisible());
+    }
+
+    void contentsFromTheMenuTwiceShowsOneViewer()
+    {
+        QVERIFY(writeFile(m_places.at(2) + QStringLiteral("/Jottero.hlp"),
+                          "# Jottero {#contents}\nHelp.\n"));
+        HelpViewer::setSearchFoldersForTesting(m_places);
+        Driver::WindowFixture fixture;
+        QVERIFY(fixture.open({ Driver::group(QStringLiteral("G"), 1) }));
+        MainWindow *window = fixture.window();
+        auto *contents = window->findChild<QAction *>(QStringLiteral("mnuHelpContents"));
+        QVERIFY(contents->isEnabled());
+        contents->trigger();
+        QTRY_VERIFY(HelpViewer::instance() && HelpViewer::instance()->isVisible());
+        HelpViewer *first = HelpViewer::instance();
+        QCOMPARE(first->filePath(), m_places.at(2) + QStringLiteral("/Jottero.hlp"));
+        // Beside the main window where the screen has room for it.
+        const QRect mainFrame = window->frameGeometry();
+        const QRect screen = window->screen()->availableGeometry();
+        if (mainFrame.right() + first->width() < screen.right())
+            QVERIFY(first->x() > mainFrame.right());
+        else if (mainFrame.left() - first->width() > screen.left())
+            QVERIFY(first->frameGeometry().right() < mainFrame.left());
+        else
+            QVERIFY(screen.contains(first->geometry()));
+
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+        contents->trigger();
+        QTRY_VERIFY(first->isActiveWindow());
+        QCOMPARE(HelpViewer::instance(), first);
+        int viewers = 0;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            viewers += qobject_cast<HelpViewer *>(top) && top->isVisible() ? 1 : 0;
+        QCOMPARE(viewers, 1);
+
+        // Closing the main window closes the viewer too.
+        window->close();
+        QTRY_VERIFY(!HelpViewer::instance());
+        QFile::remove(m_places.at(2) + QStringLiteral("/Jottero.hlp"));
+    }
+
+    void withoutAHelpFileNameTheMainWindowSaysSo()
+    {
+        Driver::WindowFixture fixture;
+        QVERIFY(fixture.open({ Driver::group(QStringLiteral("G"), 1) }));
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int buttons = 0;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            caption = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = box->buttons().size();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        OpenHelpContents(fixture.window(), QString());
+        QCOMPARE(caption, QStringLiteral("Jottero V2.0"));
+        QCOMPARE(text, QStringLiteral("Unable to display Help Contents. Help file not found."));
+        QCOMPARE(icon, QMessageBox::Information);
+        QCOMPARE(buttons, 1);
+        QVERIFY(!HelpViewer::instance());
+    }
+};
+
+QTEST_MAIN(TestHelpViewer)
+#include "tst_helpviewer.moc"
