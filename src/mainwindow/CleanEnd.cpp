@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QThread>
 
 #if QT_CONFIG(sessionmanager)
@@ -26,6 +27,12 @@ void dismissModalWidgets()
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal)
             return;
+        // Escape picks a message box's Cancel or No; a dialog without such a button is
+        // rejected.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(modal, &escape);
+        if (!modal->isVisible())
+            continue;
         if (auto *dialog = qobject_cast<QDialog *>(modal))
             dialog->reject();
         else

@@ -35,8 +35,8 @@ private slots:
         QTest::addColumn<bool>("same");
         QTest::newRow("same path") << u"a/Jottero.dat"_s << u"a/Jottero.dat"_s << true;
         QTest::newRow("dot segments") << u"a/Jottero.dat"_s << u"a/./../a/Jottero.dat"_s << true;
-        QTest::newRow("through a symbolic link") << u"a/Jottero.dat"_s << u"link/Jottero.dat"_s
-                                                 << true;
+        QTest::newRow("through a symbolic link")
+            << u"a/Jottero.dat"_s << u"link/Jottero.dat"_s << true;
         QTest::newRow("other folder") << u"a/Jottero.dat"_s << u"b/Jottero.dat"_s << false;
         QTest::newRow("other file") << u"a/Jottero.dat"_s << u"a/Other.dat"_s << false;
     }
@@ -66,8 +66,8 @@ private slots:
                      QStringList());
         }
         // Released at the end: neither the lock nor the socket stays behind.
-        QCOMPARE(QDir(m_lockDir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries
-                                                   | QDir::System),
+        QCOMPARE(QDir(m_lockDir->path())
+                     .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
                  QStringList());
     }
 
