@@ -4,6 +4,8 @@
 #include "mainwindow/CleanEnd.h"
 #include "mainwindow/StatusBar.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -89,19 +91,30 @@ private slots:
         QCOMPARE(storedPlacementKeys(), PlacementKeys);
     }
 
+    void signalDuringBoxLetsItsCodeReturnFirst_data()
+    {
+        QTest::addColumn<int>("boxCount");
+        QTest::newRow("one box") << 1;
+        // The code after the first box opens another one: that one is dismissed as well.
+        QTest::newRow("a box after the box") << 2;
+    }
+
     void signalDuringBoxLetsItsCodeReturnFirst()
     {
+        QFETCH(int, boxCount);
         typeAtTheEnd(u"!"_s);
         QObject guard;
-        int answer = -1;
-        bool windowOpenWhenBoxReturned = false;
+        QList<int> answers;
+        bool windowOpenWhenBoxesReturned = false;
         Driver::when([] { return QApplication::activeModalWidget() != nullptr; },
                      [] { ::raise(SIGTERM); });
         QTimer::singleShot(0, &guard, [&] {
-            QMessageBox box(QMessageBox::Question, u"Jottero"_s, u"Go on?"_s,
-                            QMessageBox::Yes | QMessageBox::No, window());
-            answer = box.exec();
-            windowOpenWhenBoxReturned = window()->isVisible();
+            for (int i = 0; i < boxCount; ++i) {
+                QMessageBox box(QMessageBox::Question, u"Jottero"_s, u"Go on?"_s,
+                                QMessageBox::Yes | QMessageBox::No, window());
+                answers << box.exec();
+            }
+            windowOpenWhenBoxesReturned = window()->isVisible();
         });
         // Run inside a loop of its own, as under the program's main loop, so the box's loop is
         // a nested one.
@@ -112,10 +125,34 @@ private slots:
         Driver::when([this] { return !window()->isVisible(); }, quit, 10000, quit);
         mainLoop.exec();
 
-        QCOMPARE(answer, int(QMessageBox::No));
-        QVERIFY(windowOpenWhenBoxReturned);
+        QCOMPARE(answers, QList<int>(boxCount, int(QMessageBox::No)));
+        QVERIFY(windowOpenWhenBoxesReturned);
         QVERIFY(!window()->isVisible());
         QCOMPARE(readDataBytes(), Driver::dataFile(Groups).replace("\"Home/T1\"", "\"Home/T1!\""));
+    }
+
+    void signalDuringPopupMenuClosesItFirst()
+    {
+        QObject guard;
+        QAction *chosen = window()->groupMenu()->menuAction();
+        bool windowOpenWhenMenuReturned = false;
+        Driver::when([] { return QApplication::activePopupWidget() != nullptr; },
+                     [] { ::raise(SIGTERM); });
+        QTimer::singleShot(0, &guard, [&] {
+            chosen = window()->groupMenu()->exec(window()->upTab()->mapToGlobal(QPoint(10, 10)));
+            windowOpenWhenMenuReturned = window()->isVisible();
+        });
+        QEventLoop mainLoop;
+        const auto quit = [&] {
+            mainLoop.quit();
+        };
+        Driver::when([this] { return !window()->isVisible(); }, quit, 10000, quit);
+        mainLoop.exec();
+
+        QCOMPARE(chosen, nullptr);
+        QVERIFY(windowOpenWhenMenuReturned);
+        QVERIFY(!window()->isVisible());
+        QCOMPARE(readDataBytes(), Driver::dataFile(Groups));
     }
 
     void signalDuringEntryEndsTheEntryThenCloses()
