@@ -20,8 +20,6 @@ public:
     // From now on, later starts bring this window to the front.
     void attach(QWidget *window);
 
-    NotebookLock &lock() { return m_lock; }
-
 private:
     NotebookLock m_lock;
     QPointer<QWidget> m_window;
