@@ -4,7 +4,9 @@
 
 #include "dialogs/Pictures.h"
 #include "dialogs/WelcomeWindow.h"
+#include "mainwindow/CleanEnd.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SingleInstance.h"
 #include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
 
@@ -13,11 +15,18 @@
 int Main()
 {
     QApplication::setWindowIcon(Pictures::programIcon());
+    // A signal during start-up only dismisses its boxes; once attached it closes the window.
+    CleanEnd cleanEnd;
+    SingleInstance instance(QString::fromLatin1(DataFileName));
+    if (!instance.claim())
+        return instance.exitCode();
     Notebook notebook;
     MainWindow window(notebook);
     if (!LoadData(notebook, window))
         return 0;
     window.Load();
+    cleanEnd.attach(&window);
+    instance.attach(&window);
     WelcomeWindow::showOnFirstRun(&window, notebook.FirstRun);
     window.show();
     return QApplication::exec();

@@ -1,0 +1,5 @@
+# Main-window services kept apart from the window itself: clean ends, one program per notebook.
+target_sources(jottero_gui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/CleanEnd.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.cpp
+)

@@ -1,0 +1,6 @@
+# Platform services without widgets: ending on signals, one program per notebook.
+target_sources(jottero_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/TerminationSignals.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NotebookLock.cpp
+)
+target_link_libraries(jottero_core PUBLIC Qt6::Network)
