@@ -81,21 +81,36 @@ wm_class=$(xprop -id "$JOTTERO_WID" WM_CLASS)
 [ "$wm_class" = 'WM_CLASS(STRING) = "jottero", "Jottero"' ] || e2e_fail "window class: $wm_class"
 
 # Help > Contents finds the installed help file: the program starts in a folder without one.
-# Checked once the help file is installed; the viewer's window must appear.
+# Checked once the help file is installed; a window of the viewer must appear (not the menu).
+help_window() {
+    local wid type
+    for wid in $(xdotool search --onlyvisible --pid "$JOTTERO_PID" 2>/dev/null); do
+        [ "$wid" = "$JOTTERO_WID" ] && continue
+        type=$(xprop -id "$wid" _NET_WM_WINDOW_TYPE 2>/dev/null) || continue
+        # Qt lists a menu as a menu first and as a normal window after it; the first type counts.
+        type=${type#*= }
+        type=${type%%,*}
+        if [ "$type" = _NET_WM_WINDOW_TYPE_NORMAL ] || [ "$type" = _NET_WM_WINDOW_TYPE_DIALOG ]; then
+            HELP_WID=$wid
+            return 0
+        fi
+    done
+    return 1
+}
 if [ -f "$tree/share/jottero/Jottero.hlp" ]; then
     [ ! -e "$data_home/Jottero/Jottero.hlp" ] || e2e_fail "a help file in the notebook's folder"
     e2e_activate
     xdotool key alt+h
-    sleep 0.3
+    e2e_wait_for 10 "the Help menu" e2e_popup_shown
     xdotool key c
-    e2e_wait_for 10 "the help viewer" e2e_popup_shown
-    viewer=$(xdotool search --onlyvisible --pid "$JOTTERO_PID" 2>/dev/null | grep -vx "$JOTTERO_WID" | head -n 1)
-    title=$(xdotool getwindowname "$viewer")
+    e2e_wait_for 10 "the help viewer" help_window
+    title=$(xdotool getwindowname "$HELP_WID")
     e2e_log "help window: $title"
-    # The viewer's title; a box reporting a missing file carries another one.
-    help_title_pattern=${JOTTERO_HELP_TITLE:-.}
-    grep -Eq "$help_title_pattern" <<<"$title" || e2e_fail "help window titled [$title]"
-    xdotool windowclose "$viewer" 2>/dev/null || xdotool key --window "$viewer" Escape
+    # JOTTERO_HELP_TITLE, a regular expression, tells the viewer from a box reporting a missing
+    # file.
+    grep -Eq "${JOTTERO_HELP_TITLE:-.}" <<<"$title" || e2e_fail "help window titled [$title]"
+    e2e_screenshot help
+    xdotool windowclose "$HELP_WID" 2>/dev/null || true
     e2e_wait_for 10 "the help viewer to close" e2e_popup_gone
 else
     e2e_log "no help file installed yet: Help > Contents not checked"
