@@ -52,7 +52,7 @@ QString versionText()
 
 QString userNotebookFolder(const QString &xdgDataHome, const QString &home)
 {
-    // The base directory specification ignores a relative XDG_DATA_HOME.
+    // XDG base directory rules: a relative XDG_DATA_HOME is ignored.
     const QString dataHome = !xdgDataHome.isEmpty() && QDir::isAbsolutePath(xdgDataHome)
         ? xdgDataHome
         : home + QStringLiteral("/.local/share");
