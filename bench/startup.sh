@@ -14,7 +14,7 @@ runs=${2:-20}
 jottero="$build/jottero"
 bare="$build/bench/bench_barewindow"
 for bin in "$jottero" "$bare"; do
-    [ -x "$bin" ] || { echo "missing $bin: build the project first (cmake --build $build)" >&2; exit 2; }
+    [ -x "$bin" ] || { echo "missing $bin: build the project with -DJOTTERO_BUILD_BENCHMARKS=ON first" >&2; exit 2; }
 done
 for tool in Xvfb xev xdpyinfo stdbuf; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool (run test.sh)" >&2; exit 2; }

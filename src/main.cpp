@@ -2,14 +2,29 @@
 #include "mainwindow/Main.h"
 
 #include "AppIdentity.h"
+#include "mainwindow/CommandLine.h"
 
 #include <QApplication>
+#include <QTextStream>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
     QApplication::setOrganizationName(QString::fromLatin1(AppIdentity::Name));
     QApplication::setApplicationName(QString::fromLatin1(AppIdentity::Name));
     QApplication::setApplicationVersion(QString::fromLatin1(AppIdentity::Version));
+    {
+        // Before the application object: --help and --version need no display.
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        const int code = CommandLine::apply(CommandLine::arguments(argc, argv), out, err);
+        if (code != CommandLine::Proceed)
+            return code;
+    }
+    // Every argument was ours, so Qt sees only the program's name.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    QGuiApplication::setDesktopFileName(CommandLine::applicationId());
     return Main();
 }

@@ -11,6 +11,7 @@ target_sources(jottero_core PRIVATE
 target_compile_definitions(jottero_core PRIVATE
     JOTTERO_HELP_FILE="${JOTTERO_HELP_FILE}"
     JOTTERO_DATA_DIR="${CMAKE_INSTALL_FULL_DATADIR}/jottero"
+    JOTTERO_DATA_DIR_RELATIVE="${CMAKE_INSTALL_DATADIR}/jottero"
 )
 target_sources(jottero_gui PRIVATE ${CMAKE_CURRENT_LIST_DIR}/HelpViewer.cpp)
 

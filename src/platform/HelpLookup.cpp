@@ -16,8 +16,16 @@ QStringList searchFolders()
 {
     QStringList folders { QDir::currentPath(), QStringLiteral(JOTTERO_DATA_DIR) };
     // Without an application object there is no executable path to ask for.
-    if (QCoreApplication::instance())
-        folders << QCoreApplication::applicationDirPath();
+    if (QCoreApplication::instance()) {
+        const QString programFolder = QCoreApplication::applicationDirPath();
+        // An installed tree moved to another prefix (or a package staged elsewhere) keeps its
+        // data folder beside its bin folder.
+        const QString relocated = QDir::cleanPath(programFolder + QStringLiteral("/../")
+                                                  + QStringLiteral(JOTTERO_DATA_DIR_RELATIVE));
+        if (!folders.contains(relocated))
+            folders << relocated;
+        folders << programFolder;
+    }
     return folders;
 }
 

@@ -3,6 +3,8 @@
 # Usage in a script:  source lib.sh; e2e_begin "$@"; e2e_write_dat ...; e2e_start_jottero; ...;
 #                     e2e_close; e2e_expect_dat ...; e2e_pass
 # Every wait polls with short sleeps and gives up after a timeout, so a hang becomes a failure.
+# A missing tool (X server, window manager, xdotool) skips the test with exit status 77, so a
+# build without them still passes; test.sh installs them all.
 
 set -euo pipefail
 
@@ -19,6 +21,9 @@ JOTTERO_BIN=""
 # Run while a start waits for the main window: a first start in a folder shows the welcome
 # window before it, which the usual tests simply answer.
 E2E_WHILE_STARTING=e2e_answer_welcome
+# Arguments e2e_start_jottero passes to the program, and the folder it starts it in.
+E2E_ARGS=()
+E2E_START_DIR=""
 WIN_X=0
 WIN_Y=0
 WIN_W=0
@@ -151,6 +156,16 @@ e2e_start_wm() {
     e2e_wait_for 10 "the window manager" e2e_wm_running
 }
 
+E2E_SKIP=77
+
+e2e_require_tools() {
+    local tool
+    for tool in Xvfb openbox xdotool xwininfo xprop xdpyinfo import cmp; do
+        command -v "$tool" >/dev/null \
+            || { e2e_log "SKIP: missing tool $tool (test.sh installs it)"; exit "$E2E_SKIP"; }
+    done
+}
+
 # Sets up the display, the window manager and a fresh folder; the first argument is jottero.
 e2e_begin() {
     JOTTERO_BIN=${1:-}
@@ -159,10 +174,7 @@ e2e_begin() {
         exit 2
     fi
     JOTTERO_BIN=$(readlink -f "$JOTTERO_BIN")
-    local tool
-    for tool in Xvfb openbox xdotool xwininfo xprop xdpyinfo import cmp; do
-        command -v "$tool" >/dev/null || { e2e_log "missing tool: $tool (run test.sh)"; exit 2; }
-    done
+    e2e_require_tools
     E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/jottero-e2e.XXXXXX")
     E2E_WORK="$E2E_DIR/work"
     E2E_HOME="$E2E_DIR/home"
@@ -221,9 +233,9 @@ e2e_window_gone() {
 
 # Starts jottero in the working folder and waits for its main window.
 e2e_start_jottero() {
-    env -C "$E2E_WORK" HOME="$E2E_HOME" XDG_CONFIG_HOME="$E2E_HOME/.config" \
-        XDG_RUNTIME_DIR="$E2E_DIR/runtime" LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 \
-        QT_QPA_PLATFORM=xcb "$JOTTERO_BIN" >"$E2E_DIR/jottero.log" 2>&1 &
+    env -C "${E2E_START_DIR:-$E2E_WORK}" HOME="$E2E_HOME" XDG_CONFIG_HOME="$E2E_HOME/.config" \
+        XDG_DATA_HOME="$E2E_HOME/.local/share" XDG_RUNTIME_DIR="$E2E_DIR/runtime" LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 \
+        QT_QPA_PLATFORM=xcb "$JOTTERO_BIN" "${E2E_ARGS[@]}" >"$E2E_DIR/jottero.log" 2>&1 &
     JOTTERO_PID=$!
     local deadline=$((SECONDS + 20))
     until e2e_find_window; do

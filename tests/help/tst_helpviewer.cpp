@@ -99,12 +99,16 @@ private slots:
     void usualPlacesInOrder()
     {
         const QStringList folders = HelpLookup::searchFolders();
-        QCOMPARE(folders.size(), 3);
+        QCOMPARE(folders.size(), 4);
         QCOMPARE(folders.at(0), QDir::currentPath());
         QVERIFY2(folders.at(1).endsWith(QStringLiteral("/share/jottero")),
                  qPrintable(folders.at(1)));
         QVERIFY(QDir::isAbsolutePath(folders.at(1)));
-        QCOMPARE(folders.at(2), QCoreApplication::applicationDirPath());
+        // The data folder of a tree installed elsewhere, beside the program's bin folder.
+        QCOMPARE(folders.at(2),
+                 QDir::cleanPath(QCoreApplication::applicationDirPath()
+                                 + QStringLiteral("/../share/jottero")));
+        QCOMPARE(folders.at(3), QCoreApplication::applicationDirPath());
     }
 
     void findsTheFileInEachPlace_data()

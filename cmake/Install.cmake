@@ -1,0 +1,43 @@
+# Install rules: the program, its help file, launcher, icon, metadata, man page and Debian docs.
+include(GNUInstallDirs)
+
+# One id names the desktop entry, the icon and the metadata, and is the desktop file name the
+# running program announces; it claims no domain name.
+set(JOTTERO_APP_ID jottero)
+
+set_property(SOURCE src/mainwindow/CommandLine.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+    "JOTTERO_APP_ID=\"${JOTTERO_APP_ID}\"" "JOTTERO_VERSION=\"${PROJECT_VERSION}\"")
+
+install(TARGETS jottero RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The help viewer looks in <prefix>/share/jottero for the help file.
+if(NOT JOTTERO_HELP_FILE STREQUAL "")
+    install(FILES resources/Jottero.hlp DESTINATION ${CMAKE_INSTALL_DATADIR}/jottero
+        RENAME ${JOTTERO_HELP_FILE})
+endif()
+install(FILES resources/jottero.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+    RENAME ${JOTTERO_APP_ID}.svg)
+
+set(jottero_generated ${PROJECT_BINARY_DIR}/install)
+configure_file(resources/jottero.desktop.in ${jottero_generated}/${JOTTERO_APP_ID}.desktop @ONLY)
+configure_file(resources/jottero.metainfo.xml.in
+    ${jottero_generated}/${JOTTERO_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${jottero_generated}/${JOTTERO_APP_ID}.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${jottero_generated}/${JOTTERO_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Man page and changelog go in compressed, without a time stamp, so builds are reproducible.
+find_program(GZIP_EXECUTABLE gzip REQUIRED)
+foreach(doc jottero.1 changelog)
+    add_custom_command(OUTPUT ${jottero_generated}/${doc}.gz
+        COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${PROJECT_SOURCE_DIR}/resources/${doc}
+            > ${jottero_generated}/${doc}.gz
+        DEPENDS ${PROJECT_SOURCE_DIR}/resources/${doc}
+        VERBATIM)
+endforeach()
+add_custom_target(jottero_docs ALL
+    DEPENDS ${jottero_generated}/jottero.1.gz ${jottero_generated}/changelog.gz)
+install(FILES ${jottero_generated}/jottero.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${jottero_generated}/changelog.gz resources/copyright
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/jottero)

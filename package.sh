@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the Debian package of Jottero (Release, without tests) and prints the path of the .deb.
+#
+# Usage: ./package.sh [OUTPUT_DIR]   (default: build-package; the build goes in OUTPUT_DIR/build)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+out=$(realpath -m "${1:-$here/build-package}")
+source "$here/tools/ensure-packages.sh"
+
+ensure_packages "${BUILD_PACKAGES[@]}" dpkg-dev file
+# Files and folders in the package get the usual permissions whatever the caller's umask.
+umask 022
+mkdir -p "$out"
+rm -f "$out"/jottero_*.deb
+cmake -S "$here" -B "$out/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DJOTTERO_BUILD_BENCHMARKS=OFF >"$out/configure.log" \
+    || { cat "$out/configure.log" >&2; exit 1; }
+echo "building... (first time about a minute)" >&2
+cmake --build "$out/build" -j"$(nproc)" >"$out/build.log" 2>&1 \
+    || { tail -n 40 "$out/build.log" >&2; exit 1; }
+echo "packaging..." >&2
+(cd "$out/build" && cpack -G DEB -B "$out" >"$out/cpack.log" 2>&1) \
+    || { cat "$out/cpack.log" >&2; exit 1; }
+deb=$(find "$out" -maxdepth 1 -name 'jottero_*.deb' | head -n 1)
+[ -n "$deb" ] || { echo "cpack made no .deb (see $out/cpack.log)" >&2; exit 1; }
+echo "$deb"

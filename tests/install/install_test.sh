@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks the tree: every file in its place, the
+# launcher and the metadata valid, and the installed program, started from elsewhere with
+# --user, keeping its notebook in the per-user folder.
+#
+# Usage: bash install_test.sh BUILD_DIR TREE_DIR   (TREE_DIR is emptied first)
+# shellcheck source=../e2e/lib.sh
+source "$(dirname "$0")/../e2e/lib.sh"
+
+build=$(readlink -f "${1:?usage: install_test.sh BUILD_DIR TREE_DIR}")
+tree=${2:?usage: install_test.sh BUILD_DIR TREE_DIR}
+src=$(readlink -f "$(dirname "$0")/../..")
+for tool in desktop-file-validate appstreamcli; do
+    command -v "$tool" >/dev/null || { e2e_log "SKIP: missing tool $tool (test.sh installs it)"; exit 77; }
+done
+
+rm -rf "$tree"
+cmake --install "$build" --prefix "$tree" >/dev/null || e2e_fail "cmake --install failed"
+tree=$(readlink -f "$tree")
+
+expected=(
+    bin/jottero
+    share/applications/jottero.desktop
+    share/metainfo/jottero.metainfo.xml
+    share/man/man1/jottero.1.gz
+    share/doc/jottero/copyright
+    share/doc/jottero/changelog.gz
+)
+# The help file and the icon are installed whenever the sources hold them.
+[ -f "$src/resources/Jottero.hlp" ] && expected+=(share/jottero/Jottero.hlp)
+[ -f "$src/resources/jottero.svg" ] && expected+=(share/icons/hicolor/scalable/apps/jottero.svg)
+for file in "${expected[@]}"; do
+    [ -f "$tree/$file" ] || { find "$tree" >&2; e2e_fail "the installed tree lacks $file"; }
+done
+[ -x "$tree/bin/jottero" ] || e2e_fail "bin/jottero is not executable"
+gzip -t "$tree/share/man/man1/jottero.1.gz" || e2e_fail "the man page is no valid gzip file"
+
+# Validators: hints and warnings are allowed, errors are not.
+desktop-file-validate "$tree/share/applications/jottero.desktop" \
+    || e2e_fail "desktop-file-validate rejects the desktop entry"
+validation=$(appstreamcli validate --no-net "$tree/share/metainfo/jottero.metainfo.xml" 2>&1) || true
+e2e_log "appstreamcli: $(tr '\n' ' ' <<<"$validation")"
+grep -q '^E:' <<<"$validation" && e2e_fail "appstreamcli reports errors"
+grep -Eq 'Validation (was successful|failed)' <<<"$validation" || e2e_fail "appstreamcli gave no verdict"
+grep -qx 'Exec=jottero --user' "$tree/share/applications/jottero.desktop" \
+    || e2e_fail "the launcher does not open the per-user notebook"
+grep -qx 'Icon=jottero' "$tree/share/applications/jottero.desktop" || e2e_fail "the launcher's icon"
+
+# The installed program, started by the launcher's command from some other folder, keeps its
+# notebook in $XDG_DATA_HOME/Jottero, which it creates.
+e2e_begin "$tree/bin/jottero"
+data_home="$E2E_HOME/.local/share"
+[ ! -e "$data_home/Jottero" ] || e2e_fail "the per-user folder exists before the start"
+
+# Like e2e_start_jottero, but a first start may greet the user before the main window: a typed
+# letter closes the greeting.
+start_installed() {
+    env -C "$E2E_WORK" HOME="$E2E_HOME" XDG_CONFIG_HOME="$E2E_HOME/.config" XDG_DATA_HOME="$data_home" \
+        XDG_RUNTIME_DIR="$E2E_DIR/runtime" LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 QT_QPA_PLATFORM=xcb \
+        PATH="$tree/bin:$PATH" jottero --user >"$E2E_DIR/jottero.log" 2>&1 &
+    JOTTERO_PID=$!
+    local deadline=$((SECONDS + 20)) other
+    until e2e_find_window; do
+        e2e_process_ended "$JOTTERO_PID" && e2e_fail "jottero ended before showing its window"
+        ((SECONDS < deadline)) || e2e_fail "timed out waiting for the window \"Jottero V2.0\""
+        other=$(xdotool search --onlyvisible --pid "$JOTTERO_PID" 2>/dev/null | head -n 1) || true
+        if [ -n "$other" ]; then
+            xdotool windowactivate --sync "$other" >/dev/null 2>&1 || true
+            xdotool key x
+            sleep 0.2
+        fi
+        sleep 0.05
+    done
+    e2e_wait_for 10 "the window to settle" e2e_geometry_settled
+    e2e_activate
+}
+start_installed
+
+# The window's class matches the launcher's StartupWMClass, so the desktop pairs the two.
+wm_class=$(xprop -id "$JOTTERO_WID" WM_CLASS)
+[ "$wm_class" = 'WM_CLASS(STRING) = "jottero", "Jottero"' ] || e2e_fail "window class: $wm_class"
+
+# Help > Contents finds the installed help file: the program starts in a folder without one.
+# Checked once the help file is installed; a window of the viewer must appear (not the menu).
+help_window() {
+    local wid type
+    for wid in $(xdotool search --onlyvisible --pid "$JOTTERO_PID" 2>/dev/null); do
+        [ "$wid" = "$JOTTERO_WID" ] && continue
+        type=$(xprop -id "$wid" _NET_WM_WINDOW_TYPE 2>/dev/null) || continue
+        # Qt lists a menu as a menu first and as a normal window after it; the first type counts.
+        type=${type#*= }
+        type=${type%%,*}
+        if [ "$type" = _NET_WM_WINDOW_TYPE_NORMAL ] || [ "$type" = _NET_WM_WINDOW_TYPE_DIALOG ]; then
+            HELP_WID=$wid
+            return 0
+        fi
+    done
+    return 1
+}
+if [ -f "$tree/share/jottero/Jottero.hlp" ]; then
+    [ ! -e "$data_home/Jottero/Jottero.hlp" ] || e2e_fail "a help file in the notebook's folder"
+    e2e_activate
+    xdotool key alt+h
+    e2e_wait_for 10 "the Help menu" e2e_popup_shown
+    xdotool key c
+    e2e_wait_for 10 "the help viewer" help_window
+    title=$(xdotool getwindowname "$HELP_WID")
+    e2e_log "help window: $title"
+    # JOTTERO_HELP_TITLE, a regular expression, tells the viewer from a box reporting a missing
+    # file.
+    grep -Eq "${JOTTERO_HELP_TITLE:-^Jottero Help}" <<<"$title" || e2e_fail "help window titled [$title]"
+    e2e_screenshot help
+    xdotool windowclose "$HELP_WID" 2>/dev/null || true
+    e2e_wait_for 10 "the help viewer to close" e2e_popup_gone
+else
+    e2e_log "no help file installed yet: Help > Contents not checked"
+fi
+
+e2e_close
+E2E_WORK_STARTED=$E2E_WORK
+[ -z "$(ls -A "$E2E_WORK_STARTED")" ] || e2e_fail "files in the starting folder: $(ls -A "$E2E_WORK_STARTED")"
+E2E_WORK="$data_home/Jottero"
+e2e_expect_dat '1,"MS Sans Serif",10,#FALSE#,#FALSE#,0,0' \
+    '1,"Group 1",1' \
+    '"Task 1",#1962-01-01#,""'
+e2e_pass
