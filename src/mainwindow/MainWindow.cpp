@@ -61,9 +61,7 @@ MainWindow::MainWindow(Notebook &nb, QWidget *parent)
             return m_entry->running() || QApplication::activeModalWidget()
                 || QApplication::activePopupWidget();
         },
-        [this](const QString &reason) {
-            setStatusText(QStringLiteral("Not saved: ") + reason);
-        },
+        [this](const QString &reason) { setStatusText(QStringLiteral("Not saved: ") + reason); },
         this);
     m_nb.setChangeObserver([this] { m_autoSave->noteChange(); });
 }

@@ -72,7 +72,10 @@ public:
         if (m_changeObserver)
             m_changeObserver();
     }
-    void setChangeObserver(std::function<void()> observer) { m_changeObserver = std::move(observer); }
+    void setChangeObserver(std::function<void()> observer)
+    {
+        m_changeObserver = std::move(observer);
+    }
     // Takes over the contents of `fresh` (a reload), counting it as a change of positions.
     void replaceWith(Notebook &&fresh);
 
