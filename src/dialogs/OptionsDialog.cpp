@@ -151,6 +151,8 @@ void OptionsDialog::cmdChangeFont_Click()
 
 void OptionsDialog::cmdApply_Click()
 {
+    // The purge may delete or move tasks: the shown text goes into the notebook first.
+    m_main->flushEdits();
     Notebook &nb = m_main->shownNotebook();
     nb.TextFontBold = m_bold ? -1 : 0;
     nb.TextFontItalic = m_italic ? -1 : 0;

@@ -6,10 +6,12 @@
 #include "dialogs/HelpContents.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/TextFont.h"
+#include "mainwindow/AutoSave.h"
 #include "mainwindow/InPlaceEntry.h"
 #include "mainwindow/Placement.h"
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/TabStrip.h"
+#include "mainwindow/TextBinding.h"
 #include "mainwindow/Twips.h"
 #include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
@@ -33,20 +35,6 @@
 #include <cmath>
 
 namespace {
-
-QString toShown(const QString &stored)
-{
-    QString shown = stored;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return shown;
-}
-
-QString toStored(const QString &shown)
-{
-    QString stored = shown;
-    stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return stored;
-}
 
 // A name inside a menu caption shows its ampersands instead of making them accelerators.
 QString asMenuText(QString name)
@@ -72,10 +60,21 @@ MainWindow::MainWindow(Notebook &nb, QWidget *parent)
 
     createMenus();
     createControls();
+
+    m_autoSave = new AutoSave(
+        m_nb, *this,
+        [this] {
+            return m_entry->running() || QApplication::activeModalWidget()
+                || QApplication::activePopupWidget();
+        },
+        [this](const QString &reason) { setStatusText(QStringLiteral("Not saved: ") + reason); },
+        this);
+    m_nb.setChangeObserver([this] { m_autoSave->noteChange(); });
 }
 
 MainWindow::~MainWindow()
 {
+    m_nb.setChangeObserver({});
     qApp->removeEventFilter(this);
     // The controls outlive this part of the window; their focus changes while they are torn
     // down must not reach it.
@@ -145,7 +144,14 @@ void MainWindow::createMenus()
     // entry they start runs its loop from a clean stack.
     const auto command = [this](QAction *action, std::function<void()> run) {
         connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
-            QMetaObject::invokeMethod(this, run, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, run] {
+                    // Every command may read or reorder the texts: the shown one goes in first.
+                    flushEdits();
+                    run();
+                },
+                Qt::QueuedConnection);
         });
     };
     command(rename, [this] {
@@ -225,7 +231,7 @@ void MainWindow::createControls()
     connect(UpTab, &TabStrip::GotFocus, this, &MainWindow::stopEntry);
     connect(UpTab, &TabStrip::LostFocus, this, &MainWindow::stopEntry);
     connect(TaskTab, &TabStrip::GotFocus, this, &MainWindow::stopEntry);
-    connect(Text, &QPlainTextEdit::textChanged, this, &MainWindow::onTextChanged);
+    m_textBinding = new TextBinding(Text, m_nb, this);
 
     for (TabStrip *strip : { UpTab, TaskTab }) {
         connect(strip, &TabStrip::KeyPress, this, &MainWindow::onKeyPress);
@@ -254,6 +260,7 @@ void MainWindow::Load()
     PurgeOverdueTasks(m_nb, *this);
     stopEntry();
     applyTextFont();
+    m_autoSave->start();
 }
 
 void MainWindow::applyTextFont()
@@ -361,6 +368,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         if (watched == Text)
             stopEntry();
         break;
+    case QEvent::WindowDeactivate:
+        if (watched == this)
+            m_autoSave->noteDeactivated();
+        break;
     default:
         break;
     }
@@ -436,6 +447,11 @@ bool MainWindow::askRetry(const QString &text)
     return box.exec() == QMessageBox::Retry;
 }
 
+void MainWindow::flushEdits()
+{
+    m_textBinding->flush();
+}
+
 QString MainWindow::selectedGroupCaption() const
 {
     return UpTab->selectedCaption();
@@ -500,31 +516,12 @@ void MainWindow::showSelectedTask()
     const int t = TaskTab->selectedPosition();
     if (g < 1 || g > nb.GroupCount || t < 1 || t > nb.TaskCount(g))
         return;
-    const QString stored = nb.TaskText(g, t);
-    m_shownSource = stored;
-    // The text box may normalise what it shows (a lone CR becomes a line break); what it
-    // reports back right after showing a text counts as that text, unchanged.
-    m_shownText.clear();
-    m_settingText = true;
-    Text->setPlainText(toShown(stored));
-    m_settingText = false;
-    m_shownText = Text->toPlainText();
+    m_textBinding->show(g, t);
     nb.CurrentTask(g) = qint16(t);
     const QDate alert = nb.AlertDate(g, t);
     m_statusBar->setPanelText(3,
                               alert != NoAlertDate ? DateInput::formatShortDate(alert, QLocale())
                                                    : QStringLiteral("None"));
-}
-
-void MainWindow::onTextChanged()
-{
-    Notebook &nb = m_nb;
-    const int g = UpTab->selectedPosition();
-    const int t = TaskTab->selectedPosition();
-    if (g < 1 || g > nb.GroupCount || t < 1 || t > MaxTasks)
-        return;
-    const QString shown = Text->toPlainText();
-    nb.TaskText(g, t) = (m_settingText || shown == m_shownText) ? m_shownSource : toStored(shown);
 }
 
 // ---- Pop-up menus and dragging
@@ -564,6 +561,8 @@ void MainWindow::onStripMouseUp(TabStrip *strip, double x)
     qint16 &dragging = strip == UpTab ? DraggingGroup : DraggingTask;
     if (!dragging)
         return;
+    // The move reorders the texts: the shown one goes in first.
+    flushEdits();
     Dropping = -1;
     dragging = 0;
     const qint16 from = qint16(strip->selectedPosition());

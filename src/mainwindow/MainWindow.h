@@ -13,8 +13,10 @@ class QTimer;
 class StatusBar;
 class TabStrip;
 
+class AutoSave;
 class InPlaceEntry;
 class Notebook;
+class TextBinding;
 
 class MainWindow final : public QMainWindow, public WindowPort
 {
@@ -42,6 +44,7 @@ public:
     void RenameTab(TabKind kind) override;
     void showMessage(const QString &text) override;
     bool askRetry(const QString &text) override;
+    void flushEdits() override;
 
     // Captions of the selected group and task tabs (empty when none is selected).
     QString selectedGroupCaption() const;
@@ -61,6 +64,8 @@ public:
     bool entryRunning() const;
     bool entryStopped() const;
     void stopEntry();
+    AutoSave *autoSave() const { return m_autoSave; }
+    TextBinding *textBinding() const { return m_textBinding; }
 
     // The window's flags for dragging tabs.
     qint16 Dropping = 0;
@@ -86,7 +91,6 @@ private:
     void fitFrameToPlacement();
 
     void showSelectedTask();
-    void onTextChanged();
     void onKeyPress(char32_t character);
     void onKeyDown(int keyCode, int shift);
     void onTimer();
@@ -121,9 +125,6 @@ private:
     bool m_frameFitStarted = false;
     bool m_frameFitPending = false;
 
-    // The text as shown and the stored text it came from, so an unedited text is stored back
-    // exactly, whatever line breaks it holds.
-    QString m_shownText;
-    QString m_shownSource;
-    bool m_settingText = false;
+    TextBinding *m_textBinding = nullptr;
+    AutoSave *m_autoSave = nullptr;
 };

@@ -87,6 +87,7 @@ bool LoadData(Notebook &nb, WindowPort &port)
 
 bool SaveData(const Notebook &nb, WindowPort &port)
 {
+    port.flushEdits();
     port.setPointer(BusyPointer::ArrowHourglass);
     port.setStatusText(QStringLiteral("Saving data. Please wait"));
     bool saved = false;

@@ -42,8 +42,13 @@ const Notebook::TaskSlot &Notebook::task(int g, int t) const
 void Notebook::replaceWith(Notebook &&fresh)
 {
     const quint64 generation = m_layoutGeneration;
+    const quint64 changes = m_changeCount;
+    std::function<void()> observer = std::move(m_changeObserver);
     *this = std::move(fresh);
-    m_layoutGeneration = generation + 1;
+    m_layoutGeneration = generation;
+    m_changeCount = changes;
+    m_changeObserver = std::move(observer);
+    layoutChanged();
 }
 
 bool Notebook::operator==(const Notebook &other) const

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <array>
+#include <functional>
 
 inline constexpr qint16 MaxGroups = 50;
 inline constexpr qint16 MaxTasks = 5;
@@ -56,7 +57,25 @@ public:
     // Counts the changes that put groups or tasks at other positions (reloads, sorting, moving,
     // adding and deleting), so that an entry running meanwhile can tell its positions went stale.
     quint64 layoutGeneration() const { return m_layoutGeneration; }
-    void layoutChanged() { ++m_layoutGeneration; }
+    void layoutChanged()
+    {
+        ++m_layoutGeneration;
+        contentChanged();
+    }
+    // Counts every change that the data file does not hold yet (an edited text, any change of
+    // positions, a reload), so an owner can tell whether there is anything to save; the
+    // observer hears each one as it happens.
+    quint64 changeCount() const { return m_changeCount; }
+    void contentChanged()
+    {
+        ++m_changeCount;
+        if (m_changeObserver)
+            m_changeObserver();
+    }
+    void setChangeObserver(std::function<void()> observer)
+    {
+        m_changeObserver = std::move(observer);
+    }
     // Takes over the contents of `fresh` (a reload), counting it as a change of positions.
     void replaceWith(Notebook &&fresh);
 
@@ -87,4 +106,6 @@ private:
 
     QVector<GroupSlot> m_groups;
     quint64 m_layoutGeneration = 0;
+    quint64 m_changeCount = 0;
+    std::function<void()> m_changeObserver;
 };

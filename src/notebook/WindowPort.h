@@ -32,4 +32,8 @@ public:
     // A critical Retry/Cancel box titled with the application name, Retry the default; true
     // when the user chose Retry.
     virtual bool askRetry(const QString &text) = 0;
+
+    // Stores an edit the window holds back (the shown task's text) into the notebook; called
+    // before anything reads or reorders the notebook's texts.
+    virtual void flushEdits() { }
 };

@@ -41,13 +41,17 @@ e2e_write_dat '1,"MS Sans Serif",10,#FALSE#,#FALSE#,0,0' \
     '"Task 1",#1962-01-01#,""'
 cp "$E2E_WORK/Jottero.dat" "$E2E_DIR/original.dat"
 
-# A second start while the first runs with unsaved typing.
+# A second start while the first runs with typing of its own.
 e2e_start_jottero
 e2e_click 1 text
 xdotool type --delay 30 "typed in the first"
 # Minimized first, so that coming to the front can be seen.
 xdotool windowminimize "$JOTTERO_WID"
 e2e_wait_for 10 "the first window to be minimized" first_minimized
+# The first saves its typing by itself once it loses the focus; the second must add nothing.
+autosaved() { grep -q 'typed in the first' "$E2E_WORK/Jottero.dat"; }
+e2e_wait_for 10 "the first to save its typing" autosaved
+cp "$E2E_WORK/Jottero.dat" "$E2E_DIR/original.dat"
 start_second
 wait_second 10
 [ "$SECOND_RC" -eq 0 ] || e2e_fail "the second jottero ended with exit status $SECOND_RC"

@@ -542,6 +542,8 @@ private slots:
         text->moveCursor(QTextCursor::End);
         QTest::keyClick(text, Qt::Key_Return);
         QTest::keyClicks(text, QStringLiteral("three, \"quoted\""));
+        // Typing only marks the task as edited; the window's flush point stores the text.
+        window.flushEdits();
         QCOMPARE(m_nb.TaskText(1, 2), QStringLiteral("line one\r\nline two\r\nthree, \"quoted\""));
         QCOMPARE(m_nb.TaskText(1, 1), QStringLiteral("first"));
         QCOMPARE(readFile(), ThreeGroups);

@@ -1,0 +1,129 @@
+// Saving soon after a change, through the ordinary save.
+#include "mainwindow/AutoSave.h"
+
+#include "notebook/DataStore.h"
+#include "notebook/Notebook.h"
+#include "notebook/WindowPort.h"
+
+namespace {
+
+const QString SaveFailurePrefix = QStringLiteral("The program cannot save changes becouse ");
+
+// The window as the ordinary save sees it, except that after the first failure has been put to
+// the user the question is not asked again: the save gives up and the reason is kept.
+class QuietPort final : public WindowPort
+{
+public:
+    QuietPort(WindowPort &port, bool ask)
+        : m_port(port)
+        , m_ask(ask)
+    {
+    }
+    QString reason;
+
+    int selectedGroup() const override { return m_port.selectedGroup(); }
+    int selectedTask() const override { return m_port.selectedTask(); }
+    void selectGroup(int g) override { m_port.selectGroup(g); }
+    void FillGroupTabs() override { m_port.FillGroupTabs(); }
+    void FillTaskTabs() override { m_port.FillTaskTabs(); }
+    void setStatusText(const QString &text) override { m_port.setStatusText(text); }
+    void setPointer(BusyPointer pointer) override { m_port.setPointer(pointer); }
+    void RenameTab(TabKind kind) override { m_port.RenameTab(kind); }
+    void showMessage(const QString &text) override { m_port.showMessage(text); }
+    void flushEdits() override { m_port.flushEdits(); }
+    bool askRetry(const QString &text) override
+    {
+        reason = text.startsWith(SaveFailurePrefix) ? text.mid(SaveFailurePrefix.size()) : text;
+        return m_ask && m_port.askRetry(text);
+    }
+
+private:
+    WindowPort &m_port;
+    bool m_ask;
+};
+
+} // namespace
+
+AutoSave::AutoSave(Notebook &nb, WindowPort &port, std::function<bool()> busy,
+                   std::function<void(const QString &)> failed, QObject *parent)
+    : QObject(parent)
+    , m_nb(nb)
+    , m_port(port)
+    , m_busy(std::move(busy))
+    , m_failed(std::move(failed))
+{
+    m_quiet.setObjectName(QStringLiteral("AutoSaveQuiet"));
+    m_longest.setObjectName(QStringLiteral("AutoSaveLongest"));
+    for (QTimer *timer : { &m_quiet, &m_longest }) {
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, &AutoSave::saveIfChanged);
+    }
+}
+
+void AutoSave::start()
+{
+    m_started = true;
+    m_savedCount = m_nb.changeCount();
+}
+
+void AutoSave::setIntervals(int quietMs, int longestMs)
+{
+    m_quietMs = quietMs;
+    m_longestMs = longestMs;
+}
+
+bool AutoSave::hasUnsaved() const
+{
+    return m_nb.changeCount() != m_savedCount;
+}
+
+void AutoSave::noteChange()
+{
+    if (!m_started || !hasUnsaved())
+        return;
+    m_quiet.start(m_quietMs);
+    if (!m_longest.isActive())
+        m_longest.start(m_longestMs);
+}
+
+void AutoSave::noteDeactivated()
+{
+    // Queued: a box that takes the activation is up only once this event has been handled.
+    if (m_started && hasUnsaved())
+        m_quiet.start(0);
+}
+
+bool AutoSave::saveIfChanged()
+{
+    if (!m_started || !hasUnsaved()) {
+        m_quiet.stop();
+        m_longest.stop();
+        return !hasUnsaved();
+    }
+    if (m_saving || (m_busy && m_busy())) {
+        // Postponed: tried again after a pause, as long as something blocks.
+        m_quiet.start(m_quietMs);
+        return false;
+    }
+    m_quiet.stop();
+    m_longest.stop();
+    m_saving = true;
+    // Changes made while a failure box is up are counted after this one.
+    m_port.flushEdits();
+    const quint64 count = m_nb.changeCount();
+    QuietPort port(m_port, !m_failedOnce);
+    const bool saved = SaveData(m_nb, port);
+    m_saving = false;
+    if (saved) {
+        m_savedCount = count;
+        m_failedOnce = false;
+    } else {
+        // Told once; then only panel 1 says it, and the next change tries again.
+        m_failedOnce = true;
+        if (m_failed)
+            m_failed(port.reason);
+    }
+    if (hasUnsaved() && saved)
+        noteChange();
+    return saved;
+}

@@ -1,0 +1,61 @@
+// Saves the notebook soon after it changes: once the user has paused for a moment, at the latest
+// after a longer while of continuous change, and when the window loses activation. Idle, it
+// costs nothing: single-shot timers run only while there is something to save.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class Notebook;
+class WindowPort;
+
+class AutoSave final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DefaultQuietMs = 2000;
+    static constexpr int DefaultLongestMs = 30000;
+
+    // `busy` tells when a save must wait (an entry's loop, a modal box); `failed` shows why the
+    // last save failed (panel 1), after the first failure has been put to the user.
+    AutoSave(Notebook &nb, WindowPort &port, std::function<bool()> busy,
+             std::function<void(const QString &reason)> failed, QObject *parent = nullptr);
+
+    // From now on changes are saved; what the notebook holds now counts as saved.
+    void start();
+    // A change happened: saves after a pause of the quiet interval, and at the latest the longest
+    // interval after the first unsaved change.
+    void noteChange();
+    // The window lost activation: saves at once (as soon as nothing blocks).
+    void noteDeactivated();
+    // Saves now when there is something to save and nothing blocks; otherwise tries again after
+    // the quiet interval while something blocks. Returns true when the file holds the notebook.
+    bool saveIfChanged();
+
+    bool hasUnsaved() const;
+    bool failing() const { return m_failedOnce; }
+
+    void setIntervals(int quietMs, int longestMs);
+    int quietInterval() const { return m_quietMs; }
+    int longestInterval() const { return m_longestMs; }
+    QTimer *quietTimer() { return &m_quiet; }
+    QTimer *longestTimer() { return &m_longest; }
+
+private:
+    Notebook &m_nb;
+    WindowPort &m_port;
+    std::function<bool()> m_busy;
+    std::function<void(const QString &)> m_failed;
+    QTimer m_quiet;
+    QTimer m_longest;
+    int m_quietMs = DefaultQuietMs;
+    int m_longestMs = DefaultLongestMs;
+    quint64 m_savedCount = 0;
+    bool m_started = false;
+    bool m_saving = false;
+    bool m_failedOnce = false;
+};

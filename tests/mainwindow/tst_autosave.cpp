@@ -1,0 +1,257 @@
+// Saving soon after a change: after a pause, at the latest after a longer while, on leaving the
+// window; never while an entry or a modal box waits; a failure asked about once.
+#include "MainWindowDriver.h"
+#include "mainwindow/AutoSave.h"
+#include "mainwindow/InPlaceEntry.h"
+#include "operations/GroupOperations.h"
+#include "operations/TaskOperations.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+
+using namespace Driver;
+
+namespace {
+
+const QString H = QStringLiteral("H");
+
+QByteArray readData()
+{
+    QFile file(QString::fromLatin1(DataFileName));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Answers every failure box that comes up with Cancel, counting them.
+struct BoxAnswerer
+{
+    int seen = 0;
+    QTimer timer;
+    BoxAnswerer()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ++seen;
+                box->button(QMessageBox::Cancel)->click();
+            }
+        });
+        timer.start(5);
+    }
+};
+
+} // namespace
+
+class TestAutoSave : public QObject
+{
+    Q_OBJECT
+
+    WindowFixture m_fixture;
+
+    MainWindow *open()
+    {
+        if (!m_fixture.open({ group(H, 2) }))
+            return nullptr;
+        return m_fixture.window();
+    }
+
+    void typeInto(MainWindow *window, const QString &keys)
+    {
+        QPlainTextEdit *text = window->textBox();
+        text->setFocus();
+        text->moveCursor(QTextCursor::End);
+        for (const QChar key : keys) {
+            if (key == QLatin1Char('\n'))
+                QTest::keyClick(text, Qt::Key_Return);
+            else
+                QTest::keyClick(text, key.toLatin1());
+        }
+    }
+
+private slots:
+    void cleanup()
+    {
+        cancelPendingPolls();
+        m_fixture.close();
+    }
+
+    void idleCostsNothing()
+    {
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        QCOMPARE(autoSave->quietInterval(), 2000);
+        QCOMPARE(autoSave->longestInterval(), 30000);
+        // Loading, filling the strips and showing the first task change nothing worth saving.
+        QVERIFY(!autoSave->hasUnsaved());
+        QVERIFY(!autoSave->quietTimer()->isActive());
+        QVERIFY(!autoSave->longestTimer()->isActive());
+        const QDateTime written = QFileInfo(QString::fromLatin1(DataFileName)).lastModified();
+        const QByteArray before = readData();
+        QVERIFY(autoSave->saveIfChanged());
+        QCOMPARE(QFileInfo(QString::fromLatin1(DataFileName)).lastModified(), written);
+        QCOMPARE(readData(), before);
+        // Looking at other tasks is no change either.
+        TabStrip *tasks = window->taskTab();
+        QTest::mouseClick(tasks, Qt::LeftButton, {}, tasks->tabRect(1).center());
+        QCOMPARE(tasks->selectedPosition(), 2);
+        QVERIFY(!autoSave->hasUnsaved());
+        QVERIFY(!autoSave->quietTimer()->isActive());
+    }
+
+    void typingIsSaved_data()
+    {
+        QTest::addColumn<int>("quietMs");
+        QTest::addColumn<int>("longestMs");
+        // The pause after the last key, and the cap for typing that does not pause.
+        QTest::newRow("pause") << 1 << 3600000;
+        QTest::newRow("longest") << 3600000 << 1;
+    }
+
+    void typingIsSaved()
+    {
+        QFETCH(int, quietMs);
+        QFETCH(int, longestMs);
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(quietMs, longestMs);
+        typeInto(window, QStringLiteral("\nmore"));
+        QVERIFY(autoSave->hasUnsaved());
+        QVERIFY(autoSave->quietTimer()->isActive());
+        QVERIFY(autoSave->longestTimer()->isActive());
+        QTRY_VERIFY(!autoSave->hasUnsaved());
+        QVERIFY(readData().contains("\"H/T1\r\nmore\""));
+        // Once saved, nothing waits any more.
+        QVERIFY(!autoSave->quietTimer()->isActive());
+        QVERIFY(!autoSave->longestTimer()->isActive());
+        QCOMPARE(window->panelText(1), QStringLiteral("Ready"));
+    }
+
+    void eachKeyRestartsThePause()
+    {
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        typeInto(window, QStringLiteral("a"));
+        QCOMPARE(autoSave->quietTimer()->remainingTime() > 1000, true);
+        const int longestLeft = autoSave->longestTimer()->remainingTime();
+        QVERIFY(longestLeft > 20000);
+        typeInto(window, QStringLiteral("b"));
+        // The cap counts from the first unsaved change, not from the last key.
+        QVERIFY(autoSave->longestTimer()->remainingTime() <= longestLeft);
+        QVERIFY(autoSave->quietTimer()->isActive());
+        QVERIFY(readData().contains("\"H/T1\""));
+    }
+
+    void operationsAreSaved()
+    {
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(1, 3600000);
+        // A move of tasks changes only memory; the autosave brings it to the file.
+        MoveTask(m_fixture.notebook(), *window, 1, 1, 2, MoveToPosition);
+        QVERIFY(autoSave->hasUnsaved());
+        QTRY_VERIFY(!autoSave->hasUnsaved());
+        QVERIFY(readData().contains("\"T2\",#1962-01-01#,\"H/T2\"\r\n\"T1\""));
+    }
+
+    void leavingTheWindowSaves()
+    {
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(3600000, 3600000);
+        typeInto(window, QStringLiteral("x"));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTRY_VERIFY(!autoSave->hasUnsaved());
+        QVERIFY(readData().contains("\"H/T1x\""));
+    }
+
+    void waitsForAModalBox()
+    {
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(1, 3600000);
+        m_fixture.notebook().TaskText(1, 2) = QStringLiteral("changed");
+        QDialog box(window);
+        box.setModal(true);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        m_fixture.notebook().contentChanged();
+        QVERIFY(!autoSave->saveIfChanged());
+        QVERIFY(!readData().contains("changed"));
+        // Postponed, not dropped.
+        QVERIFY(autoSave->quietTimer()->isActive());
+        box.close();
+        QTRY_VERIFY(!autoSave->hasUnsaved());
+        QVERIFY(readData().contains("\"changed\""));
+    }
+
+    void waitsForAnEntry()
+    {
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(1, 3600000);
+        bool triedDuringEntry = false;
+        bool savedDuringEntry = true;
+        when([window] { return window->entryRunning(); },
+             [&] {
+                 m_fixture.notebook().TaskText(1, 2) = QStringLiteral("changed");
+                 m_fixture.notebook().contentChanged();
+                 triedDuringEntry = true;
+                 savedDuringEntry = autoSave->saveIfChanged() || readData().contains("changed");
+                 window->stopEntry();
+             });
+        window->RenameTab(TabKind::Task);
+        QVERIFY(triedDuringEntry);
+        QVERIFY(!savedDuringEntry);
+        QTRY_VERIFY(!autoSave->hasUnsaved());
+        QVERIFY(readData().contains("\"changed\""));
+    }
+
+    void failureIsAskedOnceThenShown()
+    {
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(1, 3600000);
+        // A folder where the file should be: every save fails.
+        const QString name = QString::fromLatin1(DataFileName);
+        QVERIFY(QFile::remove(name));
+        QVERIFY(QDir().mkdir(name));
+        BoxAnswerer answerer;
+
+        typeInto(window, QStringLiteral("a"));
+        QTRY_VERIFY(autoSave->failing());
+        QCOMPARE(answerer.seen, 1);
+        QVERIFY(window->panelText(1).startsWith(QStringLiteral("Not saved: ")));
+        QVERIFY(window->panelText(1).size() > QStringLiteral("Not saved: ").size());
+        QVERIFY(autoSave->hasUnsaved());
+        QVERIFY(!autoSave->quietTimer()->isActive());
+
+        // The next change tries again, without a box.
+        window->setStatusText(QString());
+        typeInto(window, QStringLiteral("b"));
+        QTRY_VERIFY(window->panelText(1).startsWith(QStringLiteral("Not saved: ")));
+        QCOMPARE(answerer.seen, 1);
+
+        // Once the fault is gone, the next change saves everything.
+        QVERIFY(QDir().rmdir(name));
+        typeInto(window, QStringLiteral("c"));
+        QTRY_VERIFY(!autoSave->hasUnsaved());
+        QVERIFY(!autoSave->failing());
+        QVERIFY(readData().contains("\"H/T1abc\""));
+        QCOMPARE(window->panelText(1), QStringLiteral("Ready"));
+        QCOMPARE(answerer.seen, 1);
+    }
+};
+
+QTEST_MAIN(TestAutoSave)
+#include "tst_autosave.moc"
