@@ -2,6 +2,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "AppIdentity.h"
+#include "mainwindow/DragController.h"
 #include "mainwindow/InPlaceEntry.h"
 #include "mainwindow/Placement.h"
 #include "mainwindow/StatusBar.h"
@@ -23,8 +24,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
-
-#include <cmath>
 
 namespace {
 
@@ -167,6 +166,7 @@ void MainWindow::createControls()
     TaskTab = new TabStrip(client);
     TaskTab->setObjectName(QStringLiteral("TaskTab"));
     m_entry = new InPlaceEntry({ UpTab, TaskTab }, this);
+    m_drag = new DragController(UpTab, TaskTab, m_nb, *this, this);
 
     const auto place = [](QWidget *control, float left, float top, float width, float height) {
         control->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
@@ -196,11 +196,11 @@ void MainWindow::createControls()
     }
 
     connect(UpTab, &TabStrip::Click, this, [this] {
-        if (!Dropping)
+        if (!m_drag->dropping())
             FillTaskTabs();
     });
     connect(TaskTab, &TabStrip::Click, this, [this] {
-        if (!Dropping)
+        if (!m_drag->dropping())
             showSelectedTask();
         stopEntry();
     });
@@ -214,10 +214,6 @@ void MainWindow::createControls()
         connect(strip, &TabStrip::KeyDown, this, &MainWindow::onKeyDown);
         connect(strip, &TabStrip::MouseDown, this,
                 [this, strip](int button, int, double x) { onStripMouseDown(strip, button, x); });
-        connect(strip, &TabStrip::MouseMove, this,
-                [this, strip](int button, int, double x) { onStripMouseMove(strip, button, x); });
-        connect(strip, &TabStrip::MouseUp, this,
-                [this, strip](int, int, double x) { onStripMouseUp(strip, x); });
     }
     connect(m_statusBar, &StatusBar::PanelClick, this, &MainWindow::onPanelClick);
 
@@ -509,13 +505,11 @@ void MainWindow::onTextChanged()
     nb.TaskText(g, t) = (m_settingText || shown == m_shownText) ? m_shownSource : toStored(shown);
 }
 
-// ---- Pop-up menus and dragging
+// ---- Pop-up menus
 
 void MainWindow::onStripMouseDown(TabStrip *strip, int button, double x)
 {
-    qint16 &dragging = strip == UpTab ? DraggingGroup : DraggingTask;
-    if (!dragging && !Dropping)
-        DragStartX = qint32(std::nearbyint(x));
+    m_drag->press(strip, x);
     if (strip == UpTab)
         stopEntry();
     if (button != 2)
@@ -532,41 +526,4 @@ void MainWindow::onStripMouseDown(TabStrip *strip, int button, double x)
         mnuDelTask->setTitle(QStringLiteral("Delete ") + asMenuText(TaskTab->selectedCaption()));
         mnuTaskTab->exec(MouseInput::pointerPosition());
     }
-}
-
-void MainWindow::onStripMouseMove(TabStrip *strip, int button, double x)
-{
-    qint16 &dragging = strip == UpTab ? DraggingGroup : DraggingTask;
-    if (std::fabs(DragStartX - x) > 300 && button == 1 && !dragging && !Dropping)
-        dragging = -1;
-}
-
-void MainWindow::onStripMouseUp(TabStrip *strip, double x)
-{
-    qint16 &dragging = strip == UpTab ? DraggingGroup : DraggingTask;
-    if (!dragging)
-        return;
-    Dropping = -1;
-    dragging = 0;
-    const qint16 from = qint16(strip->selectedPosition());
-    MouseInput::mouse_event(MouseInput::MOUSEEVENTF_MOVE | MouseInput::MOUSEEVENTF_LEFTDOWN, 0, 0,
-                            0, 0);
-    QCoreApplication::processEvents();
-    const qint16 target = qint16(strip->selectedPosition());
-    qint16 placement = MoveToPosition;
-    if (std::fabs(DragStartX - x) > 800 && target == from) {
-        if (x > 50000)
-            placement = MoveToStart;
-        else if (x > 1200)
-            placement = MoveToEnd;
-    }
-    MouseInput::mouse_event(MouseInput::MOUSEEVENTF_MOVE | MouseInput::MOUSEEVENTF_LEFTUP, 0, 0, 0,
-                            0);
-    QCoreApplication::processEvents();
-    Dropping = 0;
-    const qint16 to = qint16(strip->selectedPosition());
-    if (strip == UpTab)
-        MoveGroup(m_nb, *this, from, to, placement);
-    else
-        MoveTask(m_nb, *this, qint16(selectedGroup()), from, to, placement);
 }
