@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -251,6 +252,12 @@ void MainWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_frameFitStarted) {
         m_frameFitStarted = true;
+        // Lengths in twips are measured on the screen the window is on.
+        Twips::useScreen(screen());
+        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen *now) {
+            Twips::useScreen(now);
+            layoutControls();
+        });
         // The stored size is the outer size, but the frame is known only once the window
         // manager has framed the window, some time after it is shown. Until then every move
         // and resize looks again; without a frame after a while there is nothing to fit.
