@@ -2,12 +2,12 @@
 // lets the strip itself find the tab under the pointer before the move is made.
 #include "mainwindow/DragController.h"
 
+#include "mainwindow/MouseEvent.h"
 #include "mainwindow/TabDrop.h"
 #include "mainwindow/TabStrip.h"
 #include "notebook/WindowPort.h"
 #include "operations/GroupOperations.h"
 #include "operations/TaskOperations.h"
-#include "platform/MouseEvent.h"
 
 #include <QCoreApplication>
 

@@ -4,6 +4,7 @@
 #include "AppIdentity.h"
 #include "mainwindow/DragController.h"
 #include "mainwindow/InPlaceEntry.h"
+#include "mainwindow/MouseEvent.h"
 #include "mainwindow/Placement.h"
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/TabStrip.h"
@@ -15,7 +16,6 @@
 #include "operations/Purge.h"
 #include "operations/TaskOperations.h"
 #include "platform/DateInput.h"
-#include "platform/MouseEvent.h"
 
 #include <QApplication>
 #include <QCloseEvent>
