@@ -35,6 +35,9 @@ public:
     bool stopped() const { return m_stop; }
     void stop();
 
+    // No entry runs, or the running one has taken in every key and blink tick so far.
+    bool caughtUp() const { return !running() || (m_pendingKeys.empty() && !m_blinkTick); }
+
     // A typed character (a whole code point); kept only while an entry runs.
     void keyTyped(char32_t character);
     // The blink timer's tick: the cursor shows and hides.

@@ -2,6 +2,7 @@
 #include "mainwindow/LampIcons.h"
 
 #include <QCoreApplication>
+#include <QIconEngine>
 #include <QPainter>
 
 #include <array>
@@ -69,6 +70,58 @@ bool validIndex(int index)
     return index >= 1 && index <= LampIconCount;
 }
 
+// Draws the lamps afresh for whatever pixel ratio the icon is asked for, so a tab shows exact
+// lamps on every screen, fractional ratios included, and after moving to another screen.
+class LampIconEngine final : public QIconEngine
+{
+public:
+    explicit LampIconEngine(int index)
+        : m_index(index)
+    {
+    }
+
+    QIconEngine *clone() const override { return new LampIconEngine(m_index); }
+    QString key() const override { return QStringLiteral("JotteroLamp"); }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        return QSize(LampImageWidth, LampImageHeight).boundedTo(size);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return { QSize(LampImageWidth, LampImageHeight) };
+    }
+
+    // Asked for device pixels without a ratio: the ratio is what fits the lamp into them.
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const qreal fit
+            = qMin(qreal(size.width()) / LampImageWidth, qreal(size.height()) / LampImageHeight);
+        QPixmap pixmap = lampPixmap(m_index, qMax(qreal(1), fit));
+        pixmap.setDevicePixelRatio(1);
+        return pixmap;
+    }
+
+    QPixmap scaledPixmap(const QSize &, QIcon::Mode, QIcon::State, qreal scale) override
+    {
+        return lampPixmap(m_index, scale);
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QPixmap lamps = lampPixmap(m_index, ratio);
+        const QSize logical(LampImageWidth, LampImageHeight);
+        QRect target(QPoint(), logical.boundedTo(rect.size()));
+        target.moveCenter(rect.center());
+        painter->drawPixmap(target, lamps);
+    }
+
+private:
+    int m_index;
+};
+
 struct IconCache
 {
     std::array<QIcon, LampIconCount + 1> icons;
@@ -98,6 +151,16 @@ QImage lampImage(int index, int scale)
     return renderLamps(index, scale);
 }
 
+QPixmap lampPixmap(int index, qreal devicePixelRatio)
+{
+    if (!validIndex(index))
+        return QPixmap();
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    QPixmap pixmap = QPixmap::fromImage(renderLamps(index, ratio));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
 QIcon lampIcon(int index)
 {
     if (!validIndex(index))
@@ -105,11 +168,7 @@ QIcon lampIcon(int index)
     IconCache &cache = iconCache();
     QIcon &icon = cache.icons[index];
     if (icon.isNull()) {
-        for (int ratio = 1; ratio <= 3; ++ratio) {
-            QPixmap pixmap = QPixmap::fromImage(lampImage(index, ratio));
-            pixmap.setDevicePixelRatio(ratio);
-            icon.addPixmap(pixmap);
-        }
+        icon = QIcon(new LampIconEngine(index));
         if (!cache.cleanupRegistered) {
             qAddPostRoutine(releaseIcons);
             cache.cleanupRegistered = true;
@@ -120,8 +179,5 @@ QIcon lampIcon(int index)
 
 QPixmap statusLampPicture(qreal devicePixelRatio)
 {
-    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    QPixmap pixmap = QPixmap::fromImage(renderLamps(LampIconCount, ratio));
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
+    return lampPixmap(LampIconCount, devicePixelRatio);
 }

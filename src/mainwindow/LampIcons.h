@@ -11,9 +11,14 @@ inline constexpr int LampIconCount = 7;
 inline constexpr int LampImageWidth = 6;
 inline constexpr int LampImageHeight = 16;
 
-// The icon for a tab, with pixmaps for device pixel ratios 1, 2 and 3. Null for 0 or out of
-// range. Built on first use and kept for the life of the application.
+// The icon for a tab, drawn exactly for the pixel ratio of wherever it is shown, fractional
+// ratios included. Null for 0 or out of range. Built on first use and kept for the life of the
+// application.
 QIcon lampIcon(int index);
+
+// Image 1..7 for the given device pixel ratio (1.25 and 1.5 included), carrying that ratio;
+// logical pixel edges fall on whole device pixels. Null for an index out of range.
+QPixmap lampPixmap(int index, qreal devicePixelRatio);
 
 // Image 1..7 at an integer scale, each logical pixel an exact scale x scale block (RGB32).
 // Null for an index out of range or a scale below 1.

@@ -7,7 +7,9 @@
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/TextFont.h"
 #include "mainwindow/AutoSave.h"
+#include "mainwindow/DragController.h"
 #include "mainwindow/InPlaceEntry.h"
+#include "mainwindow/MouseEvent.h"
 #include "mainwindow/Placement.h"
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/TabStrip.h"
@@ -21,7 +23,6 @@
 #include "operations/TaskOperations.h"
 #include "platform/DateInput.h"
 #include "platform/HelpLookup.h"
-#include "platform/MouseEvent.h"
 #include "print/PrintCommand.h"
 
 #include <QApplication>
@@ -31,8 +32,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
-
-#include <cmath>
+#include <QWindow>
 
 namespace {
 
@@ -191,6 +191,7 @@ void MainWindow::createControls()
     TaskTab = new TabStrip(client);
     TaskTab->setObjectName(QStringLiteral("TaskTab"));
     m_entry = new InPlaceEntry({ UpTab, TaskTab }, this);
+    m_drag = new DragController(UpTab, TaskTab, m_nb, *this, this);
 
     const auto place = [](QWidget *control, float left, float top, float width, float height) {
         control->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
@@ -220,11 +221,11 @@ void MainWindow::createControls()
     }
 
     connect(UpTab, &TabStrip::Click, this, [this] {
-        if (!Dropping)
+        if (!m_drag->dropping())
             FillTaskTabs();
     });
     connect(TaskTab, &TabStrip::Click, this, [this] {
-        if (!Dropping)
+        if (!m_drag->dropping())
             showSelectedTask();
         stopEntry();
     });
@@ -238,10 +239,6 @@ void MainWindow::createControls()
         connect(strip, &TabStrip::KeyDown, this, &MainWindow::onKeyDown);
         connect(strip, &TabStrip::MouseDown, this,
                 [this, strip](int button, int, double x) { onStripMouseDown(strip, button, x); });
-        connect(strip, &TabStrip::MouseMove, this,
-                [this, strip](int button, int, double x) { onStripMouseMove(strip, button, x); });
-        connect(strip, &TabStrip::MouseUp, this,
-                [this, strip](int, int, double x) { onStripMouseUp(strip, x); });
     }
     connect(m_statusBar, &StatusBar::PanelClick, this, &MainWindow::onPanelClick);
 
@@ -280,6 +277,12 @@ void MainWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_frameFitStarted) {
         m_frameFitStarted = true;
+        // Lengths in twips are measured on the screen the window is on.
+        Twips::useScreen(screen());
+        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen *now) {
+            Twips::useScreen(now);
+            layoutControls();
+        });
         // The stored size is the outer size, but the frame is known only once the window
         // manager has framed the window, some time after it is shown. Until then every move
         // and resize looks again; without a frame after a while there is nothing to fit.
@@ -524,13 +527,11 @@ void MainWindow::showSelectedTask()
                                                    : QStringLiteral("None"));
 }
 
-// ---- Pop-up menus and dragging
+// ---- Pop-up menus
 
 void MainWindow::onStripMouseDown(TabStrip *strip, int button, double x)
 {
-    qint16 &dragging = strip == UpTab ? DraggingGroup : DraggingTask;
-    if (!dragging && !Dropping)
-        DragStartX = qint32(std::nearbyint(x));
+    m_drag->press(strip, x);
     if (strip == UpTab)
         stopEntry();
     if (button != 2)
@@ -547,43 +548,4 @@ void MainWindow::onStripMouseDown(TabStrip *strip, int button, double x)
         mnuDelTask->setTitle(QStringLiteral("Delete ") + asMenuText(TaskTab->selectedCaption()));
         mnuTaskTab->exec(MouseInput::pointerPosition());
     }
-}
-
-void MainWindow::onStripMouseMove(TabStrip *strip, int button, double x)
-{
-    qint16 &dragging = strip == UpTab ? DraggingGroup : DraggingTask;
-    if (std::fabs(DragStartX - x) > 300 && button == 1 && !dragging && !Dropping)
-        dragging = -1;
-}
-
-void MainWindow::onStripMouseUp(TabStrip *strip, double x)
-{
-    qint16 &dragging = strip == UpTab ? DraggingGroup : DraggingTask;
-    if (!dragging)
-        return;
-    // The move reorders the texts: the shown one goes in first.
-    flushEdits();
-    Dropping = -1;
-    dragging = 0;
-    const qint16 from = qint16(strip->selectedPosition());
-    MouseInput::mouse_event(MouseInput::MOUSEEVENTF_MOVE | MouseInput::MOUSEEVENTF_LEFTDOWN, 0, 0,
-                            0, 0);
-    QCoreApplication::processEvents();
-    const qint16 target = qint16(strip->selectedPosition());
-    qint16 placement = MoveToPosition;
-    if (std::fabs(DragStartX - x) > 800 && target == from) {
-        if (x > 50000)
-            placement = MoveToStart;
-        else if (x > 1200)
-            placement = MoveToEnd;
-    }
-    MouseInput::mouse_event(MouseInput::MOUSEEVENTF_MOVE | MouseInput::MOUSEEVENTF_LEFTUP, 0, 0, 0,
-                            0);
-    QCoreApplication::processEvents();
-    Dropping = 0;
-    const qint16 to = qint16(strip->selectedPosition());
-    if (strip == UpTab)
-        MoveGroup(m_nb, *this, from, to, placement);
-    else
-        MoveTask(m_nb, *this, qint16(selectedGroup()), from, to, placement);
 }

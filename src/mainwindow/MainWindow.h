@@ -14,6 +14,7 @@ class StatusBar;
 class TabStrip;
 
 class AutoSave;
+class DragController;
 class InPlaceEntry;
 class Notebook;
 class TextBinding;
@@ -67,11 +68,8 @@ public:
     AutoSave *autoSave() const { return m_autoSave; }
     TextBinding *textBinding() const { return m_textBinding; }
 
-    // The window's flags for dragging tabs.
-    qint16 Dropping = 0;
-    qint16 DraggingGroup = 0;
-    qint16 DraggingTask = 0;
-    qint32 DragStartX = 0;
+    // The state of a tab drag, for the strips' handlers and for tests.
+    const DragController &dragController() const { return *m_drag; }
 
     // Sizes of the controls in twips, as the last resize set them.
     const ControlSizes &controlSizes() const { return m_sizes; }
@@ -97,14 +95,13 @@ private:
     void onPanelClick(int panel);
 
     void onStripMouseDown(TabStrip *strip, int button, double x);
-    void onStripMouseMove(TabStrip *strip, int button, double x);
-    void onStripMouseUp(TabStrip *strip, double x);
 
     // Closes the window when a close waited for the entry that just ended.
     void endOfEntry();
 
     Notebook &m_nb;
     InPlaceEntry *m_entry = nullptr;
+    DragController *m_drag = nullptr;
 
     TabStrip *UpTab = nullptr;
     TabStrip *TaskTab = nullptr;

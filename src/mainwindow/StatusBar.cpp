@@ -32,10 +32,10 @@ StatusBar::StatusBar(QWidget *parent)
         layout->setContentsMargins(3, 0, 3, 0);
         layout->setSpacing(2);
         if (i == 1) {
-            auto *picture = new QLabel(panel);
-            picture->setObjectName(QStringLiteral("AlertPicture"));
-            picture->setPixmap(statusLampPicture(devicePixelRatioF()));
-            layout->addWidget(picture);
+            m_alertPicture = new QLabel(panel);
+            m_alertPicture->setObjectName(QStringLiteral("AlertPicture"));
+            refreshAlertPicture();
+            layout->addWidget(m_alertPicture);
         }
         m_texts[i] = new QLabel(panel);
         layout->addWidget(m_texts[i]);
@@ -95,6 +95,21 @@ QString StatusBar::panelKey(int panel) const
 QWidget *StatusBar::panelWidget(int panel) const
 {
     return panel >= 1 && panel <= PanelCount ? m_panels[panel - 1] : nullptr;
+}
+
+bool StatusBar::event(QEvent *event)
+{
+    // Shown, or moved to a screen with another pixel ratio.
+    if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal)
+        refreshAlertPicture();
+    return QStatusBar::event(event);
+}
+
+void StatusBar::refreshAlertPicture()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (m_alertPicture->pixmap().isNull() || m_alertPicture->pixmap().devicePixelRatio() != ratio)
+        m_alertPicture->setPixmap(statusLampPicture(ratio));
 }
 
 bool StatusBar::eventFilter(QObject *watched, QEvent *event)

@@ -27,11 +27,15 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void refreshClock();
+    // Redraws the alert lamps when the bar's pixel ratio is not the one they were drawn for.
+    void refreshAlertPicture();
 
     QWidget *m_panels[PanelCount] = {};
     QLabel *m_texts[PanelCount] = {};
     QTimer *m_clockTimer = nullptr;
+    QLabel *m_alertPicture = nullptr;
 };

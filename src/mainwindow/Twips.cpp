@@ -1,7 +1,8 @@
-// The one place where twips and pixels meet, using the primary screen's logical DPI.
+// The one place where twips and pixels meet, using the logical DPI of the main window's screen.
 #include "mainwindow/Twips.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 
 #include <cmath>
@@ -10,21 +11,28 @@ namespace {
 
 constexpr double TwipsPerInch = 1440.0;
 double dpiOverride = 0;
+// Guarded: a screen can be unplugged while the program runs.
+QPointer<QScreen> windowScreen;
+
+const QScreen *screen()
+{
+    return windowScreen ? windowScreen.get() : QGuiApplication::primaryScreen();
+}
 
 double dpiX()
 {
     if (dpiOverride > 0)
         return dpiOverride;
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->logicalDotsPerInchX() : 96.0;
+    const QScreen *shown = screen();
+    return shown ? shown->logicalDotsPerInchX() : 96.0;
 }
 
 double dpiY()
 {
     if (dpiOverride > 0)
         return dpiOverride;
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->logicalDotsPerInchY() : 96.0;
+    const QScreen *shown = screen();
+    return shown ? shown->logicalDotsPerInchY() : 96.0;
 }
 
 } // namespace
@@ -49,6 +57,11 @@ double fromPixelsX(double pixels)
 double fromPixelsY(double pixels)
 {
     return pixels * TwipsPerInch / dpiY();
+}
+
+void useScreen(QScreen *screen)
+{
+    windowScreen = screen;
 }
 
 void setDpiForTesting(double dpi)

@@ -96,7 +96,10 @@ public:
     WindowFixture &operator=(const WindowFixture &) = delete;
     ~WindowFixture() { close(); }
 
-    bool open(const QList<GroupSeed> &groups)
+    bool open(const QList<GroupSeed> &groups) { return open(dataFile(groups)); }
+
+    // The window over a data file holding exactly `file`.
+    bool open(const QByteArray &file)
     {
         close();
         m_dir = std::make_unique<QTemporaryDir>();
@@ -104,10 +107,10 @@ public:
             return false;
         m_previous = QDir::currentPath();
         QDir::setCurrent(m_dir->path());
-        QFile file(QString::fromLatin1(DataFileName));
-        if (!file.open(QIODevice::WriteOnly) || file.write(dataFile(groups)) < 0)
+        QFile data(QString::fromLatin1(DataFileName));
+        if (!data.open(QIODevice::WriteOnly) || data.write(file) != file.size())
             return false;
-        file.close();
+        data.close();
         Twips::setDpiForTesting(96);
         m_notebook = std::make_unique<Notebook>();
         m_window = std::make_unique<MainWindow>(*m_notebook);
@@ -115,6 +118,9 @@ public:
             return false;
         m_window->Load();
         m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            return false;
+        m_window->activateWindow();
         return QTest::qWaitForWindowActive(m_window.get());
     }
 

@@ -1,5 +1,7 @@
 // Widget tests of the in-place entry: names typed onto tabs, alert dates into the status bar.
+#include "mainwindow/InPlaceEntry.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowDriver.h"
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/TabStrip.h"
 #include "notebook/DataFile.h"
@@ -91,23 +93,62 @@ bool rescueEntry()
     return running;
 }
 
-// Steps run one after another, each the given milliseconds after the previous one ran, so the
-// entry loop has taken in what one step typed before the next one runs.
+// When a step of a script runs: at once, once the entry has taken in everything typed so far,
+// or once it has also taken in a tick of the blink timer (driven here, not waited for).
+enum class After { Start, KeysTaken, BlinkTick };
+
 struct Step
 {
-    int delayMs;
+    After after;
     std::function<void()> run;
 };
 
+// The entries of the open main windows have taken in every key and tick.
+bool entriesCaughtUp()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<MainWindow *>(top)) {
+            const auto *entry = window->findChild<InPlaceEntry *>();
+            if (entry && !entry->caughtUp())
+                return false;
+        }
+    }
+    return true;
+}
+
+void tickBlinkTimers()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<MainWindow *>(top)) {
+            if (auto *timer = window->findChild<QTimer *>(QStringLiteral("Timer")))
+                QMetaObject::invokeMethod(timer, "timeout");
+        }
+    }
+}
+
+// Runs the steps one after another from the event loop (so from inside a running entry's own
+// loop), each when its condition holds.
 void runSteps(QObject *guard, QList<Step> steps)
 {
     if (steps.isEmpty())
         return;
     const Step step = steps.takeFirst();
-    QTimer::singleShot(step.delayMs, guard, [guard, step, steps] {
+    auto *poll = new QTimer(guard);
+    auto ticked = std::make_shared<bool>(false);
+    QObject::connect(poll, &QTimer::timeout, poll, [guard, poll, step, steps, ticked] {
+        if (step.after != After::Start && !entriesCaughtUp())
+            return;
+        if (step.after == After::BlinkTick && !*ticked) {
+            *ticked = true;
+            tickBlinkTimers();
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
         step.run();
         runSteps(guard, steps);
     });
+    poll->start(step.after == After::Start ? 0 : 1);
 }
 
 // What the data file on disk holds now.
@@ -161,17 +202,14 @@ private slots:
     void deleteEntryGroupBeforeAnother();
 
 private:
-    MainWindow &window() { return *m_window; }
+    MainWindow &window() { return *m_fixture.window(); }
     // The strip that has the keyboard focus, where typed keys go.
     static QWidget *typingTarget() { return QApplication::focusWidget(); }
     void focus(QWidget *widget);
     // Clicks a panel and, should that start an entry, ends it at once; says whether it did.
     bool panelClickStartsEntry(int panel);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_previousFolder;
-    Notebook m_nb;
-    std::unique_ptr<MainWindow> m_window;
+    Driver::WindowFixture m_fixture;
 };
 
 void TestInPlaceEntry::initTestCase()
@@ -184,31 +222,14 @@ void TestInPlaceEntry::initTestCase()
 void TestInPlaceEntry::init()
 {
     Clock::setNowForTesting(PinnedNow);
-    m_previousFolder = QDir::currentPath();
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QVERIFY(QDir::setCurrent(m_dir->path()));
-    QFile file(QString::fromLatin1(DataFileName));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(TwoGroups), TwoGroups.size());
-    file.close();
-    m_nb = Notebook();
-    m_window = std::make_unique<MainWindow>(m_nb);
-    QVERIFY(LoadData(m_nb, *m_window));
-    m_window->Load();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QCOMPARE(m_nb.GroupCount, 2);
-    QVERIFY(!m_window->entryRunning());
+    QVERIFY(m_fixture.open(TwoGroups));
+    QCOMPARE(m_fixture.notebook().GroupCount, 2);
+    QVERIFY(!window().entryRunning());
 }
 
 void TestInPlaceEntry::cleanup()
 {
-    m_window.reset();
-    QDir::setCurrent(m_previousFolder);
-    m_dir.reset();
+    m_fixture.close();
     Clock::setNowForTesting(PinnedNow);
 }
 
@@ -221,15 +242,17 @@ void TestInPlaceEntry::focus(QWidget *widget)
 bool TestInPlaceEntry::panelClickStartsEntry(int panel)
 {
     QObject guard;
+    bool looked = false;
     bool started = false;
     QTimer::singleShot(0, &guard, [&] {
+        looked = true;
         started = window().entryRunning();
         if (started)
             QTest::keyClick(typingTarget(), Qt::Key_Escape);
     });
     QTest::mouseClick(window().statusPanels()->panelWidget(panel), Qt::LeftButton);
-    QTest::qWait(20);
-    return started;
+    // A click that starts no entry returns before the look has run.
+    return QTest::qWaitFor([&] { return looked; }) && started;
 }
 
 // ---- Names
@@ -309,7 +332,7 @@ void TestInPlaceEntry::renameByKeys()
     const int position = kind == 1 ? group : task;
     QCOMPARE(window().upTab()->selectedPosition(), group);
     QCOMPARE(window().taskTab()->selectedPosition(), task);
-    const Notebook &nb = m_nb;
+    const Notebook &nb = m_fixture.notebook();
     QCOMPARE(kind == 1 ? nb.GroupName(group) : nb.TaskName(group, task), name);
     QCOMPARE(strip->caption(position), name);
     QCOMPARE(strip->tabText(position - 1), shown);
@@ -330,11 +353,11 @@ void TestInPlaceEntry::enterWithNothingTypedStillSaves()
     QTimer::singleShot(0, &guard, [&] { typeInto(typingTarget(), { "<Enter>" }); });
     window().RenameTab(TabKind::Group);
 
-    QCOMPARE(m_nb.GroupName(1), QStringLiteral("Home"));
+    QCOMPARE(m_fixture.notebook().GroupName(1), QStringLiteral("Home"));
     QCOMPARE(window().upTab()->caption(1), QStringLiteral("Home"));
     Notebook onDisk;
     QVERIFY(readDataFile(onDisk));
-    QCOMPARE(onDisk, m_nb);
+    QCOMPARE(onDisk, m_fixture.notebook());
 }
 
 void TestInPlaceEntry::entryEnders_data()
@@ -361,11 +384,11 @@ void TestInPlaceEntry::entryEnders()
     focus(strip);
 
     runSteps(&guard,
-             { { 0,
+             { { After::Start,
                  [&] {
                      typeInto(typingTarget(), { "Ab" });
                  } },
-               { 30, [&] {
+               { After::KeysTaken, [&] {
                     TabStrip *upTab = window().upTab();
                     TabStrip *taskTab = window().taskTab();
                     if (ender == u"clickTask2")
@@ -385,7 +408,7 @@ void TestInPlaceEntry::entryEnders()
     window().RenameTab(TabKind(kind));
 
     QVERIFY(!rescued);
-    const Notebook &nb = m_nb;
+    const Notebook &nb = m_fixture.notebook();
     QCOMPARE(kind == 1 ? nb.GroupName(1) : nb.TaskName(1, 1), QStringLiteral("Ab"));
     QCOMPARE(strip->caption(1), QStringLiteral("Ab"));
     Notebook onDisk;
@@ -414,7 +437,7 @@ void TestInPlaceEntry::twentyKeysAtOnceKeepOrder()
     });
     window().RenameTab(TabKind::Group);
 
-    QCOMPARE(m_nb.GroupName(1), typed);
+    QCOMPARE(m_fixture.notebook().GroupName(1), typed);
     QCOMPARE(window().upTab()->caption(1), typed);
 }
 
@@ -436,7 +459,7 @@ void TestInPlaceEntry::keysBeforeAStopAreKept()
     });
     window().RenameTab(TabKind::Group);
 
-    QCOMPARE(m_nb.GroupName(1), QStringLiteral("Qrs"));
+    QCOMPARE(m_fixture.notebook().GroupName(1), QStringLiteral("Qrs"));
 }
 
 void TestInPlaceEntry::shortcutsDoNotTakeTypedLetters()
@@ -453,7 +476,7 @@ void TestInPlaceEntry::shortcutsDoNotTakeTypedLetters()
     QTimer::singleShot(0, &guard, [&] { typeInto(typingTarget(), { "qQ", "<Enter>" }); });
     window().RenameTab(TabKind::Group);
 
-    QCOMPARE(m_nb.GroupName(1), QStringLiteral("qQ"));
+    QCOMPARE(m_fixture.notebook().GroupName(1), QStringLiteral("qQ"));
     QCOMPARE(triggered, 0);
     // Outside an entry the shortcut works as usual.
     QTest::keyClick(window().upTab(), Qt::Key_Q);
@@ -477,7 +500,7 @@ void TestInPlaceEntry::inputMethodCharacters()
     });
     window().RenameTab(TabKind::Group);
 
-    QCOMPARE(m_nb.GroupName(1), QStringLiteral("a\u00e9\u00df"));
+    QCOMPARE(m_fixture.notebook().GroupName(1), QStringLiteral("a\u00e9\u00df"));
     Notebook onDisk;
     QVERIFY(readDataFile(onDisk));
     QCOMPARE(onDisk.GroupName(1), QStringLiteral("a\u00e9\u00df"));
@@ -488,19 +511,19 @@ void TestInPlaceEntry::echoBlinksOnTab()
     QObject guard;
     focus(window().upTab());
 
+    // Two ticks of the blink timer show the cursor once and the blank once.
     QStringList seen;
-    QTimer sampler;
-    sampler.setInterval(10);
-    connect(&sampler, &QTimer::timeout, &guard, [&] { seen.append(window().upTab()->caption(1)); });
-    // Two blink ticks of 300 ms show the cursor once and the blank once.
+    const auto look = [&] {
+        seen.append(window().upTab()->caption(1));
+    };
     runSteps(&guard,
-             { { 0,
+             { { After::Start,
                  [&] {
                      typeInto(typingTarget(), { "Ab" });
-                     sampler.start();
                  } },
-               { 700, [&] {
-                    sampler.stop();
+               { After::BlinkTick, look },
+               { After::BlinkTick, [&] {
+                    look();
                     typeInto(typingTarget(), { "<Enter>" });
                 } } });
     window().RenameTab(TabKind::Group);
@@ -518,7 +541,7 @@ void TestInPlaceEntry::renameCommandsNeedNoRunningEntry()
     QString statusAfterCommands;
     bool stillRunning = false;
     runSteps(&guard,
-             { { 0,
+             { { After::Start,
                  [&] {
                      typeInto(typingTarget(), { "Ab" });
                      // A second entry would block here until its own Enter; none may start.
@@ -527,7 +550,7 @@ void TestInPlaceEntry::renameCommandsNeedNoRunningEntry()
                      statusAfterCommands = window().statusPanels()->panelText(1);
                      stillRunning = window().entryRunning();
                  } },
-               { 30, [&] {
+               { After::KeysTaken, [&] {
                     typeInto(typingTarget(), { "c", "<Enter>" });
                 } } });
     bool rescued = false;
@@ -537,8 +560,8 @@ void TestInPlaceEntry::renameCommandsNeedNoRunningEntry()
     QVERIFY(!rescued);
     QVERIFY(stillRunning);
     QCOMPARE(statusAfterCommands, QStringLiteral("Enter new name"));
-    QCOMPARE(m_nb.GroupName(1), QStringLiteral("Abc"));
-    QCOMPARE(m_nb.TaskName(1, 1), QStringLiteral("Task A"));
+    QCOMPARE(m_fixture.notebook().GroupName(1), QStringLiteral("Abc"));
+    QCOMPARE(m_fixture.notebook().TaskName(1, 1), QStringLiteral("Task A"));
 }
 
 // ---- Alert dates
@@ -607,13 +630,13 @@ void TestInPlaceEntry::alertByKeys()
     QWidget *target = nullptr;
     QString statusBeforeEnter;
     runSteps(&guard,
-             { { 0,
+             { { After::Start,
                  [&] {
                      statusAtStart = panels->panelText(1);
                      target = typingTarget();
                      typeInto(target, keys);
                  } },
-               { 30, [&] {
+               { After::KeysTaken, [&] {
                     statusBeforeEnter = panels->panelText(1);
                     typeInto(typingTarget(), { "<Enter>" });
                 } } });
@@ -623,8 +646,8 @@ void TestInPlaceEntry::alertByKeys()
     QCOMPARE(statusAtStart, QStringLiteral("Enter alert date"));
     QVERIFY(qobject_cast<TabStrip *>(target));
     QCOMPARE(statusBeforeEnter, shownBeforeEnter);
-    QCOMPARE(m_nb.AlertDate(1, 1), stored);
-    QCOMPARE(m_nb.AlertDate(1, 2), NoAlertDate);
+    QCOMPARE(m_fixture.notebook().AlertDate(1, 1), stored);
+    QCOMPARE(m_fixture.notebook().AlertDate(1, 2), NoAlertDate);
     QCOMPARE(panels->panelText(3), panel3After);
     QCOMPARE(panels->panelText(1), QStringLiteral("Ready"));
     Notebook onDisk;
@@ -637,18 +660,19 @@ void TestInPlaceEntry::echoBlinksInPanel()
     QObject guard;
     StatusBar *panels = window().statusPanels();
 
+    // Two ticks of the blink timer show the cursor once and the blank once.
     QStringList seen;
-    QTimer sampler;
-    sampler.setInterval(10);
-    connect(&sampler, &QTimer::timeout, &guard, [&] { seen.append(panels->panelText(3)); });
+    const auto look = [&] {
+        seen.append(panels->panelText(3));
+    };
     runSteps(&guard,
-             { { 0,
+             { { After::Start,
                  [&] {
                      typeInto(typingTarget(), { "3/5" });
-                     sampler.start();
                  } },
-               { 700, [&] {
-                    sampler.stop();
+               { After::BlinkTick, look },
+               { After::BlinkTick, [&] {
+                    look();
                     typeInto(typingTarget(), { "<Enter>" });
                 } } });
     QTest::mouseClick(panels->panelWidget(3), Qt::LeftButton);
@@ -675,7 +699,7 @@ void TestInPlaceEntry::panelsWithoutKeyStartNothing()
     QVERIFY(!panelClickStartsEntry(panel));
     QCOMPARE(panels->panelText(1), statusBefore);
     QCOMPARE(panels->panelText(3), QStringLiteral("1/15/2027"));
-    QCOMPARE(m_nb.AlertDate(1, 1), FirstAlert);
+    QCOMPARE(m_fixture.notebook().AlertDate(1, 1), FirstAlert);
 }
 
 void TestInPlaceEntry::noNestedAlertEntry_data()
@@ -712,10 +736,10 @@ void TestInPlaceEntry::noNestedAlertEntry()
         });
         QTest::mouseClick(panels->panelWidget(panel), Qt::LeftButton);
         clickReturned = true;
-        QTimer::singleShot(30, &guard, [&] {
-            statusAfterClick = panels->panelText(1);
-            typeInto(typingTarget(), { "<Enter>" });
-        });
+        runSteps(&guard, { { After::KeysTaken, [&] {
+                                statusAfterClick = panels->panelText(1);
+                                typeInto(typingTarget(), { "<Enter>" });
+                            } } });
     });
     if (renaming)
         window().RenameTab(TabKind::Group);
@@ -727,12 +751,12 @@ void TestInPlaceEntry::noNestedAlertEntry()
     QVERIFY(!window().entryRunning());
     if (renaming) {
         QCOMPARE(statusAfterClick, QStringLiteral("Enter new name"));
-        QCOMPARE(m_nb.GroupName(1), QStringLiteral("3/5"));
-        QCOMPARE(m_nb.AlertDate(1, 1), FirstAlert);
+        QCOMPARE(m_fixture.notebook().GroupName(1), QStringLiteral("3/5"));
+        QCOMPARE(m_fixture.notebook().AlertDate(1, 1), FirstAlert);
     } else {
         QCOMPARE(statusAfterClick, QStringLiteral("3/5/2027"));
-        QCOMPARE(m_nb.GroupName(1), QStringLiteral("Home"));
-        QCOMPARE(m_nb.AlertDate(1, 1), QDate(2027, 3, 5));
+        QCOMPARE(m_fixture.notebook().GroupName(1), QStringLiteral("Home"));
+        QCOMPARE(m_fixture.notebook().AlertDate(1, 1), QDate(2027, 3, 5));
     }
 }
 
@@ -745,11 +769,11 @@ void TestInPlaceEntry::closeDuringEntry()
 
     bool closedAtOnce = true;
     runSteps(&guard,
-             { { 0,
+             { { After::Start,
                  [&] {
                      typeInto(typingTarget(), { "Xy" });
                  } },
-               { 30, [&] {
+               { After::KeysTaken, [&] {
                     window().close();
                     closedAtOnce = !window().isVisible();
                 } } });
@@ -757,7 +781,7 @@ void TestInPlaceEntry::closeDuringEntry()
 
     QVERIFY(!closedAtOnce);
     QTRY_VERIFY(!window().isVisible());
-    QCOMPARE(m_nb.GroupName(1), QStringLiteral("Xy"));
+    QCOMPARE(m_fixture.notebook().GroupName(1), QStringLiteral("Xy"));
     Notebook onDisk;
     QVERIFY(readDataFile(onDisk));
     QCOMPARE(onDisk.GroupName(1), QStringLiteral("Xy"));
@@ -774,16 +798,16 @@ void TestInPlaceEntry::deleteEntryGroupDuringEntry()
     // chance.
     bool enterSent = false;
     runSteps(&guard,
-             { { 0,
+             { { After::Start,
                  [&] {
                      typeInto(typingTarget(), { "Zz" });
                  } },
-               { 30,
+               { After::KeysTaken,
                  [&] {
                      QCOMPARE(window().selectedGroup(), 2);
-                     DeleteGroup(m_nb, window(), qint16(window().selectedGroup()));
+                     DeleteGroup(m_fixture.notebook(), window(), qint16(window().selectedGroup()));
                  } },
-               { 370, [&] {
+               { After::BlinkTick, [&] {
                     if (window().entryRunning())
                         typeInto(typingTarget(), { "<Enter>" });
                     enterSent = true;
@@ -792,7 +816,7 @@ void TestInPlaceEntry::deleteEntryGroupDuringEntry()
     QTRY_VERIFY(enterSent);
 
     QVERIFY(!window().entryRunning());
-    const Notebook &nb = m_nb;
+    const Notebook &nb = m_fixture.notebook();
     QCOMPARE(nb.GroupCount, 1);
     QCOMPARE(nb.GroupName(1), QStringLiteral("Home"));
     QCOMPARE(nb.TaskCount(1), 2);
@@ -817,15 +841,15 @@ void TestInPlaceEntry::deleteEntryGroupBeforeAnother()
     focus(window().upTab());
     bool enterSent = false;
     runSteps(&guard,
-             { { 0,
+             { { After::Start,
                  [&] {
                      typeInto(typingTarget(), { "Zz" });
                  } },
-               { 30,
+               { After::KeysTaken,
                  [&] {
-                     DeleteGroup(m_nb, window(), qint16(window().selectedGroup()));
+                     DeleteGroup(m_fixture.notebook(), window(), qint16(window().selectedGroup()));
                  } },
-               { 370, [&] {
+               { After::BlinkTick, [&] {
                     if (window().entryRunning())
                         typeInto(typingTarget(), { "<Enter>" });
                     enterSent = true;
@@ -834,12 +858,12 @@ void TestInPlaceEntry::deleteEntryGroupBeforeAnother()
     QTRY_VERIFY(enterSent);
 
     QVERIFY(!window().entryRunning());
-    QCOMPARE(m_nb.GroupCount, 1);
-    QCOMPARE(m_nb.GroupName(1), QStringLiteral("Work"));
+    QCOMPARE(m_fixture.notebook().GroupCount, 1);
+    QCOMPARE(m_fixture.notebook().GroupName(1), QStringLiteral("Work"));
     QCOMPARE(window().upTab()->caption(1), QStringLiteral("Work"));
     Notebook onDisk;
     QVERIFY(readDataFile(onDisk));
-    QCOMPARE(onDisk, m_nb);
+    QCOMPARE(onDisk, m_fixture.notebook());
 }
 
 void TestInPlaceEntry::charactersAreCodePoints_data()
@@ -880,7 +904,7 @@ void TestInPlaceEntry::charactersAreCodePoints()
     window().RenameTab(TabKind::Group);
 
     QVERIFY(!rescued);
-    QCOMPARE(m_nb.GroupName(1), name);
+    QCOMPARE(m_fixture.notebook().GroupName(1), name);
     Notebook onDisk;
     QVERIFY(readDataFile(onDisk));
     QCOMPARE(onDisk.GroupName(1), name);
@@ -958,7 +982,7 @@ void TestInPlaceEntry::quitEndsTheEntry()
     QVERIFY(returned);
     QVERIFY(!rescued);
     QVERIFY(!window().entryRunning());
-    QCOMPARE(m_nb.GroupName(1), QStringLiteral("Qu"));
+    QCOMPARE(m_fixture.notebook().GroupName(1), QStringLiteral("Qu"));
 }
 
 QTEST_MAIN(TestInPlaceEntry)

@@ -1,7 +1,10 @@
 // Tests for the red/yellow/green lamp images used as tab icons and in the status bar.
 #include "mainwindow/LampIcons.h"
 
+#include <QPainter>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -48,6 +51,8 @@ private slots:
     void imageSize();
     void iconPixmapsAreExact_data();
     void iconPixmapsAreExact();
+    void iconPaintsForTheDevice_data();
+    void iconPaintsForTheDevice();
     void noIconOutsideOneToSeven_data();
     void noIconOutsideOneToSeven();
     void statusPicture_data();
@@ -124,26 +129,63 @@ void TestLampIcons::imageSize()
 void TestLampIcons::iconPixmapsAreExact_data()
 {
     QTest::addColumn<int>("index");
-    QTest::addColumn<int>("ratio");
+    QTest::addColumn<qreal>("ratio");
 
     for (int index : { 1, 2, 4, 7 }) {
-        for (int ratio : { 1, 2, 3 })
-            QTest::addRow("%d at %d", index, ratio) << index << ratio;
+        for (qreal ratio : { 1.0, 1.25, 1.5, 2.0, 2.5, 3.0 })
+            QTest::addRow("%d at %g", index, ratio) << index << ratio;
     }
 }
 
 void TestLampIcons::iconPixmapsAreExact()
 {
     QFETCH(int, index);
-    QFETCH(int, ratio);
+    QFETCH(qreal, ratio);
 
     const QIcon icon = lampIcon(index);
     QVERIFY(!icon.isNull());
     const QPixmap pixmap = icon.pixmap(QSize(6, 16), ratio);
-    QCOMPARE(pixmap.devicePixelRatio(), qreal(ratio));
+    QCOMPARE(pixmap.devicePixelRatio(), ratio);
+    const QPixmap made = lampPixmap(index, ratio);
+    QCOMPARE(made.devicePixelRatio(), ratio);
+    QCOMPARE(pixmap.size(), made.size());
+    QCOMPARE(pixmap.size(), QSize(qRound(6 * ratio), qRound(16 * ratio)));
     QImage drawn = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
     drawn.setDevicePixelRatio(1);
-    QCOMPARE(drawn, lampImage(index, ratio));
+    QImage expected = made.toImage().convertToFormat(QImage::Format_RGB32);
+    expected.setDevicePixelRatio(1);
+    QCOMPARE(drawn, expected);
+    QVERIFY(onlyLampColours(drawn));
+    // At whole ratios each logical pixel is an exact block.
+    if (ratio == std::floor(ratio))
+        QCOMPARE(drawn, lampImage(index, int(ratio)));
+}
+
+// Pixels the icon draws into a painter are the lamps drawn for that painter's ratio.
+void TestLampIcons::iconPaintsForTheDevice_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1") << qreal(1);
+    QTest::newRow("1.25") << qreal(1.25);
+    QTest::newRow("1.5") << qreal(1.5);
+    QTest::newRow("2") << qreal(2);
+}
+
+void TestLampIcons::iconPaintsForTheDevice()
+{
+    QFETCH(qreal, ratio);
+    const QSize device(qRound(6 * ratio), qRound(16 * ratio));
+    QImage canvas(device, QImage::Format_RGB32);
+    canvas.setDevicePixelRatio(ratio);
+    canvas.fill(Qt::black);
+    {
+        QPainter painter(&canvas);
+        lampIcon(5).paint(&painter, QRect(QPoint(), QSize(6, 16)));
+    }
+    canvas.setDevicePixelRatio(1);
+    QImage expected = lampPixmap(5, ratio).toImage().convertToFormat(QImage::Format_RGB32);
+    expected.setDevicePixelRatio(1);
+    QCOMPARE(canvas, expected);
 }
 
 void TestLampIcons::noIconOutsideOneToSeven_data()
@@ -161,6 +203,7 @@ void TestLampIcons::noIconOutsideOneToSeven()
 
     QVERIFY(lampIcon(index).isNull());
     QVERIFY(lampImage(index).isNull());
+    QVERIFY(lampPixmap(index, 1.5).isNull());
 }
 
 void TestLampIcons::statusPicture_data()

@@ -255,13 +255,13 @@ private slots:
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(50);
+        settle();
         const QSize size = window.size();
         const int minimum = window.minimumSizeHint().width();
         const QString longText(200, QLatin1Char('W'));
         for (int panel : { 1, 3 })
             window.statusPanels()->setPanelText(panel, longText);
-        QTest::qWait(50);
+        settle();
         QCOMPARE(window.minimumSizeHint().width(), minimum);
         QCOMPARE(window.size(), size);
     }
@@ -603,6 +603,15 @@ private slots:
     }
 
 private:
+    // Runs the pending layout requests and resizes now, so that what they would change has
+    // changed when the test looks.
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+
     // Loads the data file into the window's notebook and readies the window, as start-up does.
     static bool start(MainWindow &window)
     {

@@ -1,5 +1,6 @@
 // Widget tests for dragging group and task tabs on the real main window: the distance that
 // starts a drag, where a release drops the tab, and the order and selection afterwards.
+#include "mainwindow/DragController.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowDriver.h"
 #include "mainwindow/TabStrip.h"
@@ -229,8 +230,8 @@ void TestTabDragging::drag()
     QVERIFY(m_fixture.open(Groups));
     MainWindow *w = m_fixture.window();
     TabStrip *tabs = strip == Strip::Group ? w->upTab() : w->taskTab();
-    const qint16 &ownFlag = strip == Strip::Group ? w->DraggingGroup : w->DraggingTask;
-    const qint16 &otherFlag = strip == Strip::Group ? w->DraggingTask : w->DraggingGroup;
+    const DragController &drags = w->dragController();
+    const TabStrip *other = strip == Strip::Group ? w->taskTab() : w->upTab();
 
     const QPointF from = pointAt(tabs, pressAt);
     const QPointF to = pointAt(tabs, releaseAt);
@@ -243,14 +244,14 @@ void TestTabDragging::drag()
     QCOMPARE(tabs->selectedPosition(), pressOn);
     for (int step = 1; step <= steps; ++step)
         moveHolding(tabs, held, from + (to - from) * step / steps);
-    QCOMPARE(ownFlag != 0, dragging);
-    QCOMPARE(otherFlag, qint16(0));
-    QCOMPARE(w->Dropping, qint16(0));
+    QCOMPARE(drags.dragging(tabs), dragging);
+    QCOMPARE(drags.dragging(other), false);
+    QCOMPARE(drags.dropping(), false);
     release(tabs, Qt::LeftButton, to);
 
-    QCOMPARE(w->DraggingGroup, qint16(0));
-    QCOMPARE(w->DraggingTask, qint16(0));
-    QCOMPARE(w->Dropping, qint16(0));
+    QCOMPARE(drags.dragging(w->upTab()), false);
+    QCOMPARE(drags.dragging(w->taskTab()), false);
+    QCOMPARE(drags.dropping(), false);
     QCOMPARE(captions(tabs), order);
     QCOMPARE(tabs->selectedPosition(), selected);
     if (strip == Strip::Group) {

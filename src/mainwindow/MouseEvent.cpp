@@ -1,5 +1,5 @@
 // Delivery of synthesised left-button events to the widget under the last known pointer.
-#include "platform/MouseEvent.h"
+#include "mainwindow/MouseEvent.h"
 
 #include <QApplication>
 #include <QMouseEvent>
