@@ -388,6 +388,7 @@ void MainWindow::setPointer(BusyPointer pointer)
 void MainWindow::showMessage(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Jottero"), text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

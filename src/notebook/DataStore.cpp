@@ -3,13 +3,14 @@
 
 #include "notebook/DataFile.h"
 #include "notebook/Notebook.h"
+#include "notebook/SafeFile.h"
+#include "notebook/VisibleText.h"
 #include "notebook/WindowPort.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
+#include <QPushButton>
 
 namespace {
 
@@ -20,38 +21,114 @@ QString fileName()
     return QString::fromLatin1(DataFileName);
 }
 
-// Writes through a temporary file renamed over the old one, so a failed or interrupted
-// write never leaves a damaged file; falls back to writing in place only when the folder
-// does not allow a new file.
+// The data file as Jottero last read or wrote it, so that a change made meanwhile by another
+// program is noticed before it would be overwritten.
+struct KnownFile
+{
+    QString path;
+    SafeFile::Stamp stamp;
+};
+
+KnownFile &knownFile()
+{
+    static KnownFile known;
+    return known;
+}
+
+void rememberFile(const SafeFile::Stamp &stamp)
+{
+    knownFile() = { QFileInfo(fileName()).absoluteFilePath(), stamp };
+}
+
+bool changedByAnotherProgram()
+{
+    const KnownFile &known = knownFile();
+    if (!known.stamp.exists || known.path != QFileInfo(fileName()).absoluteFilePath())
+        return false;
+    const SafeFile::Stamp now = SafeFile::stampOf(fileName());
+    return now.exists && now != known.stamp;
+}
+
+// Never in place: a failed or interrupted write leaves the old file whole.
 bool writeWhole(const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(fileName());
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
+    const SafeFile::SaveOutcome saved = SafeFile::writeFileAtomically(fileName(), bytes);
+    if (!saved.ok) {
+        *error = saved.error;
         return false;
     }
-    // commit() alone can report success after a short write (a full disk, a size limit), so
-    // the buffered bytes are flushed and checked first.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
+    rememberFile(saved.stamp);
     return true;
 }
 
-bool askRetry(const QString &text)
+// Where the other program's version goes: the first free name, or one that already holds the
+// same bytes, so that an earlier kept version is never overwritten.
+QString otherVersionName(const QByteArray &bytes)
 {
-    QMessageBox box(QMessageBox::Critical, AppTitle, text, QMessageBox::Retry | QMessageBox::Cancel,
-                    QApplication::activeWindow());
+    for (int n = 1;; ++n) {
+        const QString name = fileName() + QStringLiteral(".other")
+            + (n > 1 ? QString::number(n) : QString());
+        if (!QFileInfo::exists(name))
+            return name;
+        const SafeFile::ReadOutcome there = SafeFile::readRegularFile(name);
+        if (there.ok && there.bytes == bytes)
+            return name;
+    }
+}
+
+// Copies the file another program changed beside it before Jottero's notebook replaces it.
+bool keepOtherVersion(QString *error)
+{
+    if (!SafeFile::stampOf(fileName()).exists)
+        return true;
+    const SafeFile::ReadOutcome other = SafeFile::readRegularFile(fileName());
+    if (!other.ok) {
+        *error = other.error;
+        return false;
+    }
+    const SafeFile::SaveOutcome kept
+        = SafeFile::writeFileAtomically(otherVersionName(other.bytes), other.bytes);
+    if (!kept.ok)
+        *error = kept.error;
+    return kept.ok;
+}
+
+bool askRetry(const QString &prefix, const QString &reason)
+{
+    QMessageBox box(QMessageBox::Critical, AppTitle, prefix + visibleOneLine(reason),
+                    QMessageBox::Retry | QMessageBox::Cancel, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("DataFileFailure"));
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Retry);
     return box.exec() == QMessageBox::Retry;
+}
+
+enum class ChangedFileAnswer { LoadChanged, KeepNotebook };
+
+ChangedFileAnswer askAboutChangedFile(const QString &keptAs)
+{
+    QMessageBox box(QMessageBox::Warning, AppTitle,
+                    QStringLiteral("Another program has changed %1 since Jottero last opened or "
+                                   "saved it.\n\n"
+                                   "Load the changed file: Jottero shows the other program's "
+                                   "version, and your changes since the last save are dropped.\n\n"
+                                   "Keep Jottero's notebook: the other version is first kept as "
+                                   "%2 beside it, then your notebook is saved.")
+                        .arg(fileName(), QFileInfo(keptAs).fileName()),
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("ChangedFileQuestion"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *load
+        = box.addButton(QStringLiteral("Load the changed file"), QMessageBox::AcceptRole);
+    load->setObjectName(QStringLiteral("LoadChangedFile"));
+    QPushButton *keep
+        = box.addButton(QStringLiteral("Keep Jottero's notebook"), QMessageBox::RejectRole);
+    keep->setObjectName(QStringLiteral("KeepNotebook"));
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == load ? ChangedFileAnswer::LoadChanged
+                                       : ChangedFileAnswer::KeepNotebook;
 }
 
 void setBusy(BusyPointer pointer, const QString &status)
@@ -69,21 +146,17 @@ bool loadOnce(bool &created, QString *error)
             return false;
         created = true;
     }
-    QFile file(fileName());
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+    // Anything but a regular file (a pipe, a device) is refused without being read.
+    const SafeFile::ReadOutcome file = SafeFile::readRegularFile(fileName());
+    if (!file.ok) {
+        *error = file.error;
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return false;
-    }
-    file.close();
 
     Notebook fresh;
-    if (!DataFile::read(bytes, fresh, error))
+    if (!DataFile::read(file.bytes, fresh, error))
         return false;
+    rememberFile(file.stamp);
     fresh.FirstRun = (notebook().FirstRun || created) ? -1 : 0;
     notebook() = std::move(fresh);
     notebookLayoutChanged();
@@ -99,7 +172,7 @@ bool LoadData()
         QString error;
         if (loadOnce(created, &error))
             return true;
-        if (!askRetry(QStringLiteral("The program cannot run becouse ") + error)) {
+        if (!askRetry(QStringLiteral("The program cannot run becouse "), error)) {
             // The notebook stays as it was; an added group may have used up its spare slot.
             notebook().ensureSpareSlot();
             return false;
@@ -110,11 +183,27 @@ bool LoadData()
 void SaveData()
 {
     setBusy(BusyPointer::ArrowHourglass, QStringLiteral("Saving data. Please wait"));
+    bool keepOther = false;
+    if (changedByAnotherProgram()) {
+        const SafeFile::ReadOutcome other = SafeFile::readRegularFile(fileName());
+        if (askAboutChangedFile(otherVersionName(other.bytes))
+            == ChangedFileAnswer::LoadChanged) {
+            if (LoadData()) {
+                if (WindowPort *port = windowPort())
+                    port->FillGroupTabs();
+            }
+            setBusy(BusyPointer::Default, QStringLiteral("Ready"));
+            return;
+        }
+        keepOther = true;
+    }
     for (;;) {
         QString error;
-        if (writeWhole(DataFile::write(notebook()), &error))
+        if (keepOther && keepOtherVersion(&error))
+            keepOther = false;
+        if (!keepOther && writeWhole(DataFile::write(notebook()), &error))
             break;
-        if (!askRetry(QStringLiteral("The program cannot save changes becouse ") + error))
+        if (!askRetry(QStringLiteral("The program cannot save changes becouse "), error))
             break;
     }
     if (WindowPort *port = windowPort()) {
@@ -126,12 +215,15 @@ void SaveData()
 void ResetNotebook()
 {
     QString error;
-    if (!writeWhole(DataFile::resetContents(notebook()), &error)) {
+    // A version another program wrote meanwhile is kept beside the file, not wiped.
+    const bool kept = !changedByAnotherProgram() || keepOtherVersion(&error);
+    if (!kept || !writeWhole(DataFile::resetContents(notebook()), &error)) {
         if (WindowPort *port = windowPort()) {
             port->showMessage(error);
         } else {
             QMessageBox box(QMessageBox::NoIcon, AppTitle, error, QMessageBox::Ok,
                             QApplication::activeWindow());
+            box.setTextFormat(Qt::PlainText);
             box.exec();
         }
     }
