@@ -66,8 +66,9 @@ bool writeWhole(const QByteArray &bytes, QString *error)
 QString otherVersionName(const QByteArray &bytes)
 {
     for (int n = 1;; ++n) {
+        // "Jottero.dat.other2" would look like a leftover temporary file, hence the dot.
         const QString name = fileName() + QStringLiteral(".other")
-            + (n > 1 ? QString::number(n) : QString());
+            + (n > 1 ? QStringLiteral(".%1").arg(n) : QString());
         if (!QFileInfo::exists(name))
             return name;
         const SafeFile::ReadOutcome there = SafeFile::readRegularFile(name);

@@ -3,6 +3,7 @@
 #include "mainwindow/Main.h"
 #include "notebook/DataFile.h"
 #include "notebook/DataStore.h"
+#include "notebook/DiskFaults.h"
 #include "notebook/WindowPort.h"
 #include "operations/GroupOperations.h"
 
@@ -19,6 +20,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -44,6 +47,7 @@ struct SeenBox
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    Qt::TextFormat format = Qt::AutoText;
 };
 
 // Waits for the next modal message box, records it, runs `before` and presses `answer`.
@@ -60,6 +64,7 @@ void answerNextBox(QMessageBox::StandardButton answer, SeenBox *seen,
             seen->buttons = box->standardButtons();
             if (auto *def = box->defaultButton())
                 seen->defaultButton = box->standardButton(def);
+            seen->format = box->textFormat();
         }
         if (before)
             before();
@@ -85,24 +90,30 @@ public:
     BusyPointer pointer = BusyPointer::Default;
 };
 
-// Makes every write beyond `bytes` fail with "File too large", as a full disk would, even
-// for root.
-class FileSizeLimit
+// Waits for the question about a file another program changed and presses the named button.
+void answerChangedFile(const char *button, SeenBox *seen, std::function<void()> after = {})
 {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+    QTimer::singleShot(0, qApp, [=] {
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())));
+        QCOMPARE(box->objectName(), QStringLiteral("ChangedFileQuestion"));
+        if (seen) {
+            seen->title = box->windowTitle();
+            seen->text = box->text();
+            seen->format = box->textFormat();
+        }
+        if (after)
+            after();
+        auto *pressed = box->findChild<QPushButton *>(QString::fromLatin1(button));
+        QVERIFY(pressed);
+        pressed->click();
+    });
+}
 
-private:
-    rlimit m_old {};
-};
+QStringList filesHere()
+{
+    return QDir().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
 
 } // namespace
 
@@ -253,7 +264,8 @@ private slots:
         QCOMPARE(seen.title, QStringLiteral("Jottero"));
         QVERIFY2(seen.text.startsWith(QStringLiteral("The program cannot save changes becouse ")),
                  qPrintable(seen.text));
-        QVERIFY(seen.text.size() > 40);
+        QCOMPARE(seen.text,
+                 QStringLiteral("The program cannot save changes becouse File too large"));
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(seen.buttons, QMessageBox::Retry | QMessageBox::Cancel);
         QCOMPARE(seen.defaultButton, QMessageBox::Retry);
@@ -285,11 +297,13 @@ private slots:
         QVERIFY(LoadData());
         FakePort port;
         setWindowPort(&port);
-        // The save of the new group fails and the file on disk is damaged meanwhile: both
-        // boxes are cancelled, and the notebook keeps the added group in memory.
+        // Another program damages the file; Jottero's notebook is kept, but neither the other
+        // version nor the notebook can be written: both failure boxes are cancelled, and the
+        // notebook keeps the added group in memory.
         writeFile("damaged");
-        answerNextBox(QMessageBox::Cancel, nullptr, [] {
-            answerNextBox(QMessageBox::Cancel, nullptr);
+        answerChangedFile("KeepNotebook", nullptr, [] {
+            answerNextBox(QMessageBox::Cancel, nullptr,
+                          [] { answerNextBox(QMessageBox::Cancel, nullptr); });
         });
         {
             const FileSizeLimit limit(0);
@@ -299,6 +313,236 @@ private slots:
         QCOMPARE(notebook().GroupName(2), QStringLiteral("Group 2"));
         QVERIFY(notebook().groupSlots() >= notebook().GroupCount + 2);
         QCOMPARE(readFile(), QByteArray("damaged"));
+    }
+
+    void folderRefusingNewFilesFailsTheSave()
+    {
+        QVERIFY(LoadData());
+        const QByteArray before = readFile();
+        notebook().TaskText(1, 1) = QString(20000, QLatin1Char('x'));
+        SeenBox seen;
+        {
+            const RefusingFolder refusing(QDir::currentPath());
+            if (!refusing.active())
+                QSKIP("This file system cannot make a folder refuse new files to this user");
+            answerNextBox(QMessageBox::Cancel, &seen);
+            SaveData();
+        }
+        QVERIFY2(seen.text.startsWith(QStringLiteral("The program cannot save changes becouse the "
+                                                     "folder of Jottero.dat does not allow new "
+                                                     "files (")),
+                 qPrintable(seen.text));
+        QCOMPARE(readFile(), before);
+        QCOMPARE(filesHere(), QStringList({ QStringLiteral("Jottero.dat") }));
+    }
+
+    void fullDiskGivesTheSystemReason()
+    {
+        const SmallDisk disk(QDir::current().filePath(QStringLiteral("small")), 64);
+        if (!disk.mounted())
+            QSKIP("Mounting a small file system needs root; failedSaveKeepsTheOldFile covers the "
+                  "size limit instead");
+        QVERIFY(QDir::setCurrent(QStringLiteral("small")));
+        QVERIFY(LoadData());
+        const QByteArray before = readFile();
+        notebook().TaskText(1, 1) = QString(200 * 1024, QLatin1Char('x'));
+        SeenBox seen;
+        answerNextBox(QMessageBox::Cancel, &seen);
+        SaveData();
+        QCOMPARE(seen.text,
+                 QStringLiteral("The program cannot save changes becouse No space left on device"));
+        QCOMPARE(readFile(), before);
+        QCOMPARE(filesHere(), QStringList({ QStringLiteral("Jottero.dat") }));
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+    }
+
+    void sizeLimitAtStartUpIsAFailedWriteNotAKill()
+    {
+        // A child starts as the program does, with no file and a size limit of zero bytes: the
+        // default file cannot be written, the load box comes and is cancelled.
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit limit {};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 0;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            QTimer::singleShot(0, qApp, [] {
+                for (int i = 0; i < 500; ++i) {
+                    if (auto *box
+                        = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                        const bool right = box->text().endsWith(QStringLiteral("File too large"));
+                        box->button(QMessageBox::Cancel)->click();
+                        if (!right)
+                            ::_exit(3);
+                        return;
+                    }
+                    QTest::qWait(10);
+                }
+                ::_exit(4);
+            });
+            ::_exit(Main() == 0 ? 0 : 5);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(!WIFSIGNALED(status),
+                 qPrintable(QStringLiteral("killed by signal %1").arg(WTERMSIG(status))));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(!QFileInfo::exists(QString::fromLatin1(DataFileName)));
+    }
+
+    void oddFileIsRefusedAtLoad_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("named pipe") << "fifo"
+                                    << "Jottero.dat is a named pipe, not a regular file";
+        QTest::newRow("symlink to a device")
+            << "device"
+            << "Jottero.dat is a character device, not a regular file";
+    }
+
+    void oddFileIsRefusedAtLoad()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        if (kind == QLatin1String("fifo"))
+            QVERIFY(::mkfifo(DataFileName, 0600) == 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), QString::fromLatin1(DataFileName)));
+        SeenBox seen;
+        answerNextBox(QMessageBox::Cancel, &seen);
+        QVERIFY(!LoadData());
+        QCOMPARE(seen.text, QStringLiteral("The program cannot run becouse ") + reason);
+
+        // Nor is it replaced by a save.
+        FakePort port;
+        setWindowPort(&port);
+        answerNextBox(QMessageBox::Cancel, &seen);
+        SaveData();
+        QCOMPARE(seen.text, QStringLiteral("The program cannot save changes becouse ") + reason);
+        struct stat st;
+        QVERIFY(::stat(DataFileName, &st) == 0);
+        QVERIFY(kind == QLatin1String("fifo") ? S_ISFIFO(st.st_mode) : S_ISCHR(st.st_mode));
+        QVERIFY(::stat("/dev/null", &st) == 0 && S_ISCHR(st.st_mode));
+    }
+
+    void symlinkToARegularFileIsFollowed()
+    {
+        QVERIFY(QDir().mkdir(QStringLiteral("elsewhere")));
+        QVERIFY(
+            QFile::link(QStringLiteral("elsewhere/notes.dat"), QString::fromLatin1(DataFileName)));
+        QVERIFY(LoadData());
+        QCOMPARE(readFile(), DefaultFile);
+        notebook().GroupName(1) = QStringLiteral("Followed");
+        SaveData();
+        QVERIFY(QFileInfo(QString::fromLatin1(DataFileName)).isSymLink());
+        QFile target(QStringLiteral("elsewhere/notes.dat"));
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), DataFile::write(notebook()));
+    }
+
+    void fileChangedByAnotherProgram_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::newRow("load the changed file") << QByteArray("LoadChangedFile");
+        QTest::newRow("keep Jottero's notebook") << QByteArray("KeepNotebook");
+    }
+
+    void fileChangedByAnotherProgram()
+    {
+        QFETCH(QByteArray, button);
+        QVERIFY(LoadData());
+        FakePort port;
+        setWindowPort(&port);
+        notebook().TaskText(1, 1) = QStringLiteral("typed in Jottero");
+        const QByteArray other
+            = "1,\"Arial\",12,#FALSE#,#FALSE#,0,0\r\n1,\"Theirs\",1\r\n\"T\",#1962-01-01#,\"\"\r\n";
+        writeFile(other);
+
+        SeenBox seen;
+        answerChangedFile(button.constData(), &seen);
+        SaveData();
+        QCOMPARE(seen.title, QStringLiteral("Jottero"));
+        QCOMPARE(seen.format, Qt::PlainText);
+        QVERIFY2(seen.text.contains(QStringLiteral("Jottero.dat.other")), qPrintable(seen.text));
+        QCOMPARE(port.statusTexts.last(), QStringLiteral("Ready"));
+        QCOMPARE(port.pointer, BusyPointer::Default);
+        if (button == "LoadChangedFile") {
+            QCOMPARE(notebook().GroupName(1), QStringLiteral("Theirs"));
+            QCOMPARE(readFile(), other);
+            QCOMPARE(filesHere(), QStringList({ QStringLiteral("Jottero.dat") }));
+        } else {
+            QCOMPARE(notebook().TaskText(1, 1), QStringLiteral("typed in Jottero"));
+            QCOMPARE(readFile(), DataFile::write(notebook()));
+            QFile kept(QStringLiteral("Jottero.dat.other"));
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), other);
+        }
+        // Once settled, the next save asks nothing.
+        SaveData();
+        QCOMPARE(readFile(), DataFile::write(notebook()));
+    }
+
+    void anEarlierKeptVersionIsNotOverwritten()
+    {
+        QVERIFY(LoadData());
+        QFile earlier(QStringLiteral("Jottero.dat.other"));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+        writeFile("theirs");
+        SeenBox seen;
+        answerChangedFile("KeepNotebook", &seen);
+        SaveData();
+        QVERIFY2(seen.text.contains(QStringLiteral("Jottero.dat.other.2")), qPrintable(seen.text));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+        QFile second(QStringLiteral("Jottero.dat.other.2"));
+        QVERIFY(second.open(QIODevice::ReadOnly));
+        QCOMPARE(second.readAll(), QByteArray("theirs"));
+    }
+
+    void leftoversOfInterruptedSavesAreRemoved()
+    {
+        QVERIFY(LoadData());
+        for (const char *name : { "Jottero.dat.Qx3Lp0", "Jottero.dat.aaaaaa", "Jottero.dat.other",
+                                  "Jottero.dat.bak" }) {
+            QFile f(QString::fromLatin1(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(DefaultFile);
+        }
+        SaveData();
+        QCOMPARE(filesHere(),
+                 QStringList({ QStringLiteral("Jottero.dat"), QStringLiteral("Jottero.dat.bak"),
+                               QStringLiteral("Jottero.dat.other") }));
+    }
+
+    void loadBoxShowsFileTextLiterally_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("markup") << QByteArray("<img src=\"missing.png\">,\"F\",10\r\n")
+                                << QStringLiteral("\"<img src=\"missing.png\">\"");
+        static const char controls[] = "\"a\r\nb\0c\x01<b>\",\"F\",10\r\n";
+        QTest::newRow("control characters")
+            << QByteArray(controls, sizeof controls - 1) << QStringLiteral("a\\r\\nb\\0c\\x01<b>");
+    }
+
+    void loadBoxShowsFileTextLiterally()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        writeFile(bytes);
+        SeenBox seen;
+        answerNextBox(QMessageBox::Cancel, &seen);
+        QVERIFY(!LoadData());
+        QCOMPARE(seen.format, Qt::PlainText);
+        QVERIFY2(seen.text.contains(shown), qPrintable(seen.text));
+        QVERIFY2(!seen.text.contains(QLatin1Char('\n')) && !seen.text.contains(QLatin1Char('\r'))
+                     && !seen.text.contains(QChar(0)),
+                 qPrintable(seen.text));
     }
 
     void resetKeepsFontAndPolicies()
