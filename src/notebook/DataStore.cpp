@@ -187,8 +187,7 @@ void SaveData()
     bool keepOther = false;
     if (changedByAnotherProgram()) {
         const SafeFile::ReadOutcome other = SafeFile::readRegularFile(fileName());
-        if (askAboutChangedFile(otherVersionName(other.bytes))
-            == ChangedFileAnswer::LoadChanged) {
+        if (askAboutChangedFile(otherVersionName(other.bytes)) == ChangedFileAnswer::LoadChanged) {
             if (LoadData()) {
                 if (WindowPort *port = windowPort())
                     port->FillGroupTabs();
