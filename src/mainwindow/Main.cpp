@@ -8,8 +8,12 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int Main()
 {
+    // A write beyond the file-size limit then fails like any other write, and the save reports it.
+    std::signal(SIGXFSZ, SIG_IGN);
     Notebook notebook;
     MainWindow window(notebook);
     if (!LoadData(notebook, window))

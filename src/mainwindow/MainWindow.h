@@ -42,6 +42,7 @@ public:
     void RenameTab(TabKind kind) override;
     void showMessage(const QString &text) override;
     bool askRetry(const QString &text) override;
+    bool askLoadChangedFile(const QString &fileName, const QString &keptAs) override;
 
     // Captions of the selected group and task tabs (empty when none is selected).
     QString selectedGroupCaption() const;

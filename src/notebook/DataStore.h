@@ -14,9 +14,11 @@ inline constexpr char DataFileName[] = "Jottero.dat";
 // Returns false when the user cancelled after a failure; the notebook is then unchanged.
 bool LoadData(Notebook &nb, WindowPort &port);
 
-// Writes the whole notebook to the data file, asking Retry/Cancel on failure. Returns true when
-// the file now holds the notebook, false when the user cancelled.
-bool SaveData(const Notebook &nb, WindowPort &port);
+// Writes the whole notebook to the data file, asking Retry/Cancel on failure. When another
+// program changed the file meanwhile, asks first whether to load that version instead (the
+// notebook then becomes it) or to keep it beside the file and save. Returns true when the file
+// now holds the notebook, false when the user cancelled.
+bool SaveData(Notebook &nb, WindowPort &port);
 
 // Replaces all groups and tasks by one default group, keeping font and policies, then loads.
 void ResetNotebook(Notebook &nb, WindowPort &port);

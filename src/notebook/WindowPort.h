@@ -32,4 +32,8 @@ public:
     // A critical Retry/Cancel box titled with the application name, Retry the default; true
     // when the user chose Retry.
     virtual bool askRetry(const QString &text) = 0;
+    // Asked before a save would replace `fileName` after another program changed it: true to
+    // load the changed file, false to keep the notebook (the other version then goes to
+    // `keptAs` beside it first). A warning box in plain text; keeping is the default.
+    virtual bool askLoadChangedFile(const QString &fileName, const QString &keptAs) = 0;
 };
