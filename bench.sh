@@ -23,21 +23,21 @@ samples="$work/samples"
 export QT_QPA_PLATFORM=offscreen LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8
 
 echo "measuring load and save ($runs runs)..." >&2
-"$build/bench/bench_datafile" timing "$work/notebook-10.dat" "$work/notebook-30.dat" "$runs" >>"$samples"
+"$build/bench/bench_datafile" timing "$work/notebook-10.dat" "$work/notebook-30.dat" "$runs" >>"$samples" 2>>"$work/log"
 echo "measuring peak memory..." >&2
 for _ in 1 2 3; do
-    empty=$("$build/bench/bench_datafile" peak | awk '/^peak/ { print $2 }')
-    full=$("$build/bench/bench_datafile" peak "$work/notebook-30.dat" | awk '/^peak/ { print $2 }')
+    empty=$("$build/bench/bench_datafile" peak 2>>"$work/log" | awk '/^peak/ { print $2 }')
+    full=$("$build/bench/bench_datafile" peak 2>>"$work/log" "$work/notebook-30.dat" | awk '/^peak/ { print $2 }')
     size=$(stat -c %s "$work/notebook-30.dat")
     awk -v e="$empty" -v f="$full" -v s="$size" \
         'BEGIN { printf "sample memory %.4f %.4f\n", (f - e) * 1024 / s, (f - e) * 1024 / s }' >>"$samples"
 done
 echo "measuring typing..." >&2
 for mb in 1 2 5; do
-    "$build/bench/bench_gui" typing "$mb" "$runs" >>"$samples"
+    "$build/bench/bench_gui" typing "$mb" "$runs" >>"$samples" 2>>"$work/log"
 done
 echo "measuring the group strip..." >&2
-"$build/bench/bench_gui" strip "$runs" >>"$samples"
+"$build/bench/bench_gui" strip "$runs" >>"$samples" 2>>"$work/log"
 echo "measuring start-up..." >&2
 if ! bash "$root/bench/startup.sh" "$build" "$runs" samples >>"$samples" 2>"$work/startup.err"; then
     echo "start-up not measured: $(tail -1 "$work/startup.err")" >&2

@@ -1,6 +1,7 @@
 // Writer and reader of the data file's comma-separated items.
 #include "notebook/DataFile.h"
 
+#include <QFileDevice>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUtf8StringView>
@@ -137,14 +138,20 @@ constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
 class ItemReader
 {
 public:
-    ItemReader(QByteArrayView bytes, bool utf8)
+    // Reads the whole file in `bytes`, or, when `device` is given, the file from the device in
+    // slices: then only the bytes from the start of the current item on are kept, and line
+    // numbers are not known (a failure is read again from the whole file).
+    ItemReader(QByteArrayView bytes, bool utf8, QIODevice *device = nullptr)
         : m_bytes(bytes)
         , m_utf8(utf8)
+        , m_device(device)
     {
-        if (utf8 && bytes.startsWith(QByteArrayView(Utf8Bom)))
+        if (utf8 && have(2) && m_bytes.startsWith(QByteArrayView(Utf8Bom)))
             m_pos = 3;
         m_start = m_pos;
     }
+
+    bool deviceFailed() const { return m_deviceFailed; }
 
     struct Item
     {
@@ -158,6 +165,8 @@ public:
     // carriage return that ends an item without a line feed after it.
     int lineAt(qsizetype position, int loneCarriageReturns) const
     {
+        if (m_device)
+            return 0;
         const QByteArrayView before = m_bytes.sliced(m_start, position - m_start);
         return 1 + loneCarriageReturns + int(std::count(before.begin(), before.end(), '\n'));
     }
@@ -170,28 +179,28 @@ public:
         item.quoted = false;
         item.start = m_pos;
         item.loneCarriageReturns = m_loneCarriageReturns;
-        const qsizetype size = m_bytes.size();
-        if (m_pos >= size) {
+        m_itemStart = m_pos;
+        if (!have(m_pos)) {
             *error = QStringLiteral("the data file ends before its last item (line %1)")
                          .arg(lineAt(m_pos, m_loneCarriageReturns));
             return false;
         }
-        if (m_bytes[m_pos] == '"') {
+        if (at(m_pos) == '"') {
             item.quoted = true;
             ++m_pos;
             const qsizetype close = find('"', m_pos);
             if (close < 0)
                 return neverClosed(item, error);
-            if (close + 1 < size && m_bytes[close + 1] == '"') {
+            if (have(close + 1) && at(close + 1) == '"') {
                 // A doubled quote stands for one: gather the pieces, then decode them once.
                 QByteArray joined;
                 for (;;) {
                     const qsizetype end = find('"', m_pos);
                     if (end < 0)
                         return neverClosed(item, error);
-                    joined += m_bytes.sliced(m_pos, end - m_pos);
+                    joined += slice(m_pos, end);
                     m_pos = end + 1;
-                    if (m_pos < size && m_bytes[m_pos] == '"') {
+                    if (have(m_pos) && at(m_pos) == '"') {
                         joined += '"';
                         ++m_pos;
                         continue;
@@ -200,11 +209,11 @@ public:
                 }
                 item.text = decode(joined);
             } else {
-                item.text = decode(m_bytes.sliced(m_pos, close - m_pos));
+                item.text = decode(slice(m_pos, close));
                 m_pos = close + 1;
             }
             skipBlanks();
-            if (m_pos < size && !isDelimiter(m_bytes[m_pos])) {
+            if (have(m_pos) && !isDelimiter(at(m_pos))) {
                 *error = QStringLiteral("line %1 of the data file has characters after a closing "
                                         "quote")
                              .arg(lineAt(m_pos, m_loneCarriageReturns));
@@ -212,9 +221,9 @@ public:
             }
         } else {
             const qsizetype start = m_pos;
-            while (m_pos < size && !isDelimiter(m_bytes[m_pos]))
+            while (have(m_pos) && !isDelimiter(at(m_pos)))
                 ++m_pos;
-            item.text = decode(m_bytes.sliced(start, m_pos - start)).trimmed();
+            item.text = decode(slice(start, m_pos)).trimmed();
         }
         skipDelimiter();
         return true;
@@ -227,18 +236,66 @@ public:
     // Whether the bytes after the last item are UTF-8 too, when the file is read as UTF-8.
     bool restIsUtf8()
     {
+        m_itemStart = m_pos;
+        while (m_device && refill()) {
+            if (m_utf8 && !m_notUtf8)
+                decode(slice(m_pos, m_base + m_bytes.size()));
+            m_pos = m_itemStart = m_base + m_bytes.size();
+        }
         if (m_utf8 && !m_notUtf8)
-            decode(m_bytes.sliced(m_pos));
+            decode(slice(m_pos, m_base + m_bytes.size()));
         return !m_notUtf8;
     }
 
 private:
     static bool isDelimiter(char c) { return c == ',' || c == '\r' || c == '\n'; }
 
-    qsizetype find(char c, qsizetype from) const
+    qsizetype find(char c, qsizetype from)
     {
-        const void *hit = std::memchr(m_bytes.data() + from, c, size_t(m_bytes.size() - from));
-        return hit ? static_cast<const char *>(hit) - m_bytes.data() : -1;
+        for (;;) {
+            const qsizetype local = from - m_base;
+            const void *hit
+                = std::memchr(m_bytes.data() + local, c, size_t(m_bytes.size() - local));
+            if (hit)
+                return m_base + (static_cast<const char *>(hit) - m_bytes.data());
+            from = m_base + m_bytes.size();
+            if (!refill())
+                return -1;
+        }
+    }
+
+    char at(qsizetype position) const { return m_bytes[position - m_base]; }
+    QByteArrayView slice(qsizetype from, qsizetype to) const
+    {
+        return m_bytes.sliced(from - m_base, to - from);
+    }
+
+    // Whether the byte at `position` exists, reading more of the device when it is not there.
+    bool have(qsizetype position)
+    {
+        while (position - m_base >= m_bytes.size()) {
+            if (!refill())
+                return false;
+        }
+        return true;
+    }
+
+    // Drops the bytes before the current item and appends the next slice of the device.
+    bool refill()
+    {
+        constexpr qint64 Slice = 1024 * 1024;
+        if (!m_device || m_deviceFailed)
+            return false;
+        m_buffer.remove(0, m_itemStart - m_base);
+        m_base = m_itemStart;
+        const qsizetype used = m_buffer.size();
+        m_buffer.resize(used + Slice);
+        const qint64 n = m_device->read(m_buffer.data() + used, Slice);
+        m_buffer.resize(used + qMax<qint64>(n, 0));
+        m_bytes = m_buffer;
+        if (n < 0)
+            m_deviceFailed = true;
+        return n > 0;
     }
 
     QString decode(QByteArrayView piece)
@@ -266,17 +323,17 @@ private:
 
     void skipBlanks()
     {
-        while (m_pos < m_bytes.size() && (m_bytes[m_pos] == ' ' || m_bytes[m_pos] == '\t'))
+        while (have(m_pos) && (at(m_pos) == ' ' || at(m_pos) == '\t'))
             ++m_pos;
     }
 
     void skipDelimiter()
     {
-        if (m_pos >= m_bytes.size())
+        if (!have(m_pos))
             return;
-        const char c = m_bytes[m_pos++];
+        const char c = at(m_pos++);
         if (c == '\r') {
-            if (m_pos < m_bytes.size() && m_bytes[m_pos] == '\n')
+            if (have(m_pos) && at(m_pos) == '\n')
                 ++m_pos;
             else
                 ++m_loneCarriageReturns;
@@ -285,6 +342,11 @@ private:
 
     QByteArrayView m_bytes;
     bool m_utf8;
+    QIODevice *m_device;
+    QByteArray m_buffer;
+    qsizetype m_base = 0;
+    qsizetype m_itemStart = 0;
+    bool m_deviceFailed = false;
     bool m_notUtf8 = false;
     qsizetype m_start = 0;
     qsizetype m_pos = 0;
@@ -295,10 +357,12 @@ private:
 class FieldReader
 {
 public:
-    FieldReader(QByteArrayView bytes, bool utf8)
-        : m_items(bytes, utf8)
+    FieldReader(QByteArrayView bytes, bool utf8, QIODevice *device = nullptr)
+        : m_items(bytes, utf8, device)
     {
     }
+
+    bool deviceFailed() const { return m_items.deviceFailed(); }
 
     bool allUtf8() const { return m_items.allUtf8(); }
     bool restIsUtf8() { return m_items.restIsUtf8(); }
@@ -448,9 +512,10 @@ namespace {
 
 // One reading of the file in one encoding. Returns false with `error` set when the file is
 // damaged, and sets `notUtf8` instead when a UTF-8 reading meets a byte that is not UTF-8.
-bool readAs(QByteArrayView bytes, bool utf8, Notebook &out, QString *error, bool &notUtf8)
+bool readAs(QByteArrayView bytes, bool utf8, Notebook &out, QString *error, bool &notUtf8,
+            QIODevice *device = nullptr)
 {
-    FieldReader in(bytes, utf8);
+    FieldReader in(bytes, utf8, device);
     // Any failure counts only once the whole file is known to be UTF-8: otherwise it is
     // reported, or not, by the reading as Windows-1252.
     const auto failed = [&] {
@@ -493,7 +558,7 @@ bool readAs(QByteArrayView bytes, bool utf8, Notebook &out, QString *error, bool
                 return failed();
         }
     }
-    if (!in.restIsUtf8()) {
+    if (!in.restIsUtf8() || in.deviceFailed()) {
         notUtf8 = true;
         return false;
     }
@@ -517,6 +582,32 @@ bool read(const QByteArray &bytes, Notebook &out, QString *error)
         return false;
     error->clear();
     return readAs(bytes, false, out, error, notUtf8);
+}
+
+bool read(QIODevice &device, Notebook &out, QString *error)
+{
+    QString ignored;
+    if (!error)
+        error = &ignored;
+    // The common case, a sound UTF-8 file, is read in slices and never held whole; anything
+    // else is read again from the whole file, which finds the same notebook or the same error.
+    if (!device.isSequential() && device.pos() == 0) {
+        bool other = false;
+        if (readAs(QByteArrayView(), true, out, error, other, &device))
+            return true;
+        if (!device.seek(0)) {
+            *error = device.errorString();
+            return false;
+        }
+    }
+    const QByteArray bytes = device.readAll();
+    if (const auto *file = qobject_cast<QFileDevice *>(&device);
+        file && file->error() != QFileDevice::NoError) {
+        *error = file->errorString();
+        return false;
+    }
+    error->clear();
+    return read(bytes, out, error);
 }
 
 } // namespace DataFile

@@ -74,16 +74,11 @@ bool loadOnce(bool &created, QString *error)
         *error = file.errorString();
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return false;
-    }
-    file.close();
-
+    // Read in slices, so the file's bytes and the notebook are not both held whole.
     Notebook fresh;
-    if (!DataFile::read(bytes, fresh, error))
+    if (!DataFile::read(file, fresh, error))
         return false;
+    file.close();
     fresh.FirstRun = (notebook().FirstRun || created) ? -1 : 0;
     notebook() = std::move(fresh);
     notebookLayoutChanged();

@@ -2,6 +2,7 @@
 // yardstick: random notebooks must write the same bytes, random files read the same way.
 #include "notebook/DataFile.h"
 
+#include <QBuffer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -472,6 +473,16 @@ private slots:
             QCOMPARE(nowError, beforeError);
             QVERIFY2(now == before, bytes.toPercentEncoding().constData());
             ++(nowOk ? accepted : refused);
+
+            // From a device, in slices: the same notebook or the same error.
+            QBuffer device;
+            device.setData(bytes);
+            QVERIFY(device.open(QIODevice::ReadOnly));
+            Notebook sliced;
+            QString slicedError;
+            QCOMPARE(DataFile::read(device, sliced, &slicedError), beforeOk);
+            QCOMPARE(slicedError, beforeError);
+            QVERIFY(sliced == before);
         }
         // Both kinds of file were tried, in numbers.
         QVERIFY(accepted > 1000);
@@ -484,6 +495,31 @@ private slots:
         for (int i = 0; i < 2000; ++i) {
             const QByteArray bytes = randomFile(random);
             QCOMPARE(DataFile::decode(bytes), Former::decode(bytes));
+        }
+    }
+
+    // Texts larger than one slice of the device, with doubled quotes across the seams.
+    void readsLargeFilesFromADevice()
+    {
+        QRandomGenerator random(31);
+        for (int i = 0; i < 6; ++i) {
+            Notebook nb = randomNotebook(random);
+            for (int t = 1; t <= nb.TaskCount(1); ++t) {
+                QString text;
+                while (text.size() < 1500000)
+                    text += randomText(random, 300).remove(QChar(0xD83D)).remove(QChar(0xDE00));
+                nb.TaskText(1, t) = text;
+            }
+            const QByteArray bytes = Former::write(nb);
+            QBuffer device;
+            device.setData(bytes);
+            QVERIFY(device.open(QIODevice::ReadOnly));
+            Notebook sliced;
+            Notebook whole;
+            QString error;
+            QVERIFY2(DataFile::read(device, sliced, &error), qPrintable(error));
+            QVERIFY(Former::read(bytes, whole, &error));
+            QVERIFY(sliced == whole);
         }
     }
 
