@@ -4,6 +4,7 @@
 #include "notebook/Notebook.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 namespace DataFile {
@@ -20,6 +21,10 @@ QByteArray write(const Notebook &nb);
 // Reads a whole file into `out`, replacing it only on success. On failure returns false and
 // sets `error` to a one-line description of what is wrong.
 bool read(const QByteArray &bytes, Notebook &out, QString *error);
+
+// Reads the file from `device`, from its start, as `read` reads its bytes; a sound file is
+// never held whole in memory. A device that fails to read fails with its error string.
+bool read(QIODevice &device, Notebook &out, QString *error);
 
 // File bytes as text: UTF-8 when they are valid UTF-8, otherwise Windows-1252.
 QString decode(const QByteArray &bytes);

@@ -7,6 +7,7 @@
 #include "notebook/VisibleText.h"
 #include "notebook/WindowPort.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -90,18 +91,18 @@ bool loadOnce(Notebook &nb, bool &created, QString *error)
         created = true;
     }
     // Anything but a regular file (a pipe, a device) is refused without being read.
-    const SafeFile::ReadOutcome file = SafeFile::readRegularFile(fileName());
-    if (!file.ok) {
-        *error = file.error;
+    QFile file;
+    SafeFile::Stamp stamp;
+    if (!SafeFile::openRegularFile(fileName(), file, &stamp, error))
         return false;
-    }
-
+    // Read in slices, so the file's bytes and the notebook are not both held whole.
     Notebook fresh;
-    if (!DataFile::read(file.bytes, fresh, error))
+    if (!DataFile::read(file, fresh, error))
         return false;
+    file.close();
     fresh.FirstRun = nb.FirstRun || created;
     nb.replaceWith(std::move(fresh));
-    rememberFile(nb, file.stamp);
+    rememberFile(nb, stamp);
     return true;
 }
 

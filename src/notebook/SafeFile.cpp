@@ -268,6 +268,44 @@ ReadOutcome readRegularFile(const QString &path)
     return out;
 }
 
+bool openRegularFile(const QString &path, QFile &file, Stamp *stamp, QString *error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before;
+    if (::stat(name.constData(), &before) != 0) {
+        *error = systemReason(errno);
+        return false;
+    }
+    if (!S_ISREG(before.st_mode)) {
+        *error = notRegular(path, before.st_mode);
+        return false;
+    }
+    // Non-blocking, in case the file was swapped for a pipe since the check.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *error = systemReason(errno);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        *error = systemReason(errno);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *error = notRegular(path, st.st_mode);
+        ::close(fd);
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        *error = file.errorString();
+        ::close(fd);
+        return false;
+    }
+    *stamp = stampFrom(st);
+    return true;
+}
+
 bool checkReadableRegularFile(const QString &path, QString *error)
 {
     struct stat st;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 namespace SafeFile {
@@ -45,6 +46,10 @@ SaveOutcome writeFileAtomically(const QString &path, const QByteArray &bytes);
 
 // Reads `path` whole, refusing (without blocking) anything but a regular file.
 ReadOutcome readRegularFile(const QString &path);
+
+// Opens `path` for reading into `file`, refusing (without blocking) anything but a regular
+// file; `stamp` is the file as opened.
+bool openRegularFile(const QString &path, QFile &file, Stamp *stamp, QString *error);
 
 // Whether `path` names a regular file (a symlink is followed); when it does not, `error` says
 // what it is. Never opens the file.
