@@ -2,6 +2,8 @@
 //
 //   bench_datafile timing SMALL.dat LARGE.dat RUNS   interleaved load/save samples of both files
 //   bench_datafile peak [FILE.dat]                   peak memory of the shown window (kB)
+//   bench_datafile quotes RUNS                       a task text of 12.8 million double quotes:
+//                                                    writing its bytes and saving it
 //
 // Prints one "sample KEY CPU_MS WALL_MS" line per run, or "peak KB"; bench.sh makes the table.
 #include "mainwindow/MainWindow.h"
@@ -104,6 +106,29 @@ int timing(const QString &small, const QString &large, int runs)
     return 0;
 }
 
+// The worst text for the writer: every character doubles.
+int quotes(int runs)
+{
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    Notebook nb;
+    MainWindow window(nb);
+    if (!LoadData(nb, window))
+        return 1;
+    nb.TaskText(1, 1) = QString(12800000, QLatin1Char('"'));
+    for (int run = 0; run < runs; ++run) {
+        sample("quoteswrite", [&nb] {
+            if (DataFile::write(nb).size() < 25600000)
+                std::abort();
+        });
+        sample("quotessave", [&nb, &window] {
+            if (!SaveData(nb, window))
+                std::abort();
+        });
+    }
+    return 0;
+}
+
 long peakKb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -144,6 +169,8 @@ int main(int argc, char *argv[])
     const QStringList args = QApplication::arguments();
     if (args.value(1) == QLatin1String("timing") && args.size() == 5)
         return timing(args.at(2), args.at(3), args.at(4).toInt());
+    if (args.value(1) == QLatin1String("quotes") && args.size() == 3)
+        return quotes(args.at(2).toInt());
     if (args.value(1) == QLatin1String("peak"))
         return peak(args.value(2));
     std::fprintf(stderr, "usage: bench_datafile timing SMALL LARGE RUNS | peak [FILE]\n");

@@ -12,11 +12,17 @@
 
 namespace {
 
-// Writes the items of the file straight into one buffer, each text converted once.
+// Writes the items of the file into a buffer, each text converted once. With a sink, the
+// buffer is handed on whenever it holds a chunk, so a large notebook is never held twice.
 class ItemWriter
 {
 public:
     explicit ItemWriter(qsizetype expectedSize) { m_out.reserve(expectedSize); }
+    explicit ItemWriter(const DataFile::Sink &sink)
+        : m_sink(&sink)
+    {
+        m_out.reserve(Chunk + Slice * 3 + 64);
+    }
 
     void integer(qint16 value)
     {
@@ -36,12 +42,7 @@ public:
     {
         separate();
         m_out += '"';
-        for (qsizetype quote; (quote = text.indexOf(u'"')) >= 0;) {
-            utf8(text.first(quote));
-            m_out += "\"\"";
-            text = text.sliced(quote + 1);
-        }
-        utf8(text);
+        utf8Quoted(text);
         m_out += '"';
     }
 
@@ -58,11 +59,26 @@ public:
     {
         m_out += "\r\n";
         m_lineStart = true;
+        handOn();
     }
 
     QByteArray take() { return std::move(m_out); }
 
+    // Hands the rest to the sink; false when the sink failed now or earlier.
+    bool finish()
+    {
+        if (m_failed)
+            return false;
+        if (!m_out.isEmpty() && !(*m_sink)(QByteArrayView(m_out)))
+            m_failed = true;
+        m_out.clear();
+        return !m_failed;
+    }
+
 private:
+    static constexpr qsizetype Chunk = 1024 * 1024;
+    static constexpr qsizetype Slice = 16 * 1024;
+
     void separate()
     {
         if (!m_lineStart)
@@ -70,24 +86,57 @@ private:
         m_lineStart = false;
     }
 
+    void handOn()
+    {
+        if (!m_sink || m_out.size() < Chunk)
+            return;
+        // After a failure the rest is only dropped: the save is lost either way.
+        if (!m_failed && !(*m_sink)(QByteArrayView(m_out)))
+            m_failed = true;
+        m_out.clear();
+    }
+
     // Converts in slices, each through a small reused temporary that stays in the cache, so no
     // copy of a whole large text is ever made; a slice never ends between the two halves of a
     // surrogate pair. (toUtf8 is the conversion the file has always used: it writes '?' for a
-    // lone surrogate, where the general encoder would write U+FFFD.)
-    void utf8(QStringView text)
+    // lone surrogate, where the general encoder would write U+FFFD.) A quote is one byte in
+    // UTF-8 and never part of another character, so it is doubled in the converted bytes.
+    void utf8Quoted(QStringView text)
     {
-        constexpr qsizetype Slice = 16 * 1024;
         while (!text.isEmpty()) {
             qsizetype n = qMin(Slice, text.size());
             if (n < text.size() && text[n - 1].isHighSurrogate())
                 --n;
-            m_out += text.first(n).toUtf8();
+            m_slice = text.first(n).toUtf8();
+            appendDoublingQuotes(m_slice);
             text = text.sliced(n);
+            handOn();
         }
     }
 
+    void appendDoublingQuotes(const QByteArray &bytes)
+    {
+        if (!std::memchr(bytes.constData(), '"', size_t(bytes.size()))) {
+            m_out += bytes;
+            return;
+        }
+        // Room for the worst case, every byte a quote, then trimmed to what was written.
+        const qsizetype start = m_out.size();
+        m_out.resize(start + bytes.size() * 2);
+        char *out = m_out.data() + start;
+        for (const char c : bytes) {
+            *out++ = c;
+            if (c == '"')
+                *out++ = '"';
+        }
+        m_out.truncate(out - m_out.constData());
+    }
+
     QByteArray m_out;
+    QByteArray m_slice;
+    const DataFile::Sink *m_sink = nullptr;
     bool m_lineStart = true;
+    bool m_failed = false;
 };
 
 void headerItems(ItemWriter &out, qint16 groupCount, const Notebook &nb)
@@ -472,16 +521,10 @@ QByteArray resetContents(const Notebook &from)
     return out.take();
 }
 
-QByteArray write(const Notebook &nb)
+namespace {
+
+void notebookItems(ItemWriter &out, const Notebook &nb)
 {
-    // Room for every text as ASCII plus the items around it; other characters grow the buffer.
-    qsizetype expected = 256 + nb.TextFontName.size();
-    for (int g = 1; g <= nb.GroupCount; ++g) {
-        expected += 64 + nb.GroupName(g).size();
-        for (int t = 1; t <= nb.TaskCount(g); ++t)
-            expected += 64 + nb.TaskName(g, t).size() + nb.TaskText(g, t).size();
-    }
-    ItemWriter out(expected);
     headerItems(out, nb.GroupCount, nb);
     out.endLine();
     for (int g = 1; g <= nb.GroupCount; ++g) {
@@ -496,7 +539,29 @@ QByteArray write(const Notebook &nb)
             out.endLine();
         }
     }
+}
+
+} // namespace
+
+QByteArray write(const Notebook &nb)
+{
+    // Room for every text as ASCII plus the items around it; other characters grow the buffer.
+    qsizetype expected = 256 + nb.TextFontName.size();
+    for (int g = 1; g <= nb.GroupCount; ++g) {
+        expected += 64 + nb.GroupName(g).size();
+        for (int t = 1; t <= nb.TaskCount(g); ++t)
+            expected += 64 + nb.TaskName(g, t).size() + nb.TaskText(g, t).size();
+    }
+    ItemWriter out(expected);
+    notebookItems(out, nb);
     return out.take();
+}
+
+bool write(const Notebook &nb, const Sink &sink)
+{
+    ItemWriter out(sink);
+    notebookItems(out, nb);
+    return out.finish();
 }
 
 QString decode(const QByteArray &bytes)

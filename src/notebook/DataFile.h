@@ -7,6 +7,8 @@
 #include <QIODevice>
 #include <QString>
 
+#include <functional>
+
 namespace DataFile {
 
 // The file written when none exists: one group "Group 1" with one task "Task 1".
@@ -17,6 +19,13 @@ QByteArray resetContents(const Notebook &from);
 
 // The whole notebook as the file holds it (UTF-8, CR LF line ends).
 QByteArray write(const Notebook &nb);
+
+// Takes the next piece of a file's bytes; false when it could not be written.
+using Sink = std::function<bool(QByteArrayView)>;
+
+// The same bytes as `write`, handed to `sink` in pieces of about a megabyte, so that the whole
+// file is never held in memory. Stops and returns false once the sink fails.
+bool write(const Notebook &nb, const Sink &sink);
 
 // Reads a whole file into `out`, replacing it only on success. On failure returns false and
 // sets `error` to a one-line description of what is wrong.

@@ -19,7 +19,8 @@ QString fileName()
 
 void rememberFile(Notebook &nb, const SafeFile::Stamp &stamp)
 {
-    nb.storedFile = { QFileInfo(fileName()).absoluteFilePath(), stamp };
+    nb.storedFile.path = QFileInfo(fileName()).absoluteFilePath();
+    nb.storedFile.stamp = stamp;
 }
 
 // Whether another program changed the file since this notebook was read from or written to it,
@@ -33,16 +34,26 @@ bool changedByAnotherProgram(const Notebook &nb)
     return now.exists && now != known.stamp;
 }
 
-// Never in place: a failed or interrupted write leaves the old file whole.
-bool writeWhole(Notebook &nb, const QByteArray &bytes, QString *error)
+// Never in place: a failed or interrupted write leaves the old file whole. The bytes are made
+// while they are written.
+bool writeWhole(Notebook &nb, const SafeFile::Producer &produce, KeepPrevious keep, QString *error)
 {
-    const SafeFile::SaveOutcome saved = SafeFile::writeFileAtomically(fileName(), bytes);
+    const bool keeping = keep == KeepPrevious::Yes || !nb.storedFile.firstSaveDone;
+    const SafeFile::SaveOutcome saved = SafeFile::writeFileAtomically(
+        fileName(), produce, keeping ? QString::fromLatin1(PreviousFileName) : QString());
     if (!saved.ok) {
         *error = saved.error;
         return false;
     }
     rememberFile(nb, saved.stamp);
+    nb.storedFile.firstSaveDone = true;
     return true;
+}
+
+bool writeWhole(Notebook &nb, const QByteArray &bytes, KeepPrevious keep, QString *error)
+{
+    return writeWhole(
+        nb, [&bytes](const SafeFile::Sink &sink) { return sink(bytes); }, keep, error);
 }
 
 // Where the other program's version goes: the first free name, or one that already holds the
@@ -86,8 +97,14 @@ bool askRetry(WindowPort &port, const QString &prefix, const QString &reason)
 bool loadOnce(Notebook &nb, bool &created, QString *error)
 {
     if (!QFileInfo::exists(fileName())) {
-        if (!writeWhole(nb, DataFile::defaultContents(), error))
+        // A file made at start replaces nothing, and is not a save of the notebook.
+        const SafeFile::SaveOutcome made
+            = SafeFile::writeFileAtomically(fileName(), DataFile::defaultContents());
+        if (!made.ok) {
+            *error = made.error;
             return false;
+        }
+        rememberFile(nb, made.stamp);
         created = true;
     }
     // Anything but a regular file (a pipe, a device) is refused without being read.
@@ -101,6 +118,8 @@ bool loadOnce(Notebook &nb, bool &created, QString *error)
         return false;
     file.close();
     fresh.FirstRun = nb.FirstRun || created;
+    // A reload is still the same run: the store's memory carries over.
+    fresh.storedFile = nb.storedFile;
     nb.replaceWith(std::move(fresh));
     rememberFile(nb, stamp);
     return true;
@@ -123,7 +142,7 @@ bool LoadData(Notebook &nb, WindowPort &port)
     }
 }
 
-bool SaveData(Notebook &nb, WindowPort &port)
+bool SaveData(Notebook &nb, WindowPort &port, KeepPrevious keep)
 {
     port.setPointer(BusyPointer::ArrowHourglass);
     port.setStatusText(QStringLiteral("Saving data. Please wait"));
@@ -147,7 +166,10 @@ bool SaveData(Notebook &nb, WindowPort &port)
         QString error;
         if (keepOther && keepOtherVersion(&error))
             keepOther = false;
-        if (!keepOther && writeWhole(nb, DataFile::write(nb), &error)) {
+        const auto produce = [&nb](const SafeFile::Sink &sink) {
+            return DataFile::write(nb, sink);
+        };
+        if (!keepOther && writeWhole(nb, produce, keep, &error)) {
             saved = true;
             break;
         }
@@ -164,7 +186,7 @@ void ResetNotebook(Notebook &nb, WindowPort &port)
     QString error;
     // A version another program wrote meanwhile is kept beside the file, not wiped.
     const bool kept = !changedByAnotherProgram(nb) || keepOtherVersion(&error);
-    if (!kept || !writeWhole(nb, DataFile::resetContents(nb), &error))
+    if (!kept || !writeWhole(nb, DataFile::resetContents(nb), KeepPrevious::Yes, &error))
         port.showMessage(visibleOneLine(error));
     LoadData(nb, port);
 }

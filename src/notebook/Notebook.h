@@ -33,12 +33,14 @@ public:
     // Set when this run created the data file; kept only in memory.
     bool FirstRun = false;
 
-    // What the data store remembers of the file behind this notebook: which file it is and that
-    // file as Jottero last read or wrote it. Bookkeeping, not content.
+    // What the data store remembers of the file behind this notebook: which file it is, that
+    // file as Jottero last read or wrote it, and whether this run has saved it yet (the first
+    // save keeps the file as it was at start). Bookkeeping, not content.
     struct StoredFile
     {
         QString path;
         SafeFile::Stamp stamp;
+        bool firstSaveDone = false;
     };
     StoredFile storedFile;
 

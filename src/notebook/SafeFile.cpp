@@ -86,9 +86,9 @@ QByteArray folderOf(const QByteArray &path)
     return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
-bool writeAll(int fd, const QByteArray &bytes, int *error)
+bool writeAll(int fd, QByteArrayView bytes, int *error)
 {
-    const char *data = bytes.constData();
+    const char *data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, data, size_t(qMin<qsizetype>(left, 1 << 30)));
@@ -105,6 +105,85 @@ bool writeAll(int fd, const QByteArray &bytes, int *error)
         }
         data += n;
         left -= n;
+    }
+    return true;
+}
+
+// A full copy of `from` as the new file `to`, synced; only for file systems without hard links.
+bool copyInto(const QByteArray &from, const QByteArray &to, int *error)
+{
+    const int in = ::open(from.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (in < 0) {
+        *error = errno;
+        return false;
+    }
+    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        *error = errno;
+        ::close(in);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(in, &st) == 0)
+        ::fchmod(out, st.st_mode & 07777);
+    bool ok = true;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *error = errno;
+            ok = false;
+        }
+        if (n <= 0)
+            break;
+        if (!writeAll(out, QByteArrayView(buffer, n), error)) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok && ::fsync(out) != 0) {
+        *error = errno;
+        ok = false;
+    }
+    ::close(in);
+    if (::close(out) != 0 && ok) {
+        *error = errno;
+        ok = false;
+    }
+    if (!ok)
+        ::unlink(to.constData());
+    return ok;
+}
+
+// Makes `previous` name the file `target` names now, replacing in one step whatever it named:
+// a hard link under a temporary name, renamed over it.
+bool keepPrevious(const QByteArray &target, const QByteArray &previous, int *error)
+{
+    QByteArray temp = previous + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        *error = errno;
+        return false;
+    }
+    ::close(fd);
+    ::unlink(temp.constData());
+    if (::link(target.constData(), temp.constData()) != 0) {
+        const int linkError = errno;
+        const bool noLinksHere = linkError == EPERM || linkError == EXDEV || linkError == ENOTSUP
+            || linkError == EOPNOTSUPP || linkError == EMLINK || linkError == ENOSYS;
+        if (!noLinksHere) {
+            *error = linkError;
+            return false;
+        }
+        if (!copyInto(target, temp, error))
+            return false;
+    }
+    if (::rename(temp.constData(), previous.constData()) != 0) {
+        *error = errno;
+        ::unlink(temp.constData());
+        return false;
     }
     return true;
 }
@@ -152,6 +231,12 @@ mode_t modeForNewFile()
 
 SaveOutcome writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
+    return writeFileAtomically(path, [&bytes](const Sink &sink) { return sink(bytes); });
+}
+
+SaveOutcome writeFileAtomically(const QString &path, const Producer &produce,
+                                const QString &keepPreviousAs)
+{
     SaveOutcome out;
     const QByteArray target = resolveLinks(QFile::encodeName(path));
 
@@ -181,7 +266,9 @@ SaveOutcome writeFileAtomically(const QString &path, const QByteArray &bytes)
     } else {
         ::fchmod(fd, modeForNewFile());
     }
-    ok = writeAll(fd, bytes, &error);
+    ok = produce([fd, &error](QByteArrayView piece) { return writeAll(fd, piece, &error); });
+    if (!ok && error == 0)
+        error = EIO;
     if (ok && ::fsync(fd) != 0) {
         error = errno;
         ok = false;
@@ -195,21 +282,33 @@ SaveOutcome writeFileAtomically(const QString &path, const QByteArray &bytes)
         error = errno;
         ok = false;
     }
+    const QByteArray previous = QFile::encodeName(keepPreviousAs);
+    const bool keeping = hadFile && !previous.isEmpty();
+    QString keepFailure;
+    if (ok && keeping && !keepPrevious(target, previous, &error)) {
+        keepFailure = QStringLiteral("the previous version cannot be kept as %1 (%2)")
+                          .arg(QFileInfo(keepPreviousAs).fileName(), systemReason(error));
+        ok = false;
+    }
     if (ok && ::rename(temp.constData(), target.constData()) != 0) {
         error = errno;
         ok = false;
     }
     if (!ok) {
         ::unlink(temp.constData());
-        out.error = systemReason(error);
+        out.error = keepFailure.isEmpty() ? systemReason(error) : keepFailure;
         return out;
     }
-    // The rename is only durable once the folder that records it is on disk.
-    if (!syncFolder(folderOf(target), &error)) {
+    // The renames are only durable once the folders that record them are on disk.
+    if (!syncFolder(folderOf(target), &error)
+        || (keeping && folderOf(previous) != folderOf(target)
+            && !syncFolder(folderOf(previous), &error))) {
         out.error = systemReason(error);
         return out;
     }
     removeLeftovers(target);
+    if (keeping)
+        removeLeftovers(previous);
     out.ok = true;
     out.stamp = stampFrom(written);
     return out;

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
+
 namespace SafeFile {
 
 // What identifies one version of a file on disk. Two stamps differ when another program
@@ -43,6 +45,18 @@ struct ReadOutcome
 // a successful write, temporary files that earlier interrupted writes left beside the target
 // are removed.
 SaveOutcome writeFileAtomically(const QString &path, const QByteArray &bytes);
+
+// Takes the next piece of the bytes being written; false when it could not be written.
+using Sink = std::function<bool(QByteArrayView)>;
+// Hands all the bytes of the new file to the sink, in order; false once the sink failed.
+using Producer = std::function<bool(const Sink &)>;
+
+// As above, with the bytes made while they are written. When `keepPreviousAs` is not empty and
+// the target exists, the target as it was is kept under that name (a hard link made and renamed
+// over it, so never a copy) just before the new file replaces it; a failed write leaves both
+// files as they were.
+SaveOutcome writeFileAtomically(const QString &path, const Producer &produce,
+                                const QString &keepPreviousAs = QString());
 
 // Reads `path` whole, refusing (without blocking) anything but a regular file.
 ReadOutcome readRegularFile(const QString &path);

@@ -80,9 +80,9 @@ private slots:
             port().statusTexts,
             QStringList({ QStringLiteral("Saving data. Please wait"), QStringLiteral("Ready") }));
         QCOMPARE(port().pointer, BusyPointer::Default);
-        // Nothing is left behind next to the file.
-        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),
-                 QStringList({ QStringLiteral("Jottero.dat") }));
+        // Nothing is left behind next to the file but the version the run started from.
+        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({ QStringLiteral("Jottero.dat"), QStringLiteral("Jottero.dat~") }));
     }
 
     void loadFailureIsAsked_data()
@@ -395,7 +395,8 @@ private slots:
         QVERIFY(SaveData(book(), port()));
         QCOMPARE(filesHere(),
                  QStringList({ QStringLiteral("Jottero.dat"), QStringLiteral("Jottero.dat.bak"),
-                               QStringLiteral("Jottero.dat.other") }));
+                               QStringLiteral("Jottero.dat.other"),
+                               QStringLiteral("Jottero.dat~") }));
     }
 
     void questionsShowFileTextOnOneLine_data()
