@@ -1,5 +1,6 @@
 // Fuzz target for the data file reader: an accepted file must survive write -> read unchanged,
-// and a refused one must leave the notebook it was read into untouched.
+// with the same bytes whether written whole or in pieces, and a refused one must leave the
+// notebook it was read into untouched.
 #include "notebook/DataFile.h"
 #include "notebook/Notebook.h"
 
@@ -23,6 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     const QByteArray written = DataFile::write(nb);
+    // The writer that hands its bytes on in pieces writes the very same bytes.
+    QByteArray streamed;
+    if (!DataFile::write(nb,
+                         [&streamed](QByteArrayView piece) {
+                             streamed += piece;
+                             return true;
+                         })
+        || streamed != written)
+        std::abort();
     Notebook again;
     QString againError;
     if (!DataFile::read(written, again, &againError))
