@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Start-up benchmark: time from exec to the first mapped window, jottero against a bare Qt window.
 #
-# Usage: bench/startup.sh [BUILD_DIR] [RUNS]   (defaults: build, 20)
+# Usage: bench/startup.sh [BUILD_DIR] [RUNS] [samples]   (defaults: build, 20)
+# With "samples" it prints one "sample startup|floorstartup CPU_MS WALL_MS" line per run for
+# bench.sh instead of the summary; the CPU time is that of all the program's threads when its
+# window was mapped.
 # Both programs run alternately under one private Xvfb without a window manager, so a map
 # request becomes a MapNotify on the root window at once. xev watches the root window and
 # stamps each MapNotify as it arrives; the time is that stamp minus the stamp taken just before
@@ -11,6 +14,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(readlink -f "${1:-$here/../build}")
 runs=${2:-20}
+mode=${3:-summary}
 jottero="$build/jottero"
 bare="$build/bench/bench_barewindow"
 for bin in "$jottero" "$bare"; do
@@ -83,14 +87,18 @@ time_one() {
         sleep 0.01
     done
     mapped=$(sed -n "$((before + 1))p" "$stamps")
+    local cpu_ns=0 t
+    for t in /proc/"$app_pid"/task/*/schedstat; do
+        read -r t _ <"$t" 2>/dev/null && cpu_ns=$((cpu_ns + t))
+    done
     kill "$app_pid" 2>/dev/null || true
     wait "$app_pid" 2>/dev/null || true
     app_pid=""
-    echo $((mapped - start))
+    echo "$((mapped - start)) $((cpu_ns / 1000))"
 }
 
 median_ms() {
-    sort -n | awk '{ v[NR] = $1 } END {
+    cut -d' ' -f1 | sort -n | awk '{ v[NR] = $1 } END {
         m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
         printf "%.1f", m / 1000 }'
 }
@@ -103,6 +111,11 @@ for _ in $(seq "$runs"); do
     time_one "$jottero" >>"$dir/jottero.us"
     time_one "$bare" >>"$dir/bare.us"
 done
+if [ "$mode" = samples ]; then
+    awk '{ printf "sample startup %.3f %.3f\n", $2 / 1000, $1 / 1000 }' "$dir/jottero.us"
+    awk '{ printf "sample floorstartup %.3f %.3f\n", $2 / 1000, $1 / 1000 }' "$dir/bare.us"
+    exit 0
+fi
 
 jottero_ms=$(median_ms <"$dir/jottero.us")
 bare_ms=$(median_ms <"$dir/bare.us")

@@ -31,6 +31,11 @@ public:
     void RenameTab(TabKind kind) override { m_port.RenameTab(kind); }
     void showMessage(const QString &text) override { m_port.showMessage(text); }
     void flushEdits() override { m_port.flushEdits(); }
+    // Another program's change is never decided silently, not even in the background.
+    bool askLoadChangedFile(const QString &fileName, const QString &keptAs) override
+    {
+        return m_port.askLoadChangedFile(fileName, keptAs);
+    }
     bool askRetry(const QString &text) override
     {
         reason = text.startsWith(SaveFailurePrefix) ? text.mid(SaveFailurePrefix.size()) : text;

@@ -12,8 +12,12 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int Main()
 {
+    // A write beyond the file-size limit then fails like any other write, and the save reports it.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication::setWindowIcon(Pictures::programIcon());
     // A signal during start-up only dismisses its boxes; once attached it closes the window.
     CleanEnd cleanEnd;

@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
@@ -437,6 +438,7 @@ void MainWindow::showMessage(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(AppIdentity::Name), text,
                     QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -446,6 +448,7 @@ bool MainWindow::askRetry(const QString &text)
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(AppIdentity::Name), text,
                     QMessageBox::Retry | QMessageBox::Cancel, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("DataFileFailure"));
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Retry);
     return box.exec() == QMessageBox::Retry;
 }
@@ -453,6 +456,31 @@ bool MainWindow::askRetry(const QString &text)
 void MainWindow::flushEdits()
 {
     m_textBinding->flush();
+}
+
+bool MainWindow::askLoadChangedFile(const QString &fileName, const QString &keptAs)
+{
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(AppIdentity::Name),
+                    QStringLiteral("Another program has changed %1 since Jottero last opened or "
+                                   "saved it.\n\n"
+                                   "Load the changed file: Jottero shows the other program's "
+                                   "version, and your changes since the last save are dropped.\n\n"
+                                   "Keep Jottero's notebook: the other version is first kept as "
+                                   "%2 beside it, then your notebook is saved.")
+                        .arg(fileName, keptAs),
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("ChangedFileQuestion"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *load
+        = box.addButton(QStringLiteral("Load the changed file"), QMessageBox::AcceptRole);
+    load->setObjectName(QStringLiteral("LoadChangedFile"));
+    QPushButton *keep
+        = box.addButton(QStringLiteral("Keep Jottero's notebook"), QMessageBox::RejectRole);
+    keep->setObjectName(QStringLiteral("KeepNotebook"));
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == load;
 }
 
 QString MainWindow::selectedGroupCaption() const

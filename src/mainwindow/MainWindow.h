@@ -46,6 +46,7 @@ public:
     void showMessage(const QString &text) override;
     bool askRetry(const QString &text) override;
     void flushEdits() override;
+    bool askLoadChangedFile(const QString &fileName, const QString &keptAs) override;
 
     // Captions of the selected group and task tabs (empty when none is selected).
     QString selectedGroupCaption() const;

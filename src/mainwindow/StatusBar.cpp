@@ -38,6 +38,8 @@ StatusBar::StatusBar(QWidget *parent)
             layout->addWidget(m_alertPicture);
         }
         m_texts[i] = new QLabel(panel);
+        // Panels show typed and stored text, never markup.
+        m_texts[i]->setTextFormat(Qt::PlainText);
         layout->addWidget(m_texts[i]);
         if (i == 1 || i == 2)
             panel->setToolTip(alertTip);

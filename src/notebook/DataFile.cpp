@@ -1,64 +1,163 @@
 // Writer and reader of the data file's comma-separated items.
 #include "notebook/DataFile.h"
 
+#include <QFileDevice>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QUtf8StringView>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
 
-constexpr char LineEnd[] = "\r\n";
-
-QByteArray integerItem(qint16 value)
+// Writes the items of the file into a buffer, each text converted once. With a sink, the
+// buffer is handed on whenever it holds a chunk, so a large notebook is never held twice.
+class ItemWriter
 {
-    return QByteArray::number(value);
-}
-
-QByteArray booleanItem(qint16 value)
-{
-    return value ? QByteArrayLiteral("#TRUE#") : QByteArrayLiteral("#FALSE#");
-}
-
-// A double quote has no other way into the format: doubling it keeps the item whole, and
-// texts without one are written exactly as before.
-QByteArray stringItem(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return '"' + escaped.toUtf8() + '"';
-}
-
-QByteArray dateItem(const QDate &date)
-{
-    const QDate d = date.isValid() ? date : ZeroDate;
-    return '#' + d.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + '#';
-}
-
-QByteArray items(std::initializer_list<QByteArray> list)
-{
-    QByteArray out;
-    for (const QByteArray &item : list) {
-        if (!out.isEmpty())
-            out += ',';
-        out += item;
+public:
+    explicit ItemWriter(qsizetype expectedSize) { m_out.reserve(expectedSize); }
+    explicit ItemWriter(const DataFile::Sink &sink)
+        : m_sink(&sink)
+    {
+        m_out.reserve(Chunk + Slice * 3 + 64);
     }
-    return out;
+
+    void integer(qint16 value)
+    {
+        separate();
+        m_out += QByteArray::number(value);
+    }
+
+    void boolean(qint16 value)
+    {
+        separate();
+        m_out += value ? QByteArrayView("#TRUE#") : QByteArrayView("#FALSE#");
+    }
+
+    // A double quote has no other way into the format: doubling it keeps the item whole, and
+    // texts without one are written exactly as before.
+    void string(QStringView text)
+    {
+        separate();
+        m_out += '"';
+        utf8Quoted(text);
+        m_out += '"';
+    }
+
+    void date(const QDate &date)
+    {
+        separate();
+        const QDate d = date.isValid() ? date : ZeroDate;
+        m_out += '#';
+        m_out += d.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+        m_out += '#';
+    }
+
+    void endLine()
+    {
+        m_out += "\r\n";
+        m_lineStart = true;
+        handOn();
+    }
+
+    QByteArray take() { return std::move(m_out); }
+
+    // Hands the rest to the sink; false when the sink failed now or earlier.
+    bool finish()
+    {
+        if (m_failed)
+            return false;
+        if (!m_out.isEmpty() && !(*m_sink)(QByteArrayView(m_out)))
+            m_failed = true;
+        m_out.clear();
+        return !m_failed;
+    }
+
+private:
+    static constexpr qsizetype Chunk = 1024 * 1024;
+    static constexpr qsizetype Slice = 16 * 1024;
+
+    void separate()
+    {
+        if (!m_lineStart)
+            m_out += ',';
+        m_lineStart = false;
+    }
+
+    void handOn()
+    {
+        if (!m_sink || m_out.size() < Chunk)
+            return;
+        // After a failure the rest is only dropped: the save is lost either way.
+        if (!m_failed && !(*m_sink)(QByteArrayView(m_out)))
+            m_failed = true;
+        m_out.clear();
+    }
+
+    // Converts in slices, each through a small reused temporary that stays in the cache, so no
+    // copy of a whole large text is ever made; a slice never ends between the two halves of a
+    // surrogate pair. (toUtf8 is the conversion the file has always used: it writes '?' for a
+    // lone surrogate, where the general encoder would write U+FFFD.) A quote is one byte in
+    // UTF-8 and never part of another character, so it is doubled in the converted bytes.
+    void utf8Quoted(QStringView text)
+    {
+        while (!text.isEmpty()) {
+            qsizetype n = qMin(Slice, text.size());
+            if (n < text.size() && text[n - 1].isHighSurrogate())
+                --n;
+            m_slice = text.first(n).toUtf8();
+            appendDoublingQuotes(m_slice);
+            text = text.sliced(n);
+            handOn();
+        }
+    }
+
+    void appendDoublingQuotes(const QByteArray &bytes)
+    {
+        if (!std::memchr(bytes.constData(), '"', size_t(bytes.size()))) {
+            m_out += bytes;
+            return;
+        }
+        // Room for the worst case, every byte a quote, then trimmed to what was written.
+        const qsizetype start = m_out.size();
+        m_out.resize(start + bytes.size() * 2);
+        char *out = m_out.data() + start;
+        for (const char c : bytes) {
+            *out++ = c;
+            if (c == '"')
+                *out++ = '"';
+        }
+        m_out.truncate(out - m_out.constData());
+    }
+
+    QByteArray m_out;
+    QByteArray m_slice;
+    const DataFile::Sink *m_sink = nullptr;
+    bool m_lineStart = true;
+    bool m_failed = false;
+};
+
+void headerItems(ItemWriter &out, qint16 groupCount, const Notebook &nb)
+{
+    out.integer(groupCount);
+    out.string(nb.TextFontName);
+    out.integer(nb.TextFontSize);
+    out.boolean(nb.TextFontBold);
+    out.boolean(nb.TextFontItalic);
+    out.integer(nb.IgnoreAlerts);
+    out.integer(nb.DeleteTasks);
 }
 
-QByteArray headerItems(qint16 groupCount, const Notebook &nb)
+void defaultGroupItems(ItemWriter &out)
 {
-    return items({ integerItem(groupCount), stringItem(nb.TextFontName),
-                   integerItem(nb.TextFontSize), booleanItem(nb.TextFontBold),
-                   booleanItem(nb.TextFontItalic), integerItem(nb.IgnoreAlerts),
-                   integerItem(nb.DeleteTasks) });
-}
-
-QByteArray defaultGroupItems()
-{
-    return items({ integerItem(1), stringItem(QStringLiteral("Group 1")), integerItem(1),
-                   stringItem(QStringLiteral("Task 1")), dateItem(NoAlertDate),
-                   stringItem(QString()) });
+    out.integer(1);
+    out.string(u"Group 1");
+    out.integer(1);
+    out.string(u"Task 1");
+    out.date(NoAlertDate);
+    out.string(QStringView());
 }
 
 // Characters 0x80..0x9F of Windows-1252; the rest of the upper half matches Latin-1.
@@ -68,109 +167,254 @@ constexpr char16_t Cp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-// Hands out the items of the file one at a time; a comma or a line end ends an item.
+QString fromCp1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
+        *out++ = (c >= 0x80 && c < 0xA0) ? Cp1252High[c - 0x80] : char16_t(c);
+    }
+    return text;
+}
+
+constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
+
+// Hands out the items of the file one at a time; a comma or a line end ends an item. Works on
+// the bytes: every character that ends or quotes an item is ASCII, and no byte of a multi-byte
+// UTF-8 sequence is ASCII, so only the texts themselves are decoded, each once. Line numbers are
+// worked out only for an error message.
 class ItemReader
 {
 public:
-    explicit ItemReader(const QString &text)
-        : m_text(text)
+    // Reads the whole file in `bytes`, or, when `device` is given, the file from the device in
+    // slices: then only the bytes from the start of the current item on are kept, and line
+    // numbers are not known (a failure is read again from the whole file).
+    ItemReader(QByteArrayView bytes, bool utf8, QIODevice *device = nullptr)
+        : m_bytes(bytes)
+        , m_utf8(utf8)
+        , m_device(device)
     {
+        if (utf8 && have(2) && m_bytes.startsWith(QByteArrayView(Utf8Bom)))
+            m_pos = 3;
+        m_start = m_pos;
     }
+
+    bool deviceFailed() const { return m_deviceFailed; }
 
     struct Item
     {
         QString text;
         bool quoted = false;
-        int line = 0;
+        qsizetype start = 0;
+        int loneCarriageReturns = 0;
     };
+
+    // The line that `position` is on, counted as the items were read: every line feed, and a
+    // carriage return that ends an item without a line feed after it.
+    int lineAt(qsizetype position, int loneCarriageReturns) const
+    {
+        if (m_device)
+            return 0;
+        const QByteArrayView before = m_bytes.sliced(m_start, position - m_start);
+        return 1 + loneCarriageReturns + int(std::count(before.begin(), before.end(), '\n'));
+    }
+    int line(const Item &item) const { return lineAt(item.start, item.loneCarriageReturns); }
 
     bool next(Item &item, QString *error)
     {
         skipBlanks();
-        item = Item();
-        item.line = m_line;
-        if (m_pos >= m_text.size()) {
-            *error
-                = QStringLiteral("the data file ends before its last item (line %1)").arg(m_line);
+        item.text.clear();
+        item.quoted = false;
+        item.start = m_pos;
+        item.loneCarriageReturns = m_loneCarriageReturns;
+        m_itemStart = m_pos;
+        if (!have(m_pos)) {
+            *error = QStringLiteral("the data file ends before its last item (line %1)")
+                         .arg(lineAt(m_pos, m_loneCarriageReturns));
             return false;
         }
-        if (m_text.at(m_pos) == QLatin1Char('"')) {
+        if (at(m_pos) == '"') {
             item.quoted = true;
             ++m_pos;
-            for (;;) {
-                const qsizetype close = m_text.indexOf(QLatin1Char('"'), m_pos);
-                if (close < 0) {
-                    *error = QStringLiteral("a text that starts on line %1 of the data file is "
-                                            "never closed")
-                                 .arg(item.line);
-                    return false;
+            const qsizetype close = find('"', m_pos);
+            if (close < 0)
+                return neverClosed(item, error);
+            if (have(close + 1) && at(close + 1) == '"') {
+                // A doubled quote stands for one: gather the pieces, then decode them once.
+                QByteArray joined;
+                for (;;) {
+                    const qsizetype end = find('"', m_pos);
+                    if (end < 0)
+                        return neverClosed(item, error);
+                    joined += slice(m_pos, end);
+                    m_pos = end + 1;
+                    if (have(m_pos) && at(m_pos) == '"') {
+                        joined += '"';
+                        ++m_pos;
+                        continue;
+                    }
+                    break;
                 }
-                const QStringView piece = QStringView(m_text).mid(m_pos, close - m_pos);
-                m_line += int(piece.count(QLatin1Char('\n')));
-                item.text += piece;
+                item.text = decode(joined);
+            } else {
+                item.text = decode(slice(m_pos, close));
                 m_pos = close + 1;
-                if (m_pos < m_text.size() && m_text.at(m_pos) == QLatin1Char('"')) {
-                    item.text += QLatin1Char('"');
-                    ++m_pos;
-                    continue;
-                }
-                break;
             }
             skipBlanks();
-            if (m_pos < m_text.size() && !isDelimiter(m_text.at(m_pos))) {
+            if (have(m_pos) && !isDelimiter(at(m_pos))) {
                 *error = QStringLiteral("line %1 of the data file has characters after a closing "
                                         "quote")
-                             .arg(m_line);
+                             .arg(lineAt(m_pos, m_loneCarriageReturns));
                 return false;
             }
         } else {
             const qsizetype start = m_pos;
-            while (m_pos < m_text.size() && !isDelimiter(m_text.at(m_pos)))
+            while (have(m_pos) && !isDelimiter(at(m_pos)))
                 ++m_pos;
-            item.text = m_text.mid(start, m_pos - start).trimmed();
+            item.text = decode(slice(start, m_pos)).trimmed();
         }
         skipDelimiter();
         return true;
     }
 
-private:
-    static bool isDelimiter(QChar c)
+    // Whether every piece decoded so far was UTF-8; once one was not, the file is read again as
+    // Windows-1252 and what this reader found does not count.
+    bool allUtf8() const { return !m_notUtf8; }
+
+    // Whether the bytes after the last item are UTF-8 too, when the file is read as UTF-8.
+    bool restIsUtf8()
     {
-        return c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+        m_itemStart = m_pos;
+        while (m_device && refill()) {
+            if (m_utf8 && !m_notUtf8)
+                decode(slice(m_pos, m_base + m_bytes.size()));
+            m_pos = m_itemStart = m_base + m_bytes.size();
+        }
+        if (m_utf8 && !m_notUtf8)
+            decode(slice(m_pos, m_base + m_bytes.size()));
+        return !m_notUtf8;
+    }
+
+private:
+    static bool isDelimiter(char c) { return c == ',' || c == '\r' || c == '\n'; }
+
+    qsizetype find(char c, qsizetype from)
+    {
+        for (;;) {
+            const qsizetype local = from - m_base;
+            const void *hit
+                = std::memchr(m_bytes.data() + local, c, size_t(m_bytes.size() - local));
+            if (hit)
+                return m_base + (static_cast<const char *>(hit) - m_bytes.data());
+            from = m_base + m_bytes.size();
+            if (!refill())
+                return -1;
+        }
+    }
+
+    char at(qsizetype position) const { return m_bytes[position - m_base]; }
+    QByteArrayView slice(qsizetype from, qsizetype to) const
+    {
+        return m_bytes.sliced(from - m_base, to - from);
+    }
+
+    // Whether the byte at `position` exists, reading more of the device when it is not there.
+    bool have(qsizetype position)
+    {
+        while (position - m_base >= m_bytes.size()) {
+            if (!refill())
+                return false;
+        }
+        return true;
+    }
+
+    // Drops the bytes before the current item and appends the next slice of the device.
+    bool refill()
+    {
+        constexpr qint64 Slice = 1024 * 1024;
+        if (!m_device || m_deviceFailed)
+            return false;
+        m_buffer.remove(0, m_itemStart - m_base);
+        m_base = m_itemStart;
+        const qsizetype used = m_buffer.size();
+        m_buffer.resize(used + Slice);
+        const qint64 n = m_device->read(m_buffer.data() + used, Slice);
+        m_buffer.resize(used + qMax<qint64>(n, 0));
+        m_bytes = m_buffer;
+        if (n < 0)
+            m_deviceFailed = true;
+        return n > 0;
+    }
+
+    QString decode(QByteArrayView piece)
+    {
+        if (!m_utf8)
+            return fromCp1252(piece);
+        if (m_notUtf8)
+            return QString();
+        // A byte order mark inside the file is a character of the text, not a mark.
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless
+                                | QStringDecoder::Flag::ConvertInitialBom);
+        QString text = utf8(piece);
+        if (utf8.hasError())
+            m_notUtf8 = true;
+        return text;
+    }
+
+    bool neverClosed(const Item &item, QString *error) const
+    {
+        *error = QStringLiteral("a text that starts on line %1 of the data file is never closed")
+                     .arg(line(item));
+        return false;
     }
 
     void skipBlanks()
     {
-        while (m_pos < m_text.size()
-               && (m_text.at(m_pos) == QLatin1Char(' ') || m_text.at(m_pos) == QLatin1Char('\t')))
+        while (have(m_pos) && (at(m_pos) == ' ' || at(m_pos) == '\t'))
             ++m_pos;
     }
 
     void skipDelimiter()
     {
-        if (m_pos >= m_text.size())
+        if (!have(m_pos))
             return;
-        const QChar c = m_text.at(m_pos++);
-        if (c == QLatin1Char('\r') && m_pos < m_text.size()
-            && m_text.at(m_pos) == QLatin1Char('\n'))
-            ++m_pos;
-        if (c != QLatin1Char(','))
-            ++m_line;
+        const char c = at(m_pos++);
+        if (c == '\r') {
+            if (have(m_pos) && at(m_pos) == '\n')
+                ++m_pos;
+            else
+                ++m_loneCarriageReturns;
+        }
     }
 
-    const QString &m_text;
+    QByteArrayView m_bytes;
+    bool m_utf8;
+    QIODevice *m_device;
+    QByteArray m_buffer;
+    qsizetype m_base = 0;
+    qsizetype m_itemStart = 0;
+    bool m_deviceFailed = false;
+    bool m_notUtf8 = false;
+    qsizetype m_start = 0;
     qsizetype m_pos = 0;
-    int m_line = 1;
+    int m_loneCarriageReturns = 0;
 };
 
 // Typed reads of the items, each failing with a description that names the line.
 class FieldReader
 {
 public:
-    explicit FieldReader(const QString &text)
-        : m_items(text)
+    FieldReader(QByteArrayView bytes, bool utf8, QIODevice *device = nullptr)
+        : m_items(bytes, utf8, device)
     {
     }
+
+    bool deviceFailed() const { return m_items.deviceFailed(); }
+
+    bool allUtf8() const { return m_items.allUtf8(); }
+    bool restIsUtf8() { return m_items.restIsUtf8(); }
 
     bool integer(qint16 &out, QString *error)
     {
@@ -180,7 +424,7 @@ public:
         static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
         if (item.quoted || !digits.match(item.text).hasMatch()) {
             *error = QStringLiteral("line %1 of the data file holds \"%2\" where a number belongs")
-                         .arg(item.line)
+                         .arg(m_items.line(item))
                          .arg(shortened(item.text));
             return false;
         }
@@ -190,7 +434,7 @@ public:
             || value > std::numeric_limits<qint16>::max()) {
             *error = QStringLiteral("the number %1 on line %2 of the data file is out of range")
                          .arg(shortened(item.text))
-                         .arg(item.line);
+                         .arg(m_items.line(item));
             return false;
         }
         out = qint16(value);
@@ -212,7 +456,7 @@ public:
         }
         *error = QStringLiteral("line %1 of the data file holds \"%2\" where #TRUE# or #FALSE# "
                                 "belongs")
-                     .arg(item.line)
+                     .arg(m_items.line(item))
                      .arg(shortened(item.text));
         return false;
     }
@@ -242,7 +486,7 @@ public:
             }
         }
         *error = QStringLiteral("line %1 of the data file holds \"%2\" where a date belongs")
-                     .arg(item.line)
+                     .arg(m_items.line(item))
                      .arg(shortened(item.text));
         return false;
     }
@@ -270,22 +514,54 @@ QByteArray defaultContents()
 
 QByteArray resetContents(const Notebook &from)
 {
-    return headerItems(1, from) + ',' + defaultGroupItems() + LineEnd;
+    ItemWriter out(256 + from.TextFontName.size() * 3);
+    headerItems(out, 1, from);
+    defaultGroupItems(out);
+    out.endLine();
+    return out.take();
 }
+
+namespace {
+
+void notebookItems(ItemWriter &out, const Notebook &nb)
+{
+    headerItems(out, nb.GroupCount, nb);
+    out.endLine();
+    for (int g = 1; g <= nb.GroupCount; ++g) {
+        out.integer(nb.TaskCount(g));
+        out.string(nb.GroupName(g));
+        out.integer(nb.CurrentTask(g));
+        out.endLine();
+        for (int t = 1; t <= nb.TaskCount(g); ++t) {
+            out.string(nb.TaskName(g, t));
+            out.date(nb.AlertDate(g, t));
+            out.string(nb.TaskText(g, t));
+            out.endLine();
+        }
+    }
+}
+
+} // namespace
 
 QByteArray write(const Notebook &nb)
 {
-    QByteArray out = headerItems(nb.GroupCount, nb) + LineEnd;
+    // Room for every text as ASCII plus the items around it; other characters grow the buffer.
+    qsizetype expected = 256 + nb.TextFontName.size();
     for (int g = 1; g <= nb.GroupCount; ++g) {
-        out += items({ integerItem(nb.TaskCount(g)), stringItem(nb.GroupName(g)),
-                       integerItem(nb.CurrentTask(g)) })
-            + LineEnd;
+        expected += 64 + nb.GroupName(g).size();
         for (int t = 1; t <= nb.TaskCount(g); ++t)
-            out += items({ stringItem(nb.TaskName(g, t)), dateItem(nb.AlertDate(g, t)),
-                           stringItem(nb.TaskText(g, t)) })
-                + LineEnd;
+            expected += 64 + nb.TaskName(g, t).size() + nb.TaskText(g, t).size();
     }
-    return out;
+    ItemWriter out(expected);
+    notebookItems(out, nb);
+    return out.take();
+}
+
+bool write(const Notebook &nb, const Sink &sink)
+{
+    ItemWriter out(sink);
+    notebookItems(out, nb);
+    return out.finish();
 }
 
 QString decode(const QByteArray &bytes)
@@ -294,60 +570,109 @@ QString decode(const QByteArray &bytes)
     QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
-    text.clear();
-    text.reserve(bytes.size());
-    for (const char byte : bytes) {
-        const auto c = static_cast<unsigned char>(byte);
-        text += (c >= 0x80 && c < 0xA0) ? QChar(Cp1252High[c - 0x80]) : QChar(char16_t(c));
-    }
-    return text;
+    return fromCp1252(bytes);
 }
 
-bool read(const QByteArray &bytes, Notebook &out, QString *error)
+namespace {
+
+// One reading of the file in one encoding. Returns false with `error` set when the file is
+// damaged, and sets `notUtf8` instead when a UTF-8 reading meets a byte that is not UTF-8.
+bool readAs(QByteArrayView bytes, bool utf8, Notebook &out, QString *error, bool &notUtf8,
+            QIODevice *device = nullptr)
 {
-    QString ignored;
-    if (!error)
-        error = &ignored;
-    const QString text = decode(bytes);
-    FieldReader in(text);
+    FieldReader in(bytes, utf8, device);
+    // Any failure counts only once the whole file is known to be UTF-8: otherwise it is
+    // reported, or not, by the reading as Windows-1252.
+    const auto failed = [&] {
+        notUtf8 = utf8 && !(in.allUtf8() && QUtf8StringView(bytes).isValidUtf8());
+        return false;
+    };
 
     qint16 groupCount = 0;
     if (!in.integer(groupCount, error))
-        return false;
+        return failed();
     if (groupCount < 1) {
         *error = QStringLiteral("the data file gives %1 groups; it needs at least one")
                      .arg(groupCount);
-        return false;
+        return failed();
     }
     Notebook nb;
     if (!in.string(nb.TextFontName, error) || !in.integer(nb.TextFontSize, error)
         || !in.boolean(nb.TextFontBold, error) || !in.boolean(nb.TextFontItalic, error)
         || !in.integer(nb.IgnoreAlerts, error) || !in.integer(nb.DeleteTasks, error))
-        return false;
+        return failed();
 
     nb.sizeFor(groupCount);
     nb.GroupCount = groupCount;
     for (int g = 1; g <= groupCount; ++g) {
         if (!in.integer(nb.TaskCount(g), error) || !in.string(nb.GroupName(g), error)
             || !in.integer(nb.CurrentTask(g), error))
-            return false;
+            return failed();
         if (nb.TaskCount(g) < 1 || nb.TaskCount(g) > MaxTasks) {
             *error
                 = QStringLiteral("group %1 of the data file gives %2 tasks; a group holds 1 to %3")
                       .arg(g)
                       .arg(nb.TaskCount(g))
                       .arg(MaxTasks);
-            return false;
+            return failed();
         }
         nb.CurrentTask(g) = qBound<qint16>(1, nb.CurrentTask(g), nb.TaskCount(g));
         for (int t = 1; t <= nb.TaskCount(g); ++t) {
             if (!in.string(nb.TaskName(g, t), error) || !in.date(nb.AlertDate(g, t), error)
                 || !in.string(nb.TaskText(g, t), error))
-                return false;
+                return failed();
         }
+    }
+    if (!in.restIsUtf8() || in.deviceFailed()) {
+        notUtf8 = true;
+        return false;
     }
     out = std::move(nb);
     return true;
+}
+
+} // namespace
+
+bool read(const QByteArray &bytes, Notebook &out, QString *error)
+{
+    QString ignored;
+    if (!error)
+        error = &ignored;
+    // Nearly every file is UTF-8, so it is read as such in one pass; a file holding any byte
+    // that is not UTF-8 is read again as Windows-1252, as a whole.
+    bool notUtf8 = false;
+    if (readAs(bytes, true, out, error, notUtf8))
+        return true;
+    if (!notUtf8)
+        return false;
+    error->clear();
+    return readAs(bytes, false, out, error, notUtf8);
+}
+
+bool read(QIODevice &device, Notebook &out, QString *error)
+{
+    QString ignored;
+    if (!error)
+        error = &ignored;
+    // The common case, a sound UTF-8 file, is read in slices and never held whole; anything
+    // else is read again from the whole file, which finds the same notebook or the same error.
+    if (!device.isSequential() && device.pos() == 0) {
+        bool other = false;
+        if (readAs(QByteArrayView(), true, out, error, other, &device))
+            return true;
+        if (!device.seek(0)) {
+            *error = device.errorString();
+            return false;
+        }
+    }
+    const QByteArray bytes = device.readAll();
+    if (const auto *file = qobject_cast<QFileDevice *>(&device);
+        file && file->error() != QFileDevice::NoError) {
+        *error = file->errorString();
+        return false;
+    }
+    error->clear();
+    return read(bytes, out, error);
 }
 
 } // namespace DataFile

@@ -4,7 +4,10 @@
 #include "notebook/Notebook.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
+
+#include <functional>
 
 namespace DataFile {
 
@@ -17,9 +20,20 @@ QByteArray resetContents(const Notebook &from);
 // The whole notebook as the file holds it (UTF-8, CR LF line ends).
 QByteArray write(const Notebook &nb);
 
+// Takes the next piece of a file's bytes; false when it could not be written.
+using Sink = std::function<bool(QByteArrayView)>;
+
+// The same bytes as `write`, handed to `sink` in pieces of about a megabyte, so that the whole
+// file is never held in memory. Stops and returns false once the sink fails.
+bool write(const Notebook &nb, const Sink &sink);
+
 // Reads a whole file into `out`, replacing it only on success. On failure returns false and
 // sets `error` to a one-line description of what is wrong.
 bool read(const QByteArray &bytes, Notebook &out, QString *error);
+
+// Reads the file from `device`, from its start, as `read` reads its bytes; a sound file is
+// never held whole in memory. A device that fails to read fails with its error string.
+bool read(QIODevice &device, Notebook &out, QString *error);
 
 // File bytes as text: UTF-8 when they are valid UTF-8, otherwise Windows-1252.
 QString decode(const QByteArray &bytes);

@@ -3,11 +3,12 @@
 
 #include "notebook/DataFile.h"
 #include "notebook/Notebook.h"
+#include "notebook/SafeFile.h"
+#include "notebook/VisibleText.h"
 #include "notebook/WindowPort.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -16,55 +17,111 @@ QString fileName()
     return QString::fromLatin1(DataFileName);
 }
 
-// Writes through a temporary file renamed over the old one, so a failed or interrupted
-// write never leaves a damaged file; falls back to writing in place only when the folder
-// does not allow a new file.
-bool writeWhole(const QByteArray &bytes, QString *error)
+void rememberFile(Notebook &nb, const SafeFile::Stamp &stamp)
 {
-    QSaveFile file(fileName());
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
+    nb.storedFile.path = QFileInfo(fileName()).absoluteFilePath();
+    nb.storedFile.stamp = stamp;
+}
+
+// Whether another program changed the file since this notebook was read from or written to it,
+// so that its version is not overwritten unasked.
+bool changedByAnotherProgram(const Notebook &nb)
+{
+    const Notebook::StoredFile &known = nb.storedFile;
+    if (!known.stamp.exists || known.path != QFileInfo(fileName()).absoluteFilePath())
+        return false;
+    const SafeFile::Stamp now = SafeFile::stampOf(fileName());
+    return now.exists && now != known.stamp;
+}
+
+// Never in place: a failed or interrupted write leaves the old file whole. The bytes are made
+// while they are written.
+bool writeWhole(Notebook &nb, const SafeFile::Producer &produce, KeepPrevious keep, QString *error)
+{
+    const bool keeping = keep == KeepPrevious::Yes || !nb.storedFile.firstSaveDone;
+    const SafeFile::SaveOutcome saved = SafeFile::writeFileAtomically(
+        fileName(), produce, keeping ? QString::fromLatin1(PreviousFileName) : QString());
+    if (!saved.ok) {
+        *error = saved.error;
         return false;
     }
-    // commit() alone can report success after a short write (a full disk, a size limit), so
-    // the buffered bytes are flushed and checked first.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
+    rememberFile(nb, saved.stamp);
+    nb.storedFile.firstSaveDone = true;
     return true;
+}
+
+bool writeWhole(Notebook &nb, const QByteArray &bytes, KeepPrevious keep, QString *error)
+{
+    return writeWhole(
+        nb, [&bytes](const SafeFile::Sink &sink) { return sink(bytes); }, keep, error);
+}
+
+// Where the other program's version goes: the first free name, or one that already holds the
+// same bytes, so that an earlier kept version is never overwritten.
+QString otherVersionName(const QByteArray &bytes)
+{
+    for (int n = 1;; ++n) {
+        // "Jottero.dat.other2" would look like a leftover temporary file, hence the dot.
+        const QString name = fileName() + QStringLiteral(".other")
+            + (n > 1 ? QStringLiteral(".%1").arg(n) : QString());
+        if (!QFileInfo::exists(name))
+            return name;
+        const SafeFile::ReadOutcome there = SafeFile::readRegularFile(name);
+        if (there.ok && there.bytes == bytes)
+            return name;
+    }
+}
+
+// Copies the file another program changed beside it before Jottero's notebook replaces it.
+bool keepOtherVersion(QString *error)
+{
+    if (!SafeFile::stampOf(fileName()).exists)
+        return true;
+    const SafeFile::ReadOutcome other = SafeFile::readRegularFile(fileName());
+    if (!other.ok) {
+        *error = other.error;
+        return false;
+    }
+    const SafeFile::SaveOutcome kept
+        = SafeFile::writeFileAtomically(otherVersionName(other.bytes), other.bytes);
+    if (!kept.ok)
+        *error = kept.error;
+    return kept.ok;
+}
+
+bool askRetry(WindowPort &port, const QString &prefix, const QString &reason)
+{
+    return port.askRetry(prefix + visibleOneLine(reason));
 }
 
 bool loadOnce(Notebook &nb, bool &created, QString *error)
 {
     if (!QFileInfo::exists(fileName())) {
-        if (!writeWhole(DataFile::defaultContents(), error))
+        // A file made at start replaces nothing, and is not a save of the notebook.
+        const SafeFile::SaveOutcome made
+            = SafeFile::writeFileAtomically(fileName(), DataFile::defaultContents());
+        if (!made.ok) {
+            *error = made.error;
             return false;
+        }
+        rememberFile(nb, made.stamp);
         created = true;
     }
-    QFile file(fileName());
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+    // Anything but a regular file (a pipe, a device) is refused without being read.
+    QFile file;
+    SafeFile::Stamp stamp;
+    if (!SafeFile::openRegularFile(fileName(), file, &stamp, error))
         return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return false;
-    }
-    file.close();
-
+    // Read in slices, so the file's bytes and the notebook are not both held whole.
     Notebook fresh;
-    if (!DataFile::read(bytes, fresh, error))
+    if (!DataFile::read(file, fresh, error))
         return false;
+    file.close();
     fresh.FirstRun = nb.FirstRun || created;
+    // A reload is still the same run: the store's memory carries over.
+    fresh.storedFile = nb.storedFile;
     nb.replaceWith(std::move(fresh));
+    rememberFile(nb, stamp);
     return true;
 }
 
@@ -77,7 +134,7 @@ bool LoadData(Notebook &nb, WindowPort &port)
         QString error;
         if (loadOnce(nb, created, &error))
             return true;
-        if (!port.askRetry(QStringLiteral("The program cannot run becouse ") + error)) {
+        if (!askRetry(port, QStringLiteral("The program cannot run becouse "), error)) {
             // The notebook stays as it was; an added group may have used up its spare slot.
             nb.ensureSpareSlot();
             return false;
@@ -85,19 +142,39 @@ bool LoadData(Notebook &nb, WindowPort &port)
     }
 }
 
-bool SaveData(const Notebook &nb, WindowPort &port)
+bool SaveData(Notebook &nb, WindowPort &port, KeepPrevious keep)
 {
     port.flushEdits();
     port.setPointer(BusyPointer::ArrowHourglass);
     port.setStatusText(QStringLiteral("Saving data. Please wait"));
+    bool keepOther = false;
+    if (changedByAnotherProgram(nb)) {
+        const SafeFile::ReadOutcome other = SafeFile::readRegularFile(fileName());
+        if (port.askLoadChangedFile(fileName(),
+                                    QFileInfo(otherVersionName(other.bytes)).fileName())) {
+            // The notebook becomes the other program's version, which the file already holds.
+            const bool loaded = LoadData(nb, port);
+            if (loaded)
+                port.FillGroupTabs();
+            port.setStatusText(QStringLiteral("Ready"));
+            port.setPointer(BusyPointer::Default);
+            return loaded;
+        }
+        keepOther = true;
+    }
     bool saved = false;
     for (;;) {
         QString error;
-        if (writeWhole(DataFile::write(nb), &error)) {
+        if (keepOther && keepOtherVersion(&error))
+            keepOther = false;
+        const auto produce = [&nb](const SafeFile::Sink &sink) {
+            return DataFile::write(nb, sink);
+        };
+        if (!keepOther && writeWhole(nb, produce, keep, &error)) {
             saved = true;
             break;
         }
-        if (!port.askRetry(QStringLiteral("The program cannot save changes becouse ") + error))
+        if (!askRetry(port, QStringLiteral("The program cannot save changes becouse "), error))
             break;
     }
     port.setStatusText(QStringLiteral("Ready"));
@@ -108,7 +185,9 @@ bool SaveData(const Notebook &nb, WindowPort &port)
 void ResetNotebook(Notebook &nb, WindowPort &port)
 {
     QString error;
-    if (!writeWhole(DataFile::resetContents(nb), &error))
-        port.showMessage(error);
+    // A version another program wrote meanwhile is kept beside the file, not wiped.
+    const bool kept = !changedByAnotherProgram(nb) || keepOtherVersion(&error);
+    if (!kept || !writeWhole(nb, DataFile::resetContents(nb), KeepPrevious::Yes, &error))
+        port.showMessage(visibleOneLine(error));
     LoadData(nb, port);
 }

@@ -36,4 +36,8 @@ public:
     // Stores an edit the window holds back (the shown task's text) into the notebook; called
     // before anything reads or reorders the notebook's texts.
     virtual void flushEdits() { }
+    // Asked before a save would replace `fileName` after another program changed it: true to
+    // load the changed file, false to keep the notebook (the other version then goes to
+    // `keptAs` beside it first). A warning box in plain text; keeping is the default.
+    virtual bool askLoadChangedFile(const QString &fileName, const QString &keptAs) = 0;
 };

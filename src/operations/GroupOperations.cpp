@@ -88,7 +88,8 @@ void DeleteGroup(Notebook &nb, WindowPort &port, qint16 group)
     nb.GroupCount -= 1;
     nb.layoutChanged();
 
-    if (SaveData(nb, port)) {
+    // The file still holds the group: it stays as the previous version.
+    if (SaveData(nb, port, KeepPrevious::Yes)) {
         port.setPointer(BusyPointer::Hourglass);
         LoadData(nb, port);
     }

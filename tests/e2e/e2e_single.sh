@@ -58,8 +58,9 @@ wait_second 10
 e2e_wait_for 10 "the first window to come back to the front" e2e_find_window
 [ "$(main_windows)" -eq 1 ] || e2e_fail "$(main_windows) main windows are open, not one"
 cmp -s "$E2E_DIR/original.dat" "$E2E_WORK/Jottero.dat" || e2e_fail "the second start wrote the data file"
-# Nothing of the lock lies next to the notebook.
-[ "$(ls -A "$E2E_WORK")" = "Jottero.dat" ] || e2e_fail "stray files next to Jottero.dat: $(ls -A "$E2E_WORK")"
+# Nothing of the lock lies next to the notebook (its previous version is kept beside it).
+[ "$(ls -A "$E2E_WORK" | grep -vx 'Jottero.dat~' | tr '\n' ' ')" = "Jottero.dat " ] \
+    || e2e_fail "stray files next to Jottero.dat: $(ls -A "$E2E_WORK")"
 
 e2e_close
 e2e_expect_dat '1,"MS Sans Serif",10,#FALSE#,#FALSE#,0,0' \

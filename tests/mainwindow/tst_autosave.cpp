@@ -3,6 +3,7 @@
 #include "MainWindowDriver.h"
 #include "mainwindow/AutoSave.h"
 #include "mainwindow/InPlaceEntry.h"
+#include "notebook/DiskFaults.h"
 #include "operations/GroupOperations.h"
 #include "operations/TaskOperations.h"
 
@@ -10,6 +11,8 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+
+#include <memory>
 
 using namespace Driver;
 
@@ -222,10 +225,9 @@ private slots:
         QVERIFY(window);
         AutoSave *autoSave = window->autoSave();
         autoSave->setIntervals(1, 3600000);
-        // A folder where the file should be: every save fails.
-        const QString name = QString::fromLatin1(DataFileName);
-        QVERIFY(QFile::remove(name));
-        QVERIFY(QDir().mkdir(name));
+        // A file-size limit below the notebook's size: every save fails, and the file itself
+        // stays as it was (so it does not count as changed by another program).
+        auto limit = std::make_unique<FileSizeLimit>(16);
         BoxAnswerer answerer;
 
         typeInto(window, QStringLiteral("a"));
@@ -243,7 +245,7 @@ private slots:
         QCOMPARE(answerer.seen, 1);
 
         // Once the fault is gone, the next change saves everything.
-        QVERIFY(QDir().rmdir(name));
+        limit.reset();
         typeInto(window, QStringLiteral("c"));
         QTRY_VERIFY(!autoSave->hasUnsaved());
         QVERIFY(!autoSave->failing());

@@ -2,16 +2,17 @@
 // user would.
 #include "notebook/DataFile.h"
 #include "notebook/DataStore.h"
+#include "notebook/DiskFaults.h"
 #include "operations/FakeWindowPort.h"
 #include "operations/GroupOperations.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,24 +31,10 @@ void writeFile(const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-// Makes every write beyond `bytes` fail with "File too large", as a full disk would, even
-// for root.
-class FileSizeLimit
+QStringList filesHere()
 {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old {};
-};
+    return QDir().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
 
 } // namespace
 
@@ -93,9 +80,9 @@ private slots:
             port().statusTexts,
             QStringList({ QStringLiteral("Saving data. Please wait"), QStringLiteral("Ready") }));
         QCOMPARE(port().pointer, BusyPointer::Default);
-        // Nothing is left behind next to the file.
-        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),
-                 QStringList({ QStringLiteral("Jottero.dat") }));
+        // Nothing is left behind next to the file but the version the run started from.
+        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({ QStringLiteral("Jottero.dat"), QStringLiteral("Jottero.dat~") }));
     }
 
     void loadFailureIsAsked_data()
@@ -156,9 +143,9 @@ private slots:
     {
         QVERIFY(QDir().mkdir(QString::fromLatin1(DataFileName)));
         QVERIFY(!LoadData(book(), port()));
-        QCOMPARE(port().questions.size(), 1);
-        QVERIFY(
-            port().questions.first().startsWith(QStringLiteral("The program cannot run becouse ")));
+        QCOMPARE(port().questions,
+                 QStringList({ QStringLiteral("The program cannot run becouse Jottero.dat is a "
+                                              "folder, not a regular file") }));
     }
 
     void failedSaveKeepsTheOldFile()
@@ -177,7 +164,8 @@ private slots:
         const QString question = port().questions.first();
         QVERIFY2(question.startsWith(QStringLiteral("The program cannot save changes becouse ")),
                  qPrintable(question));
-        QVERIFY(question.size() > 40);
+        QCOMPARE(question,
+                 QStringLiteral("The program cannot save changes becouse File too large"));
         QCOMPARE(port().statusTexts.last(), QStringLiteral("Ready"));
         QCOMPARE(port().pointer, BusyPointer::Default);
         QCOMPARE(readFile(), before);
@@ -236,6 +224,204 @@ private slots:
         QVERIFY(book().groupSlots() >= book().GroupCount + 2);
         QCOMPARE(port().questions.size(), 1);
         QCOMPARE(readFile(), QByteArray("damaged"));
+    }
+
+    void folderRefusingNewFilesFailsTheSave()
+    {
+        QVERIFY(LoadData(book(), port()));
+        const QByteArray before = readFile();
+        book().TaskText(1, 1) = QString(20000, QLatin1Char('x'));
+        {
+            const RefusingFolder refusing(QDir::currentPath());
+            if (!refusing.active())
+                QSKIP("This file system cannot make a folder refuse new files to this user");
+            QVERIFY(!SaveData(book(), port()));
+        }
+        QCOMPARE(port().questions.size(), 1);
+        QVERIFY2(port().questions.first().startsWith(
+                     QStringLiteral("The program cannot save changes becouse the folder of "
+                                    "Jottero.dat does not allow new files (")),
+                 qPrintable(port().questions.first()));
+        QCOMPARE(readFile(), before);
+        QCOMPARE(filesHere(), QStringList({ QStringLiteral("Jottero.dat") }));
+    }
+
+    void fullDiskGivesTheSystemReason()
+    {
+        const SmallDisk disk(QDir::current().filePath(QStringLiteral("small")), 64);
+        if (!disk.mounted())
+            QSKIP("Mounting a small file system needs root; failedSaveKeepsTheOldFile covers the "
+                  "size limit instead");
+        const QString home = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QStringLiteral("small")));
+        QVERIFY(LoadData(book(), port()));
+        const QByteArray before = readFile();
+        book().TaskText(1, 1) = QString(200 * 1024, QLatin1Char('x'));
+        QVERIFY(!SaveData(book(), port()));
+        QCOMPARE(port().questions,
+                 QStringList({ QStringLiteral(
+                     "The program cannot save changes becouse No space left on device") }));
+        QCOMPARE(readFile(), before);
+        QCOMPARE(filesHere(), QStringList({ QStringLiteral("Jottero.dat") }));
+        QVERIFY(QDir::setCurrent(home));
+    }
+
+    void oddFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("named pipe") << "fifo"
+                                    << "Jottero.dat is a named pipe, not a regular file";
+        QTest::newRow("symlink to a device")
+            << "device"
+            << "Jottero.dat is a character device, not a regular file";
+    }
+
+    void oddFileIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        if (kind == QLatin1String("fifo"))
+            QVERIFY(::mkfifo(DataFileName, 0600) == 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), QString::fromLatin1(DataFileName)));
+        QVERIFY(!LoadData(book(), port()));
+        // Nor is it replaced by a save.
+        QVERIFY(!SaveData(book(), port()));
+        QCOMPARE(
+            port().questions,
+            QStringList({ QStringLiteral("The program cannot run becouse ") + reason,
+                          QStringLiteral("The program cannot save changes becouse ") + reason }));
+        struct stat st;
+        QVERIFY(::stat(DataFileName, &st) == 0);
+        QVERIFY(kind == QLatin1String("fifo") ? S_ISFIFO(st.st_mode) : S_ISCHR(st.st_mode));
+        QVERIFY(::stat("/dev/null", &st) == 0 && S_ISCHR(st.st_mode));
+    }
+
+    void symlinkToARegularFileIsFollowed()
+    {
+        QVERIFY(QDir().mkdir(QStringLiteral("elsewhere")));
+        QVERIFY(
+            QFile::link(QStringLiteral("elsewhere/notes.dat"), QString::fromLatin1(DataFileName)));
+        QVERIFY(LoadData(book(), port()));
+        QCOMPARE(readFile(), DefaultFile);
+        book().GroupName(1) = QStringLiteral("Followed");
+        QVERIFY(SaveData(book(), port()));
+        QVERIFY(QFileInfo(QString::fromLatin1(DataFileName)).isSymLink());
+        QFile target(QStringLiteral("elsewhere/notes.dat"));
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), DataFile::write(book()));
+    }
+
+    void fileChangedByAnotherProgram_data()
+    {
+        QTest::addColumn<bool>("load");
+        QTest::newRow("load the changed file") << true;
+        QTest::newRow("keep Jottero's notebook") << false;
+    }
+
+    void fileChangedByAnotherProgram()
+    {
+        QFETCH(bool, load);
+        QVERIFY(LoadData(book(), port()));
+        book().TaskText(1, 1) = QStringLiteral("typed in Jottero");
+        const QByteArray other
+            = "1,\"Arial\",12,#FALSE#,#FALSE#,0,0\r\n1,\"Theirs\",1\r\n\"T\",#1962-01-01#,\"\"\r\n";
+        writeFile(other);
+
+        port().changedFileAnswers.push_back({ load, {} });
+        QVERIFY(SaveData(book(), port()));
+        QCOMPARE(port().changedFileQuestions,
+                 QStringList({ QStringLiteral("Jottero.dat Jottero.dat.other") }));
+        QCOMPARE(port().statusTexts.last(), QStringLiteral("Ready"));
+        QCOMPARE(port().pointer, BusyPointer::Default);
+        if (load) {
+            QCOMPARE(book().GroupName(1), QStringLiteral("Theirs"));
+            QCOMPARE(readFile(), other);
+            QCOMPARE(filesHere(), QStringList({ QStringLiteral("Jottero.dat") }));
+            QVERIFY(port().calls.contains(QStringLiteral("FillGroupTabs")));
+        } else {
+            QCOMPARE(book().TaskText(1, 1), QStringLiteral("typed in Jottero"));
+            QCOMPARE(readFile(), DataFile::write(book()));
+            QFile kept(QStringLiteral("Jottero.dat.other"));
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), other);
+        }
+        // Once settled, the next save asks nothing.
+        QVERIFY(SaveData(book(), port()));
+        QCOMPARE(port().changedFileQuestions.size(), 1);
+        QCOMPARE(readFile(), DataFile::write(book()));
+    }
+
+    void anEarlierKeptVersionIsNotOverwritten()
+    {
+        QVERIFY(LoadData(book(), port()));
+        QFile earlier(QStringLiteral("Jottero.dat.other"));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+        writeFile("theirs");
+        QVERIFY(SaveData(book(), port()));
+        QCOMPARE(port().changedFileQuestions,
+                 QStringList({ QStringLiteral("Jottero.dat Jottero.dat.other.2") }));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+        QFile second(QStringLiteral("Jottero.dat.other.2"));
+        QVERIFY(second.open(QIODevice::ReadOnly));
+        QCOMPARE(second.readAll(), QByteArray("theirs"));
+    }
+
+    void changedFileIsKeptBeforeAReset()
+    {
+        QVERIFY(LoadData(book(), port()));
+        writeFile("theirs");
+        ResetNotebook(book(), port());
+        QFile kept(QStringLiteral("Jottero.dat.other"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("theirs"));
+        QCOMPARE(book().GroupCount, qint16(1));
+        QVERIFY(port().messages.isEmpty());
+    }
+
+    void leftoversOfInterruptedSavesAreRemoved()
+    {
+        QVERIFY(LoadData(book(), port()));
+        for (const char *name : { "Jottero.dat.Qx3Lp0", "Jottero.dat.aaaaaa", "Jottero.dat.other",
+                                  "Jottero.dat.bak" }) {
+            QFile f(QString::fromLatin1(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(DefaultFile);
+        }
+        QVERIFY(SaveData(book(), port()));
+        QCOMPARE(filesHere(),
+                 QStringList({ QStringLiteral("Jottero.dat"), QStringLiteral("Jottero.dat.bak"),
+                               QStringLiteral("Jottero.dat.other"),
+                               QStringLiteral("Jottero.dat~") }));
+    }
+
+    void questionsShowFileTextOnOneLine_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("markup") << QByteArray("<img src=\"missing.png\">,\"F\",10\r\n")
+                                << QStringLiteral("\"<img src=\"missing.png\">\"");
+        static const char controls[] = "\"a\r\nb\0c\x01<b>\",\"F\",10\r\n";
+        QTest::newRow("control characters")
+            << QByteArray(controls, sizeof controls - 1) << QStringLiteral("a\\r\\nb\\0c\\x01<b>");
+    }
+
+    void questionsShowFileTextOnOneLine()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        writeFile(bytes);
+        QVERIFY(!LoadData(book(), port()));
+        QCOMPARE(port().questions.size(), 1);
+        const QString text = port().questions.first();
+        QVERIFY2(text.contains(shown), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))
+                     && !text.contains(QChar(0)),
+                 qPrintable(text));
     }
 
     void resetKeepsFontAndPolicies()

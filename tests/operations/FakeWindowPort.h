@@ -37,6 +37,10 @@ public:
         std::function<void()> before;
     };
     std::deque<Answer> answers;
+    // Answers to the questions about a file another program changed, true to load it; each may
+    // first run an action. Keeping the notebook once the queue is empty.
+    std::deque<Answer> changedFileAnswers;
+    QStringList changedFileQuestions;
     // Runs on every status text, to change the world at a chosen step of an operation.
     std::function<void(const QString &)> onStatus;
 
@@ -79,6 +83,19 @@ public:
             return false;
         const Answer answer = answers.front();
         answers.pop_front();
+        if (answer.before)
+            answer.before();
+        return answer.retry;
+    }
+
+    bool askLoadChangedFile(const QString &fileName, const QString &keptAs) override
+    {
+        calls << QStringLiteral("askLoadChangedFile");
+        changedFileQuestions << fileName + QLatin1Char(' ') + keptAs;
+        if (changedFileAnswers.empty())
+            return false;
+        const Answer answer = changedFileAnswers.front();
+        changedFileAnswers.pop_front();
         if (answer.before)
             answer.before();
         return answer.retry;

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The benchmark suite: builds a Release tree in build-bench, generates notebooks of 1, 3, 10 and
+# 30 MB and prints one table of each figure against its floor measured in the same run.
+# Run by hand; it never fails a test. Usage: ./bench.sh [RUNS]   (default 15)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")" && pwd)
+build="$root/build-bench"
+runs=${1:-15}
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-/work} CCACHE_DIR=${CCACHE_DIR:-/work/.ccache}
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
+cmake --build "$build" -j2 >/dev/null
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/jottero-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+for mb in 1 3 10 30; do
+    "$build/bench/bench_makenotebook" "$mb" "$work/notebook-$mb.dat"
+done
+samples="$work/samples"
+: >"$samples"
+export QT_QPA_PLATFORM=offscreen LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8
+
+echo "measuring load and save ($runs runs)..." >&2
+"$build/bench/bench_datafile" timing "$work/notebook-10.dat" "$work/notebook-30.dat" "$runs" >>"$samples" 2>>"$work/log"
+echo "measuring peak memory..." >&2
+for _ in 1 2 3; do
+    empty=$("$build/bench/bench_datafile" peak 2>>"$work/log" | awk '/^peak/ { print $2 }')
+    full=$("$build/bench/bench_datafile" peak 2>>"$work/log" "$work/notebook-30.dat" | awk '/^peak/ { print $2 }')
+    size=$(stat -c %s "$work/notebook-30.dat")
+    awk -v e="$empty" -v f="$full" -v s="$size" \
+        'BEGIN { printf "sample memory %.4f %.4f\n", (f - e) * 1024 / s, (f - e) * 1024 / s }' >>"$samples"
+done
+echo "measuring typing..." >&2
+for mb in 1 2 5; do
+    "$build/bench/bench_gui" typing "$mb" "$runs" >>"$samples" 2>>"$work/log"
+done
+echo "measuring the group strip..." >&2
+"$build/bench/bench_gui" strip "$runs" >>"$samples" 2>>"$work/log"
+echo "measuring start-up..." >&2
+if ! bash "$root/bench/startup.sh" "$build" "$runs" samples >>"$samples" 2>"$work/startup.err"; then
+    echo "start-up not measured: $(tail -1 "$work/startup.err")" >&2
+fi
+if [ -x "$build/bench/bench_print" ]; then
+    echo "measuring printing..." >&2
+    "$build/bench/bench_print" "$runs" >>"$samples" || echo "bench_print failed" >&2
+fi
+
+# Rows: key, floor key, label, goal (ratio of medians; "growth" and "memory" rows are special).
+awk -v printbuilt="$([ -x "$build/bench/bench_print" ] && echo 1 || echo 0)" '
+function median(list,    n, a, i, j, t) {
+    n = split(list, a, " ")
+    for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] + 0 > t + 0; j--) a[j + 1] = a[j]; a[j + 1] = t }
+    if (n == 0) return ""
+    return (n % 2) ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+}
+function lo(list,    n, a, i, m) { n = split(list, a, " "); m = a[1]; for (i = 2; i <= n; i++) if (a[i] + 0 < m + 0) m = a[i]; return m }
+function hi(list,    n, a, i, m) { n = split(list, a, " "); m = a[1]; for (i = 2; i <= n; i++) if (a[i] + 0 > m + 0) m = a[i]; return m }
+function fig(list) { return (list == "") ? "-" : sprintf("%.2f (%.2f-%.2f)", median(list), lo(list), hi(list)) }
+function ratio(a, b) { return (a == "" || b == "" || median(b) == 0) ? "-" : sprintf("%.2f", median(a) / median(b)) }
+function row(label, key, floor, goal,    rw, rc) {
+    if (!(key in wall)) { printf "| %s | not measured | | | | | | %s |\n", label, goal; return }
+    printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n", label, fig(wall[key]), fig(wall[floor]), ratio(wall[key], wall[floor]), fig(cpu[key]), fig(cpu[floor]), ratio(cpu[key], cpu[floor]), goal
+}
+function growth(label, small, large, goal,    w, c) {
+    # Per doubling of the data, from the medians at 10 and 30 MB (log2 3 doublings).
+    w = (median(wall[large]) / median(wall[small])) ^ (1 / (log(3) / log(2)))
+    c = (median(cpu[large]) / median(cpu[small])) ^ (1 / (log(3) / log(2)))
+    printf "| %s | 10 MB %.2f, 30 MB %.2f ms | | %.2f | 10 MB %.2f, 30 MB %.2f ms | | %.2f | %s |\n", label, median(wall[small]), median(wall[large]), w, median(cpu[small]), median(cpu[large]), c, goal
+}
+$1 == "sample" { cpu[$2] = cpu[$2] " " $3; wall[$2] = wall[$2] " " $4 }
+END {
+    print "All times in ms: median (range). Ratio = median / median of the floor measured in the same run."
+    print ""
+    print "| Row | Wall | Floor wall | Ratio | CPU | Floor CPU | Ratio | Goal |"
+    print "|---|---|---|---|---|---|---|---|"
+    row("Load 30 MB vs reading the bytes", "load30", "read30", "<= 3x")
+    row("Save 30 MB vs write+fsync+rename", "save30", "floorsave30", "<= 1.3x")
+    growth("Load growth per doubling (10->30 MB)", "load10", "load30", "<= 2.1x")
+    growth("Save growth per doubling (10->30 MB)", "save10", "save30", "<= 2.1x")
+    if ("memory" in wall)
+        printf "| Peak memory, 30 MB open (bytes per file byte above the empty program) | %s | | | | | | <= 2.5 |\n", fig(wall["memory"])
+    row("Typing one key, 1 MB text vs bare QPlainTextEdit", "typing1", "floortyping1", "<= 2x, flat")
+    row("Typing one key, 2 MB text vs bare QPlainTextEdit", "typing2", "floortyping2", "<= 2x, flat")
+    row("Typing one key, 5 MB text vs bare QPlainTextEdit", "typing5", "floortyping5", "<= 2x, flat")
+    row("Start-up to first mapped window vs bare window", "startup", "floorstartup", "<= 1.10x")
+    row("Refill group strip, 50 groups vs bare QTabBar", "strip", "floorstrip", "<= 1.3x")
+    if (printbuilt == 1) row("Printing a task vs bare QPainter output", "print", "floorprint", "see bench/README.md")
+    else print "| Printing | not built (bench/bench_print absent) | | | | | | |"
+}' "$samples"

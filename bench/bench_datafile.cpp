@@ -1,0 +1,178 @@
+// Load, save and memory of large notebooks, each against its floor measured in the same run.
+//
+//   bench_datafile timing SMALL.dat LARGE.dat RUNS   interleaved load/save samples of both files
+//   bench_datafile peak [FILE.dat]                   peak memory of the shown window (kB)
+//   bench_datafile quotes RUNS                       a task text of 12.8 million double quotes:
+//                                                    writing its bytes and saving it
+//
+// Prints one "sample KEY CPU_MS WALL_MS" line per run, or "peak KB"; bench.sh makes the table.
+#include "mainwindow/MainWindow.h"
+#include "notebook/DataFile.h"
+#include "notebook/DataStore.h"
+#include "notebook/Notebook.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+double cpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Runs `work` once and prints its CPU and wall time under `key`.
+template<typename Work> void sample(const char *key, Work work)
+{
+    QElapsedTimer wall;
+    const double cpu0 = cpuMs();
+    wall.start();
+    work();
+    const double wallMs = double(wall.nsecsElapsed()) / 1e6;
+    std::printf("sample %s %.3f %.3f\n", key, cpuMs() - cpu0, wallMs);
+    std::fflush(stdout);
+}
+
+// The floor of a load: the file's bytes read into memory, nothing else.
+void readBytes()
+{
+    QFile file(QString::fromLatin1(DataFileName));
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
+        std::abort();
+}
+
+// The floor of a save: the same bytes written to a new file, synced, renamed over the old one.
+void writeSyncRename(const QByteArray &bytes)
+{
+    const int fd = ::open("floor.tmp", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        std::abort();
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n <= 0)
+            std::abort();
+        done += n;
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename("floor.tmp", "floor.dat") != 0)
+        std::abort();
+}
+
+int timing(const QString &small, const QString &large, int runs)
+{
+    QTemporaryDir dir;
+    const QString sizes[2] = { small, large };
+    const char *const names[2] = { "10", "30" };
+    for (int s = 0; s < 2; ++s) {
+        QDir(dir.path()).mkdir(QString::fromLatin1(names[s]));
+        if (!QFile::copy(sizes[s],
+                         dir.filePath(QString::fromLatin1(names[s])) + QStringLiteral("/")
+                             + QString::fromLatin1(DataFileName)))
+            return 1;
+    }
+    for (int run = 0; run < runs; ++run) {
+        for (int s = 0; s < 2; ++s) {
+            QDir::setCurrent(dir.filePath(QString::fromLatin1(names[s])));
+            const QByteArray key = names[s];
+            Notebook nb;
+            MainWindow window(nb);
+            sample(("read" + key).constData(), readBytes);
+            sample(("load" + key).constData(), [&nb, &window] {
+                if (!LoadData(nb, window))
+                    std::abort();
+            });
+            const QByteArray bytes = DataFile::write(nb);
+            sample(("floorsave" + key).constData(), [&bytes] { writeSyncRename(bytes); });
+            sample(("save" + key).constData(), [&nb, &window] {
+                if (!SaveData(nb, window))
+                    std::abort();
+            });
+        }
+    }
+    return 0;
+}
+
+// The worst text for the writer: every character doubles.
+int quotes(int runs)
+{
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    Notebook nb;
+    MainWindow window(nb);
+    if (!LoadData(nb, window))
+        return 1;
+    nb.TaskText(1, 1) = QString(12800000, QLatin1Char('"'));
+    for (int run = 0; run < runs; ++run) {
+        sample("quoteswrite", [&nb] {
+            if (DataFile::write(nb).size() < 25600000)
+                std::abort();
+        });
+        sample("quotessave", [&nb, &window] {
+            if (!SaveData(nb, window))
+                std::abort();
+        });
+    }
+    return 0;
+}
+
+long peakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+int peak(const QString &file)
+{
+    QTemporaryDir dir;
+    if (!file.isEmpty() && !QFile::copy(file, dir.filePath(QString::fromLatin1(DataFileName))))
+        return 1;
+    QDir::setCurrent(dir.path());
+    Notebook nb;
+    MainWindow window(nb);
+    if (!LoadData(nb, window))
+        return 1;
+    window.Load();
+    window.show();
+    QApplication::processEvents();
+    std::printf("peak %ld\n", peakKb());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    const QStringList args = QApplication::arguments();
+    if (args.value(1) == QLatin1String("timing") && args.size() == 5)
+        return timing(args.at(2), args.at(3), args.at(4).toInt());
+    if (args.value(1) == QLatin1String("quotes") && args.size() == 3)
+        return quotes(args.at(2).toInt());
+    if (args.value(1) == QLatin1String("peak"))
+        return peak(args.value(2));
+    std::fprintf(stderr, "usage: bench_datafile timing SMALL LARGE RUNS | peak [FILE]\n");
+    return 2;
+}

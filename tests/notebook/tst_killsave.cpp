@@ -1,0 +1,162 @@
+// A child process saving a large notebook over and over is killed at random instants; each time
+// the data file must load and be the whole old or the whole new notebook, and temporary files
+// must not pile up.
+#include "notebook/DataFile.h"
+#include "notebook/DataStore.h"
+#include "notebook/Notebook.h"
+#include "notebook/SafeFile.h"
+#include "operations/FakeWindowPort.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+// Two large notebooks of the same shape that differ in every text.
+Notebook largeNotebook(char fill)
+{
+    Notebook nb;
+    nb.sizeFor(MaxGroups);
+    nb.GroupCount = MaxGroups;
+    nb.TextFontName = QStringLiteral("MS Sans Serif");
+    nb.TextFontSize = 10;
+    for (int g = 1; g <= MaxGroups; ++g) {
+        nb.GroupName(g) = QStringLiteral("Group %1 %2").arg(g).arg(QLatin1Char(fill));
+        nb.TaskCount(g) = MaxTasks;
+        nb.CurrentTask(g) = 1;
+        for (int t = 1; t <= MaxTasks; ++t) {
+            nb.TaskName(g, t) = QStringLiteral("Task %1").arg(t);
+            nb.AlertDate(g, t) = NoAlertDate;
+            nb.TaskText(g, t) = QString(12000, QLatin1Char(fill)) + QStringLiteral("\r\nend");
+        }
+    }
+    return nb;
+}
+
+// The child: saves the two notebooks in turn until it is killed.
+int saveForever(const QString &folder)
+{
+    if (!QDir::setCurrent(folder))
+        return 2;
+    const Notebook first = largeNotebook('a');
+    const Notebook second = largeNotebook('b');
+    Notebook nb;
+    FakePort port(nb);
+    std::fputs("saving\n", stdout);
+    std::fflush(stdout);
+    for (bool odd = false;; odd = !odd) {
+        nb = odd ? second : first;
+        SaveData(nb, port);
+    }
+}
+
+int leftoversIn(const QDir &dir)
+{
+    int count = 0;
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
+        count += SafeFile::isLeftoverName(name, QString::fromLatin1(DataFileName)) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class TestKillSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void killedSavesLoseNothing()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray first = DataFile::write(largeNotebook('a'));
+        const QByteArray second = DataFile::write(largeNotebook('b'));
+        const QString path = dir.filePath(QString::fromLatin1(DataFileName));
+
+        int trials = 0;
+        int losses = 0;
+        int saved = 0;
+        int previousLeftovers = 0;
+        int mostLeftovers = 0;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        // Bounded by time so that the run stays about a minute on slow machines as well.
+        while (elapsed.elapsed() < 45000 && trials < 400) {
+            QProcess child;
+            child.setProgram(QCoreApplication::applicationFilePath());
+            child.setArguments({ QStringLiteral("--save-forever"), dir.path() });
+            const SafeFile::Stamp before = SafeFile::stampOf(path);
+            child.start();
+            QVERIFY(child.waitForStarted());
+            QVERIFY(child.waitForReadyRead(30000));
+            // The instant of the kill is what is randomised here; nothing waits on a condition.
+            const int micros = QRandomGenerator::global()->bounded(trials < 5 ? 20000 : 250000);
+            std::this_thread::sleep_for(std::chrono::microseconds(micros));
+            child.kill();
+            QVERIFY(child.waitForFinished(30000));
+            ++trials;
+
+            QFile file(path);
+            if (!file.exists())
+                continue; // killed before its first save ended
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            Notebook loaded;
+            if (bytes != first && bytes != second) {
+                ++losses;
+                qWarning("trial %d: the file is neither notebook (%lld bytes)", trials,
+                         qlonglong(bytes.size()));
+            } else if (!DataFile::read(bytes, loaded, nullptr)) {
+                ++losses;
+            }
+            if (SafeFile::stampOf(path) != before)
+                ++saved;
+            // A killed child leaves at most the one write it was in; saves that complete clear
+            // the older ones (the final save below checks that).
+            const int leftovers = leftoversIn(QDir(dir.path()));
+            QVERIFY2(leftovers <= previousLeftovers + 1,
+                     qPrintable(QStringLiteral("%1 temporary files after %2")
+                                    .arg(leftovers)
+                                    .arg(previousLeftovers)));
+            previousLeftovers = leftovers;
+            mostLeftovers = qMax(mostLeftovers, leftovers);
+        }
+        qInfo("kill trials: %d, trials with a completed save: %d, losses: %d, most temporary files "
+              "at once: %d",
+              trials, saved, losses, mostLeftovers);
+        QVERIFY(trials >= 20);
+        QCOMPARE(losses, 0);
+        // The next save removes whatever the killed writes left.
+        QVERIFY(QDir::setCurrent(dir.path()));
+        Notebook nb = largeNotebook('a');
+        FakePort port(nb);
+        QVERIFY(SaveData(nb, port));
+        QCOMPARE(leftoversIn(QDir(dir.path())), 0);
+        QDir::setCurrent(QDir::tempPath());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], "--save-forever") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return saveForever(QString::fromLocal8Bit(argv[2]));
+    }
+    QApplication app(argc, argv);
+    TestKillSave test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_killsave.moc"
