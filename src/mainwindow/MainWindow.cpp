@@ -42,12 +42,6 @@ QString toStored(const QString &shown)
     return stored;
 }
 
-// A name inside a menu caption shows its ampersands instead of making them accelerators.
-QString asMenuText(QString name)
-{
-    return name.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 QAction *addEntry(QMenu *menu, const char *name, const QString &caption)
 {
     QAction *action = menu->addAction(caption);
@@ -224,6 +218,7 @@ void MainWindow::createControls()
     // Application-wide: the synthesised clicks act where the pointer last was, and focus
     // coming into the text box ends an entry.
     qApp->installEventFilter(this);
+    setUpKeyboardAccess();
 }
 
 void MainWindow::Load()
@@ -524,14 +519,7 @@ void MainWindow::onStripMouseDown(TabStrip *strip, int button, double x)
                                 | MouseInput::MOUSEEVENTF_LEFTUP,
                             0, 0, 0, 0);
     QCoreApplication::processEvents();
-    if (strip == UpTab) {
-        mnuDeleteMember->setText(QStringLiteral("Selected Group (")
-                                 + asMenuText(UpTab->selectedCaption()) + QStringLiteral(")"));
-        mnuUpTab->exec(MouseInput::pointerPosition());
-    } else {
-        mnuDelTask->setTitle(QStringLiteral("Delete ") + asMenuText(TaskTab->selectedCaption()));
-        mnuTaskTab->exec(MouseInput::pointerPosition());
-    }
+    showStripMenu(strip, MouseInput::pointerPosition());
 }
 
 void MainWindow::onStripMouseMove(TabStrip *strip, int button, double x)

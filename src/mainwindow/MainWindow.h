@@ -85,6 +85,11 @@ private:
     void layoutControls();
     void fitFrameToPlacement();
 
+    // Keys, focus order, names for screen readers and the finish of the controls.
+    void setUpKeyboardAccess();
+    // Shows the strip's pop-up menu at `at` (global), its entries named after the selected tab.
+    void showStripMenu(TabStrip *strip, const QPoint &at);
+
     void showSelectedTask();
     void onTextChanged();
     void onKeyPress(char32_t character);
