@@ -219,6 +219,7 @@ void MainWindow::createControls()
     // coming into the text box ends an entry.
     qApp->installEventFilter(this);
     setUpKeyboardAccess();
+    setUpLook();
 }
 
 void MainWindow::Load()
@@ -300,6 +301,7 @@ void MainWindow::layoutControls()
     TaskTab->setFixedTabWidth(qMax(0, Twips::toPixelsX(m_sizes.taskTabTabWidth)));
     Text->resize(qMax(0, Twips::toPixelsX(m_sizes.textWidth)),
                  qMax(0, Twips::toPixelsY(m_sizes.textHeight)));
+    fitControlHeights();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyleOptionTab>
 #include <QToolButton>
 
 namespace {
@@ -108,7 +109,21 @@ void TabStrip::setCaption(int position, const QString &caption)
 void TabStrip::setCapturingTyping(bool capturing)
 {
     m_capturingTyping = capturing;
-    setElideMode(capturing ? Qt::ElideLeft : Qt::ElideRight);
+}
+
+void TabStrip::setTypedCaption(int position, const QString &text)
+{
+    if (position < 1 || position > count())
+        return;
+    QString shown = text;
+    if (m_fixedTabWidth > 0) {
+        QStyleOptionTab option;
+        initStyleOption(&option, position - 1);
+        option.text = text;
+        const int room = style()->subElementRect(QStyle::SE_TabBarTabText, &option, this).width();
+        shown = fontMetrics().elidedText(text, Qt::ElideLeft, room);
+    }
+    setCaption(position, shown);
 }
 
 void TabStrip::setImage(int position, int code)
@@ -181,6 +196,22 @@ QSize TabStrip::minimumTabSizeHint(int index) const
     if (m_rebuilding)
         return QSize(1, 1);
     return m_fixedTabWidth > 0 ? tabSizeHint(index) : QTabBar::minimumTabSizeHint(index);
+}
+
+void TabStrip::tabLayoutChange()
+{
+    QTabBar::tabLayoutChange();
+    // The scroll arrows span the strip's whole height, whose lower part may lie under another
+    // control; they are cut to the height of the tabs, which stay in sight.
+    if (count() == 0)
+        return;
+    const int tabHeight = tabRect(currentIndex() >= 0 ? currentIndex() : 0).height();
+    if (tabHeight <= 0)
+        return;
+    for (QToolButton *arrow : findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+        if (arrow->height() > tabHeight)
+            arrow->setGeometry(arrow->x(), 0, arrow->width(), tabHeight);
+    }
 }
 
 void TabStrip::onCurrentChanged(int index)

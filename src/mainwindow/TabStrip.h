@@ -31,9 +31,11 @@ public:
     void setFixedTabWidth(int pixels);
     int fixedTabWidth() const { return m_fixedTabWidth; }
 
-    // While set, typed characters belong to this strip rather than to any shortcut, and a name
-    // too long for its tab shows its end, where the typing happens.
+    // While set, typed characters belong to this strip rather than to any shortcut.
     void setCapturingTyping(bool capturing);
+    // Shows a name being typed on the tab: too long for a fixed-width tab, it shows its end,
+    // where the typing happens. The other tabs keep showing their names as before.
+    void setTypedCaption(int position, const QString &text);
 
     // Ends a rebuild begun by Clear(): lays the tabs out once. select() does this itself.
     void finishRebuild();
@@ -65,6 +67,7 @@ signals:
 protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override;
+    void tabLayoutChange() override;
     bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
