@@ -46,8 +46,15 @@ TabStrip::TabStrip(QWidget *parent)
     connect(this, &QTabBar::currentChanged, this, &TabStrip::onCurrentChanged);
     installTabStripAccessibility();
     // The scroll arrows are reached with the mouse; the keyboard scrolls by moving the selection.
-    for (QToolButton *arrow : findChildren<QToolButton *>())
+    // A click on one scrolls by about a page rather than by one tab.
+    for (QToolButton *arrow : findChildren<QToolButton *>()) {
         arrow->setFocusPolicy(Qt::NoFocus);
+        connect(arrow, &QToolButton::pressed, this, [this] {
+            if (!m_paging && count() > 0)
+                m_firstTabXAtPress = tabRect(0).x();
+        });
+        connect(arrow, &QToolButton::clicked, this, [this, arrow] { scrollByPage(arrow); });
+    }
 }
 
 void TabStrip::Clear()
@@ -188,6 +195,8 @@ QSize TabStrip::tabSizeHint(int index) const
     QSize size = QTabBar::tabSizeHint(index);
     if (m_fixedTabWidth > 0)
         size.setWidth(m_fixedTabWidth);
+    if (m_tabHeightLimit > 0)
+        size.setHeight(qMin(size.height(), m_tabHeightLimit));
     return size;
 }
 
@@ -195,23 +204,52 @@ QSize TabStrip::minimumTabSizeHint(int index) const
 {
     if (m_rebuilding)
         return QSize(1, 1);
-    return m_fixedTabWidth > 0 ? tabSizeHint(index) : QTabBar::minimumTabSizeHint(index);
+    if (m_fixedTabWidth > 0)
+        return tabSizeHint(index);
+    QSize size = QTabBar::minimumTabSizeHint(index);
+    if (m_tabHeightLimit > 0)
+        size.setHeight(qMin(size.height(), m_tabHeightLimit));
+    return size;
 }
 
 void TabStrip::tabLayoutChange()
 {
     QTabBar::tabLayoutChange();
-    // The scroll arrows span the strip's whole height, whose lower part may lie under another
-    // control; they are cut to the height of the tabs, which stay in sight.
-    if (count() == 0)
-        return;
-    const int tabHeight = tabRect(currentIndex() >= 0 ? currentIndex() : 0).height();
-    if (tabHeight <= 0)
+    // QTabBar gives the scroll arrows the strip's whole height.
+    if (m_tabHeightLimit <= 0)
         return;
     for (QToolButton *arrow : findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
-        if (arrow->height() > tabHeight)
-            arrow->setGeometry(arrow->x(), 0, arrow->width(), tabHeight);
+        if (arrow->height() > m_tabHeightLimit)
+            arrow->setGeometry(arrow->x(), 0, arrow->width(), m_tabHeightLimit);
     }
+}
+
+void TabStrip::scrollByPage(QToolButton *arrow)
+{
+    // QTabBar's own handler, run first, brought the next hidden tab in sight. Its step repeats
+    // until three quarters of the visible width went by or nothing moves any more.
+    if (m_paging || count() == 0)
+        return;
+    m_paging = true;
+    const int page = qMax(1, (width() - 2 * arrow->width()) * 3 / 4);
+    for (int guard = 0; guard < count(); ++guard) {
+        const int x = tabRect(0).x();
+        if (qAbs(x - m_firstTabXAtPress) >= page)
+            break;
+        arrow->click();
+        if (tabRect(0).x() == x)
+            break;
+    }
+    m_paging = false;
+}
+
+void TabStrip::setTabHeightLimit(int pixels)
+{
+    if (pixels == m_tabHeightLimit)
+        return;
+    m_tabHeightLimit = pixels;
+    const QSignalBlocker blocker(this);
+    setElideMode(elideMode());
 }
 
 void TabStrip::onCurrentChanged(int index)

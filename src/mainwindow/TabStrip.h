@@ -4,6 +4,8 @@
 
 #include <QTabBar>
 
+class QToolButton;
+
 class TabStrip final : public QTabBar
 {
     Q_OBJECT
@@ -30,6 +32,10 @@ public:
     // Width in pixels of every tab, 0 for the style's own widths.
     void setFixedTabWidth(int pixels);
     int fixedTabWidth() const { return m_fixedTabWidth; }
+
+    // The height that tabs and scroll arrows keep within, in pixels; 0 for the style's own. The
+    // strip's lower part may lie under another control.
+    void setTabHeightLimit(int pixels);
 
     // While set, typed characters belong to this strip rather than to any shortcut.
     void setCapturingTyping(bool capturing);
@@ -81,6 +87,7 @@ private:
     void onCurrentChanged(int index);
     void emitCharacters(const QString &text);
     double twipsAlong(const QMouseEvent *event) const;
+    void scrollByPage(QToolButton *arrow);
     static int buttonCode(Qt::MouseButtons buttons);
 
     // QTabBar makes its first added tab the current one; until a tab is selected after a
@@ -88,5 +95,10 @@ private:
     bool m_selectionMade = false;
     bool m_rebuilding = false;
     int m_fixedTabWidth = 0;
+    int m_tabHeightLimit = 0;
+    // Where the first tab was when a scroll arrow was pressed, and whether the arrow's click is
+    // being repeated to scroll a page.
+    int m_firstTabXAtPress = 0;
+    bool m_paging = false;
     bool m_capturingTyping = false;
 };

@@ -27,6 +27,9 @@ void MainWindow::fitControlHeights()
                   qMax(0, qMin(Twips::toPixelsY(Design::UpTabHeight), textTop - UpTab->y())));
     TaskTab->resize(TaskTab->width(),
                     qMax(0, qMin(Twips::toPixelsY(Design::TaskTabHeight), textTop - TaskTab->y())));
+    // Tabs and arrows stay within what the next control leaves in sight.
+    UpTab->setTabHeightLimit(qMax(1, TaskTab->y() - UpTab->y()));
+    TaskTab->setTabHeightLimit(qMax(1, TaskTab->height()));
     const int room = centralWidget()->height() - textTop;
     if (room > 0 && Text->height() > room)
         Text->resize(Text->width(), room);
