@@ -226,7 +226,8 @@ void MainWindow::Load()
 {
     const Placement placement = readPlacement();
     m_requestedFrame = placementToPixels(placement);
-    move(m_requestedFrame.topLeft());
+    if (windowPositionIsOurs())
+        move(m_requestedFrame.topLeft());
     resize(m_requestedFrame.size());
 
     PurgeOverdueTasks(m_nb, *this);
@@ -323,7 +324,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
 
     if (!isMinimized())
-        writePlacement(placementFromPixels(frameGeometry()));
+        writePlacement(placementFromPixels(storedFrame(*this)));
     event->accept();
 }
 
