@@ -57,17 +57,17 @@ QString asMenuText(QString name)
 void MainWindow::setUpKeyboardAccess()
 {
     // The platform's own keys where it has them; the usual ones where it has none.
-    const auto setKey = [this](const char *name, QKeySequence::StandardKey key,
-                               const QKeySequence &usual) {
-        auto *action = findChild<QAction *>(QString::fromLatin1(name));
-        if (!action)
-            return;
-        const QList<QKeySequence> platform = QKeySequence::keyBindings(key);
-        if (platform.isEmpty())
-            action->setShortcut(usual);
-        else
-            action->setShortcuts(platform);
-    };
+    const auto setKey
+        = [this](const char *name, QKeySequence::StandardKey key, const QKeySequence &usual) {
+              auto *action = findChild<QAction *>(QString::fromLatin1(name));
+              if (!action)
+                  return;
+              const QList<QKeySequence> platform = QKeySequence::keyBindings(key);
+              if (platform.isEmpty())
+                  action->setShortcut(usual);
+              else
+                  action->setShortcuts(platform);
+          };
     setKey("mnuFileExit", QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
     setKey("mnuPrint", QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P));
     setKey("mnuHelpContents", QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));

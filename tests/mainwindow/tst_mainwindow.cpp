@@ -249,12 +249,12 @@ private slots:
         const QStringList keys = { QString(), QStringLiteral("DateSet"), QStringLiteral("Date"),
                                    QString(), QString() };
         // The alert date panel also tells the key that starts the entry.
-        const QStringList tips = { QString(), QStringLiteral("Alert Date. Click to set"),
-                                   QStringLiteral("Alert Date. Click to set, or press Ctrl+D"),
-                                   QString(), QString() };
-        const QStringList roles = { QStringLiteral("Status"), QStringLiteral("Alert date"),
-                                    QStringLiteral("Alert date"), QStringLiteral("Date"),
-                                    QStringLiteral("Time") };
+        const QStringList tips
+            = { QString(), QStringLiteral("Alert Date. Click to set"),
+                QStringLiteral("Alert Date. Click to set, or press Ctrl+D"), QString(), QString() };
+        const QStringList roles
+            = { QStringLiteral("Status"), QStringLiteral("Alert date"),
+                QStringLiteral("Alert date"), QStringLiteral("Date"), QStringLiteral("Time") };
         for (int i = 1; i <= 5; ++i) {
             QCOMPARE(bar->panelKey(i), keys.at(i - 1));
             QCOMPARE(bar->panelWidget(i)->toolTip(), tips.at(i - 1));
