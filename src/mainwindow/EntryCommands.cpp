@@ -67,7 +67,7 @@ void MainWindow::RenameTab(TabKind kind)
         [&nb, strip, position, layout](const QString &echo) {
             if (strip && layout == nb.layoutGeneration() && position >= 1
                 && position <= strip->count())
-                strip->setCaption(position, echo);
+                strip->setTypedCaption(position, echo);
         },
         [](const QString &) {});
     // The window may have been deleted while the entry waited.

@@ -55,6 +55,11 @@ void InPlaceEntry::stop()
 
 void InPlaceEntry::keyTyped(char32_t character)
 {
+    // Ctrl with a letter and the like types control characters; only the entry's own keys
+    // mean something to it, the others would end up inside the name.
+    const bool control = character < 0x20 || (character >= 0x7f && character < 0xa0);
+    if (control && character != Backspace && character != Enter && character != Escape)
+        return;
     m_lastKey = character;
     if (m_depth > 0) {
         m_pendingKeys.push_back(character);

@@ -37,12 +37,6 @@
 
 namespace {
 
-// A name inside a menu caption shows its ampersands instead of making them accelerators.
-QString asMenuText(QString name)
-{
-    return name.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 QAction *addEntry(QMenu *menu, const char *name, const QString &caption)
 {
     QAction *action = menu->addAction(caption);
@@ -246,13 +240,16 @@ void MainWindow::createControls()
     // Application-wide: the synthesised clicks act where the pointer last was, and focus
     // coming into the text box ends an entry.
     qApp->installEventFilter(this);
+    setUpKeyboardAccess();
+    setUpLook();
 }
 
 void MainWindow::Load()
 {
     const Placement placement = readPlacement();
     m_requestedFrame = placementToPixels(placement);
-    move(m_requestedFrame.topLeft());
+    if (windowPositionIsOurs())
+        move(m_requestedFrame.topLeft());
     resize(m_requestedFrame.size());
 
     PurgeOverdueTasks(m_nb, *this);
@@ -334,6 +331,7 @@ void MainWindow::layoutControls()
     TaskTab->setFixedTabWidth(qMax(0, Twips::toPixelsX(m_sizes.taskTabTabWidth)));
     Text->resize(qMax(0, Twips::toPixelsX(m_sizes.textWidth)),
                  qMax(0, Twips::toPixelsY(m_sizes.textHeight)));
+    fitControlHeights();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -355,7 +353,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
 
     if (!isMinimized())
-        writePlacement(placementFromPixels(frameGeometry()));
+        writePlacement(placementFromPixels(storedFrame(*this)));
     event->accept();
 }
 
@@ -568,12 +566,5 @@ void MainWindow::onStripMouseDown(TabStrip *strip, int button, double x)
                                 | MouseInput::MOUSEEVENTF_LEFTUP,
                             0, 0, 0, 0);
     QCoreApplication::processEvents();
-    if (strip == UpTab) {
-        mnuDeleteMember->setText(QStringLiteral("Selected Group (")
-                                 + asMenuText(UpTab->selectedCaption()) + QStringLiteral(")"));
-        mnuUpTab->exec(MouseInput::pointerPosition());
-    } else {
-        mnuDelTask->setTitle(QStringLiteral("Delete ") + asMenuText(TaskTab->selectedCaption()));
-        mnuTaskTab->exec(MouseInput::pointerPosition());
-    }
+    showStripMenu(strip, MouseInput::pointerPosition());
 }

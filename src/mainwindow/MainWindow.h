@@ -89,6 +89,15 @@ private:
     void layoutControls();
     void fitFrameToPlacement();
 
+    // Keys, focus order and names for screen readers.
+    void setUpKeyboardAccess();
+    // Whole group names, a margin around the text; then, after each layout, heights that keep
+    // the controls from covering each other.
+    void setUpLook();
+    void fitControlHeights();
+    // Shows the strip's pop-up menu at `at` (global), its entries named after the selected tab.
+    void showStripMenu(TabStrip *strip, const QPoint &at);
+
     void showSelectedTask();
     void onKeyPress(char32_t character);
     void onKeyDown(int keyCode, int shift);

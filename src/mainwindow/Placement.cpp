@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <QWidget>
 
 #include <cmath>
 
@@ -44,8 +45,10 @@ void writePlacement(const Placement &placement)
     QSettings settings(QString::fromLatin1(AppIdentity::Name),
                        QString::fromLatin1(AppIdentity::Name));
     settings.beginGroup(QStringLiteral("Settings"));
-    settings.setValue(QStringLiteral("MainLeft"), QString::number(placement.left));
-    settings.setValue(QStringLiteral("MainTop"), QString::number(placement.top));
+    if (windowPositionIsOurs()) {
+        settings.setValue(QStringLiteral("MainLeft"), QString::number(placement.left));
+        settings.setValue(QStringLiteral("MainTop"), QString::number(placement.top));
+    }
     settings.setValue(QStringLiteral("MainWidth"), QString::number(placement.width));
     settings.setValue(QStringLiteral("MainHeight"), QString::number(placement.height));
 }
@@ -76,4 +79,20 @@ Placement placementFromPixels(const QRect &frame)
     p.width = std::round(Twips::fromPixelsX(frame.width()));
     p.height = std::round(Twips::fromPixelsY(frame.height()));
     return p;
+}
+
+QRect storedFrame(const QWidget &window)
+{
+    // Maximizing changes the frame some time after the state: the frame Qt knows may still be
+    // the normal window's. The area the window covers is the screen's available area.
+    if (window.isMaximized()) {
+        if (const QScreen *screen = window.screen())
+            return screen->availableGeometry();
+    }
+    return window.frameGeometry();
+}
+
+bool windowPositionIsOurs()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }

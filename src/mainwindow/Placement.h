@@ -20,3 +20,11 @@ void writePlacement(const Placement &placement);
 // and shrunk to fit that screen's available area.
 QRect placementToPixels(const Placement &placement);
 Placement placementFromPixels(const QRect &frame);
+
+class QWidget;
+// The frame rectangle to store for a window being closed: a maximized window's is the area it
+// was maximized to, whether or not its frame has been fitted yet.
+QRect storedFrame(const QWidget &window);
+// Whether the window system lets a program place its windows (Wayland does not): where it does
+// not, only the size is stored and restored.
+bool windowPositionIsOurs();

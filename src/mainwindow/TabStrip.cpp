@@ -2,13 +2,35 @@
 #include "mainwindow/TabStrip.h"
 
 #include "mainwindow/LampIcons.h"
+#include "mainwindow/TabStripAccessible.h"
 #include "mainwindow/Twips.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyleOptionTab>
+#include <QToolButton>
+
+namespace {
+
+// What a pasted text adds to a typed name: its first line, without control characters.
+QString pastedLine(const QString &text)
+{
+    QString line;
+    for (const QChar c : text) {
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            break;
+        if (c.category() != QChar::Other_Control)
+            line += c;
+    }
+    return line;
+}
+
+} // namespace
 
 TabStrip::TabStrip(QWidget *parent)
     : QTabBar(parent)
@@ -22,34 +44,69 @@ TabStrip::TabStrip(QWidget *parent)
     // Fixed-width task tabs cut long names with an ellipsis rather than at both edges.
     setElideMode(Qt::ElideRight);
     connect(this, &QTabBar::currentChanged, this, &TabStrip::onCurrentChanged);
+    installTabStripAccessibility();
+    // The scroll arrows are reached with the mouse; the keyboard scrolls by moving the selection.
+    // A click on one scrolls by about a page rather than by one tab.
+    for (QToolButton *arrow : findChildren<QToolButton *>()) {
+        arrow->setFocusPolicy(Qt::NoFocus);
+        connect(arrow, &QToolButton::pressed, this, [this] {
+            if (!m_paging && count() > 0)
+                m_firstTabXAtPress = tabRect(0).x();
+        });
+        connect(arrow, &QToolButton::clicked, this, [this, arrow] { scrollByPage(arrow); });
+    }
 }
 
 void TabStrip::Clear()
 {
     const QSignalBlocker blocker(this);
+    // QTabBar lays all its tabs out again after each added tab. Until the rebuild that starts
+    // here ends, every tab counts as one pixel wide, which makes those layouts cheap; the real
+    // layout is made once, at the end.
+    if (!m_rebuilding) {
+        m_rebuilding = true;
+        // A rebuild that no select() ends is ended once control is back in the event loop.
+        QMetaObject::invokeMethod(this, &TabStrip::finishRebuild, Qt::QueuedConnection);
+    }
     while (count() > 0)
         removeTab(count() - 1);
-    m_captions.clear();
-    m_selected = 0;
+    m_selectionMade = false;
+}
+
+void TabStrip::finishRebuild()
+{
+    if (!m_rebuilding)
+        return;
+    m_rebuilding = false;
+    const QSignalBlocker blocker(this);
+    for (int index = 0; index < count(); ++index)
+        setTabVisible(index, true);
+    // Setting the elide mode lays the tabs out again and repaints them.
+    setElideMode(elideMode());
 }
 
 void TabStrip::Add()
 {
     const QSignalBlocker blocker(this);
-    addTab(QString());
-    m_captions.append(QString());
+    const int index = addTab(QString());
+    // A hidden tab costs the layouts of the following additions next to nothing.
+    if (m_rebuilding)
+        setTabVisible(index, false);
 }
 
 QString TabStrip::caption(int position) const
 {
-    return m_captions.value(position - 1);
+    if (position < 1 || position > count())
+        return QString();
+    // setCaption doubles every ampersand; undoing that gives the caption back exactly.
+    QString shown = tabText(position - 1);
+    return shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
 void TabStrip::setCaption(int position, const QString &caption)
 {
     if (position < 1 || position > count())
         return;
-    m_captions[position - 1] = caption;
     // An ampersand is part of the name, not a keyboard accelerator.
     QString shown = caption;
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -59,7 +116,21 @@ void TabStrip::setCaption(int position, const QString &caption)
 void TabStrip::setCapturingTyping(bool capturing)
 {
     m_capturingTyping = capturing;
-    setElideMode(capturing ? Qt::ElideLeft : Qt::ElideRight);
+}
+
+void TabStrip::setTypedCaption(int position, const QString &text)
+{
+    if (position < 1 || position > count())
+        return;
+    QString shown = text;
+    if (m_fixedTabWidth > 0) {
+        QStyleOptionTab option;
+        initStyleOption(&option, position - 1);
+        option.text = text;
+        const int room = style()->subElementRect(QStyle::SE_TabBarTabText, &option, this).width();
+        shown = fontMetrics().elidedText(text, Qt::ElideLeft, room);
+    }
+    setCaption(position, shown);
 }
 
 void TabStrip::setImage(int position, int code)
@@ -67,25 +138,42 @@ void TabStrip::setImage(int position, int code)
     if (position < 1 || position > count())
         return;
     setTabIcon(position - 1, lampIcon(code));
+    setTabData(position - 1, code);
+}
+
+QString TabStrip::alertDescription(int position) const
+{
+    if (position < 1 || position > count())
+        return QString();
+    const int code = tabData(position - 1).toInt();
+    QStringList states;
+    if (code & 4)
+        states << QStringLiteral("overdue");
+    if (code & 2)
+        states << QStringLiteral("due today");
+    if (code & 1)
+        states << QStringLiteral("due tomorrow");
+    return states.join(QStringLiteral(", "));
 }
 
 void TabStrip::select(int position)
 {
     if (position < 1 || position > count())
         return;
-    const bool changed = position != m_selected;
+    finishRebuild();
+    const bool changed = position != selectedPosition();
     {
         const QSignalBlocker blocker(this);
         setCurrentIndex(position - 1);
     }
-    m_selected = position;
+    m_selectionMade = true;
     if (changed)
         emit Click();
 }
 
 QString TabStrip::selectedCaption() const
 {
-    return caption(m_selected);
+    return caption(selectedPosition());
 }
 
 void TabStrip::setFixedTabWidth(int pixels)
@@ -102,23 +190,74 @@ void TabStrip::setFixedTabWidth(int pixels)
 
 QSize TabStrip::tabSizeHint(int index) const
 {
+    if (m_rebuilding)
+        return QSize(1, 1);
     QSize size = QTabBar::tabSizeHint(index);
     if (m_fixedTabWidth > 0)
         size.setWidth(m_fixedTabWidth);
+    if (m_tabHeightLimit > 0)
+        size.setHeight(qMin(size.height(), m_tabHeightLimit));
     return size;
 }
 
 QSize TabStrip::minimumTabSizeHint(int index) const
 {
-    return m_fixedTabWidth > 0 ? tabSizeHint(index) : QTabBar::minimumTabSizeHint(index);
+    if (m_rebuilding)
+        return QSize(1, 1);
+    if (m_fixedTabWidth > 0)
+        return tabSizeHint(index);
+    QSize size = QTabBar::minimumTabSizeHint(index);
+    if (m_tabHeightLimit > 0)
+        size.setHeight(qMin(size.height(), m_tabHeightLimit));
+    return size;
+}
+
+void TabStrip::tabLayoutChange()
+{
+    QTabBar::tabLayoutChange();
+    // QTabBar gives the scroll arrows the strip's whole height.
+    if (m_tabHeightLimit <= 0)
+        return;
+    for (QToolButton *arrow : findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+        if (arrow->height() > m_tabHeightLimit)
+            arrow->setGeometry(arrow->x(), 0, arrow->width(), m_tabHeightLimit);
+    }
+}
+
+void TabStrip::scrollByPage(QToolButton *arrow)
+{
+    // QTabBar's own handler, run first, brought the next hidden tab in sight. Its step repeats
+    // until three quarters of the visible width went by or nothing moves any more.
+    if (m_paging || count() == 0)
+        return;
+    m_paging = true;
+    const int page = qMax(1, (width() - 2 * arrow->width()) * 3 / 4);
+    for (int guard = 0; guard < count(); ++guard) {
+        const int x = tabRect(0).x();
+        if (qAbs(x - m_firstTabXAtPress) >= page)
+            break;
+        arrow->click();
+        if (tabRect(0).x() == x)
+            break;
+    }
+    m_paging = false;
+}
+
+void TabStrip::setTabHeightLimit(int pixels)
+{
+    if (pixels == m_tabHeightLimit)
+        return;
+    m_tabHeightLimit = pixels;
+    const QSignalBlocker blocker(this);
+    setElideMode(elideMode());
 }
 
 void TabStrip::onCurrentChanged(int index)
 {
-    const int position = index + 1;
-    if (position == m_selected || index < 0)
+    // Signals are blocked while the program changes the selection, so this is the user's doing.
+    if (index < 0)
         return;
-    m_selected = position;
+    m_selectionMade = true;
     emit Click();
 }
 
@@ -214,11 +353,29 @@ void TabStrip::focusOutEvent(QFocusEvent *event)
 void TabStrip::keyPressEvent(QKeyEvent *event)
 {
     emit KeyDown(keyCode(event->key()), shiftState(event->modifiers()));
+    if (m_capturingTyping && event->matches(QKeySequence::Paste)) {
+        emitCharacters(pastedLine(QApplication::clipboard()->text()));
+        event->accept();
+        return;
+    }
     emitCharacters(event->text());
     // During an entry the arrow keys belong to the typed text (Left erases); switching tabs
     // would end the entry.
     if (m_capturingTyping) {
         event->accept();
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers
+        = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (event->key() == Qt::Key_Menu
+        || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        event->accept();
+        emit MenuKey();
+        return;
+    }
+    if (event->key() == Qt::Key_F2 && modifiers == Qt::NoModifier) {
+        event->accept();
+        emit RenameKey();
         return;
     }
     QTabBar::keyPressEvent(event);

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -44,12 +45,27 @@ const QByteArray TwoGroups = "2,\"MS Sans Serif\",10,#FALSE#,#FALSE#,0,0\r\n"
                              "1,\"Work\",1\r\n"
                              "\"Task C\",#1962-01-01#,\"\"\r\n";
 
+// A key with Ctrl held, carrying its control character as the X server delivers it.
+void controlKey(QWidget *target, Qt::Key key)
+{
+    const QString text(QChar(char16_t(key - Qt::Key_A + 1)));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
 // Types a script of keys into a widget: "<Enter>", "<Esc>", "<BS>" and "<Left>" are those keys,
-// anything else is typed character by character.
+// "<Ctrl+A>" and "<Ctrl+V>" those keys with their control characters, anything else is typed
+// character by character.
 void typeInto(QWidget *target, const QStringList &script)
 {
     for (const QString &item : script) {
-        if (item == u"<Enter>")
+        if (item == u"<Ctrl+A>")
+            controlKey(target, Qt::Key_A);
+        else if (item == u"<Ctrl+V>")
+            controlKey(target, Qt::Key_V);
+        else if (item == u"<Enter>")
             QTest::keyClick(target, Qt::Key_Return);
         else if (item == u"<Esc>")
             QTest::keyClick(target, Qt::Key_Escape);
@@ -292,6 +308,13 @@ void TestInPlaceEntry::renameByKeys_data()
         << 1 << 2 << 1 << script({ "a 1 ", "<Enter>" }) << u"a 1 "_s << u"a 1 "_s;
     QTest::newRow("ampersand") << 1 << 2 << 1 << script({ "a&b", "<Enter>" }) << u"a&b"_s
                                << u"a&&b"_s;
+    // Control characters never reach a name; a paste brings the clipboard's first line, without
+    // its control characters (the clipboard holds "p<TAB>a<SOH>ste" and a second line).
+    QTest::newRow("Ctrl+A is ignored")
+        << 1 << 2 << 1 << script({ "a", "<Ctrl+A>", "b", "<Enter>" }) << u"ab"_s << u"ab"_s;
+    QTest::newRow("Ctrl+V pastes the first line")
+        << 1 << 2 << 1 << script({ "x", "<Ctrl+V>", "<Ctrl+A>", "<Enter>" }) << u"xpaste"_s
+        << u"xpaste"_s;
     QTest::newRow("task name") << 2 << 1 << 2 << script({ "T9", "<Esc>" }) << u"T9"_s << u"T9"_s;
     QTest::newRow("task Left after letters")
         << 2 << 1 << 2 << script({ "abc", "<Left>", "d", "<Enter>" }) << u"abd"_s << u"abd"_s;
@@ -313,6 +336,7 @@ void TestInPlaceEntry::renameByKeys()
     window().taskTab()->select(task);
     TabStrip *strip = kind == 1 ? window().upTab() : window().taskTab();
     focus(strip);
+    QApplication::clipboard()->setText(u"p\ta\x01ste\nsecond line"_s);
 
     QString statusDuring;
     QWidget *target = nullptr;

@@ -179,9 +179,16 @@ private slots:
         QCOMPARE(window.taskTab()->tabRect(0).width(), Twips::toPixelsX(1729));
         QCOMPARE(window.upTab()->width(), 600);
         QCOMPARE(window.textBox()->width(), 600);
+        // The computed height, unless the status bar, taller than its design height, would
+        // cover the text box's bottom: then the box ends where the status bar begins.
         const int clientHeight = window.centralWidget()->height() + window.statusPanels()->height();
-        QCOMPARE(window.textBox()->height(),
-                 Twips::toPixelsY(float(Twips::fromPixelsY(clientHeight)) - 1030.f));
+        const int designed = Twips::toPixelsY(float(Twips::fromPixelsY(clientHeight)) - 1030.f);
+        const int room = window.centralWidget()->height() - window.textBox()->y();
+        QCOMPARE(window.textBox()->height(), qMin(designed, room));
+        QVERIFY(window.textBox()->geometry().bottom() < window.centralWidget()->height());
+        // The strips end where the text box begins.
+        QCOMPARE(window.upTab()->geometry().bottom() + 1, window.textBox()->y());
+        QCOMPARE(window.taskTab()->geometry().bottom() + 1, window.textBox()->y());
         window.close();
     }
 
@@ -241,11 +248,17 @@ private slots:
         QCOMPARE(bar->panelText(5), QStringLiteral("10:00 AM"));
         const QStringList keys = { QString(), QStringLiteral("DateSet"), QStringLiteral("Date"),
                                    QString(), QString() };
+        // The alert date panel also tells the key that starts the entry.
+        const QStringList tips
+            = { QString(), QStringLiteral("Alert Date. Click to set"),
+                QStringLiteral("Alert Date. Click to set, or press Ctrl+D"), QString(), QString() };
+        const QStringList roles
+            = { QStringLiteral("Status"), QStringLiteral("Alert date"),
+                QStringLiteral("Alert date"), QStringLiteral("Date"), QStringLiteral("Time") };
         for (int i = 1; i <= 5; ++i) {
             QCOMPARE(bar->panelKey(i), keys.at(i - 1));
-            QCOMPARE(bar->panelWidget(i)->toolTip(),
-                     keys.at(i - 1).isEmpty() ? QString()
-                                              : QStringLiteral("Alert Date. Click to set"));
+            QCOMPARE(bar->panelWidget(i)->toolTip(), tips.at(i - 1));
+            QCOMPARE(bar->panelWidget(i)->accessibleName(), roles.at(i - 1));
         }
     }
 
@@ -438,19 +451,23 @@ private slots:
         const QString name = QStringLiteral("A much longer name than a tab holds");
         tasks->setCaption(1, name);
         QCOMPARE(tasks->caption(1), name);
-        const auto shownText = [tasks] {
+        const auto shownText = [tasks](int index) {
             QStyleOptionTab option;
             option.initFrom(tasks);
-            option.text = tasks->tabText(0);
-            option.rect = tasks->tabRect(0);
+            option.text = tasks->tabText(index);
+            option.rect = tasks->tabRect(index);
             return tasks->fontMetrics().elidedText(
                 option.text, tasks->elideMode(),
                 tasks->style()->subElementRect(QStyle::SE_TabBarTabText, &option, tasks).width());
         };
-        QVERIFY2(shownText().startsWith(QStringLiteral("A much")), qPrintable(shownText()));
-        // While a name is typed, its end, where the cursor is, stays in sight.
+        QVERIFY2(shownText(0).startsWith(QStringLiteral("A much")), qPrintable(shownText(0)));
+        // While a name is typed, its end, where the cursor is, stays in sight; the other tabs
+        // keep showing the start of their names.
+        tasks->setCaption(2, name);
         tasks->setCapturingTyping(true);
-        QVERIFY2(shownText().endsWith(QStringLiteral("holds")), qPrintable(shownText()));
+        tasks->setTypedCaption(1, name);
+        QVERIFY2(shownText(0).endsWith(QStringLiteral("holds")), qPrintable(shownText(0)));
+        QVERIFY2(shownText(1).startsWith(QStringLiteral("A much")), qPrintable(shownText(1)));
         tasks->setCapturingTyping(false);
         QCOMPARE(tasks->elideMode(), Qt::ElideRight);
     }
