@@ -78,7 +78,7 @@ AboutBox::AboutBox(QWidget *owner)
                        twips(1320, 840, 3885, 210), "lblCopyright"));
     addLabel(this, QStringLiteral("The Jottero developers"), twips(1440, 1200, 3255, 255),
              "lblPublisher");
-    addLabel(this, QStringLiteral("Licence: see the README"), twips(1440, 1440, 2415, 255),
+    addLabel(this, QStringLiteral("Licence: none chosen yet"), twips(1440, 1440, 2415, 255),
              "lblLicence");
     addLabel(this, QStringLiteral("Qt ") + QString::fromLatin1(qVersion()),
              twips(1440, 1680, 2415, 255), "lblQt");

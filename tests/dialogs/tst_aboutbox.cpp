@@ -74,7 +74,7 @@ private slots:
         QTest::newRow("publisher") << "lblPublisher"
                                    << "The Jottero developers" << twips(1440, 1200, 3255, 255);
         QTest::newRow("licence") << "lblLicence"
-                                 << "Licence: see the README" << twips(1440, 1440, 2415, 255);
+                                 << "Licence: none chosen yet" << twips(1440, 1440, 2415, 255);
         QTest::newRow("qt") << "lblQt" << QStringLiteral("Qt ") + QString::fromLatin1(qVersion())
                             << twips(1440, 1680, 2415, 255);
         QTest::newRow("data file") << "lblDataFile"
