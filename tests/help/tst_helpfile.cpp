@@ -1,14 +1,17 @@
-// The help file as shipped: every link leads to a topic that exists, and every menu entry and
-// message the program shows is explained in it.
+// The help file as shipped: every link leads to a topic that exists, and every menu entry, key,
+// command-line option and message the program shows is explained in it.
 #include "help/HelpDocument.h"
+#include "mainwindow/CommandLine.h"
 #include "mainwindow/MainWindowDriver.h"
 
 #include <QAction>
 #include <QFile>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextStream>
 
 class TestHelpFile : public QObject
 {
@@ -109,11 +112,37 @@ private slots:
             "You have reached the limit for groups (50). The program wil not add a new group");
         QTest::newRow("no help file")
             << QStringLiteral("Unable to display Help Contents. Help file not found.");
+        QTest::newRow("changed file") << QStringLiteral(
+            "Another program has changed Jottero.dat since Jottero last opened or saved it.");
+        QTest::newRow("load changed file") << QStringLiteral("Load the changed file");
+        QTest::newRow("keep notebook") << QStringLiteral("Keep Jottero's notebook");
+        QTest::newRow("no printer") << QStringLiteral(
+            "There is no default printer. Set one up in the system's printer settings and try "
+            "again.");
+        QTest::newRow("printer refused") << QStringLiteral(
+            "The printer did not accept the task. Check the printer and try again.");
+        QTest::newRow("notebook in use") << QStringLiteral(
+            "The notebook in this folder is already open in another Jottero, which does not "
+            "answer. Close that one, then start Jottero again.");
+        QTest::newRow("help file missing") << QStringLiteral("was not found.");
+        // Files beside the notebook, and how to get the previous version back.
+        for (const char *file : { "Jottero.dat~", "cp Jottero.dat~ Jottero.dat",
+                                  "Jottero.dat.other", "~/.local/share/Jottero" })
+            QTest::newRow(file) << QString::fromUtf8(file);
+        // When saves happen.
+        for (const char *saving :
+             { "about 2 seconds after you stop typing", "at least every 30 seconds",
+               "loses the focus", "log out", "`kill`" })
+            QTest::newRow(saving) << QString::fromUtf8(saving);
+        // Keys that no menu shows.
+        for (const char *key : { "Shift+F10", "**Menu** key", "F2", "Ctrl+Tab", "Ctrl+Shift+Tab",
+                                 "Ctrl+V", "Shift+Tab" })
+            QTest::newRow(key) << QString::fromUtf8(key);
         // Status messages a user reads while working.
         for (const char *status :
              { "Ready", "Please wait...", "Saving data. Please wait", "Sorting. Please Wait...",
                "Printing... Please wait.", "Enter new name", "Enter alert date",
-               "Not a valid date yet..." })
+               "Not a valid date yet...", "Loading data. Please wait...", "Not saved: " })
             QTest::newRow(status) << QString::fromUtf8(status);
         // Option captions.
         for (const char *option :
@@ -127,6 +156,38 @@ private slots:
     {
         QFETCH(QString, text);
         QVERIFY2(m_text.contains(text), qPrintable(text));
+    }
+
+    // Every key the main window's actions answer to, as the platform spells it.
+    void everyShortcutOfTheProgramIsMentioned()
+    {
+        Driver::WindowFixture fixture;
+        QVERIFY(fixture.open({ Driver::group(QStringLiteral("G"), 1) }));
+        QStringList keys;
+        for (const QAction *action : fixture.window()->findChildren<QAction *>()) {
+            for (const QKeySequence &key : action->shortcuts())
+                keys << key.toString(QKeySequence::NativeText);
+        }
+        QVERIFY(keys.size() >= 4);
+        for (const QString &key : std::as_const(keys))
+            QVERIFY2(m_text.contains(key), qPrintable(key));
+    }
+
+    // Every option the command line takes, as its help lists it.
+    void everyCommandLineOptionIsMentioned()
+    {
+        QString usage;
+        QString errors;
+        QTextStream out(&usage);
+        QTextStream err(&errors);
+        QCOMPARE(CommandLine::apply({ QStringLiteral("--help") }, out, err), 0);
+        static const QRegularExpression option(QStringLiteral("(?:^|\\s)(--?[a-z][a-z-]*)"));
+        QStringList options;
+        for (const QRegularExpressionMatch &match : option.globalMatch(usage))
+            options << match.captured(1);
+        QVERIFY2(options.contains(QStringLiteral("--user")), qPrintable(usage));
+        for (const QString &name : std::as_const(options))
+            QVERIFY2(m_text.contains(QLatin1Char('`') + name), qPrintable(name));
     }
 
     // The table above is checked against the menus the program really builds.
