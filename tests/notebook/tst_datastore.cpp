@@ -393,10 +393,10 @@ private slots:
             f.write(DefaultFile);
         }
         QVERIFY(SaveData(book(), port()));
-        QCOMPARE(filesHere(),
-                 QStringList({ QStringLiteral("Jottero.dat"), QStringLiteral("Jottero.dat.bak"),
-                               QStringLiteral("Jottero.dat.other"),
-                               QStringLiteral("Jottero.dat~") }));
+        QCOMPARE(
+            filesHere(),
+            QStringList({ QStringLiteral("Jottero.dat"), QStringLiteral("Jottero.dat.bak"),
+                          QStringLiteral("Jottero.dat.other"), QStringLiteral("Jottero.dat~") }));
     }
 
     void questionsShowFileTextOnOneLine_data()
