@@ -10,7 +10,7 @@ runs=${1:-15}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-/work} CCACHE_DIR=${CCACHE_DIR:-/work/.ccache}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DJOTTERO_BUILD_BENCHMARKS=ON "${launcher[@]}" >/dev/null
 cmake --build "$build" -j2 >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/jottero-bench.XXXXXX")
@@ -44,11 +44,11 @@ if ! bash "$root/bench/startup.sh" "$build" "$runs" samples >>"$samples" 2>"$wor
 fi
 if [ -x "$build/bench/bench_print" ]; then
     echo "measuring printing..." >&2
-    "$build/bench/bench_print" "$runs" >>"$samples" || echo "bench_print failed" >&2
+    "$build/bench/bench_print" >"$work/print" 2>>"$work/log" || echo "bench_print failed" >&2
 fi
 
 # Rows: key, floor key, label, goal (ratio of medians; "growth" and "memory" rows are special).
-awk -v printbuilt="$([ -x "$build/bench/bench_print" ] && echo 1 || echo 0)" '
+awk '
 function median(list,    n, a, i, j, t) {
     n = split(list, a, " ")
     for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] + 0 > t + 0; j--) a[j + 1] = a[j]; a[j + 1] = t }
@@ -86,6 +86,11 @@ END {
     row("Typing one key, 5 MB text vs bare QPlainTextEdit", "typing5", "floortyping5", "<= 2x, flat")
     row("Start-up to first mapped window vs bare window", "startup", "floorstartup", "<= 1.10x")
     row("Refill group strip, 50 groups vs bare QTabBar", "strip", "floorstrip", "<= 1.3x")
-    if (printbuilt == 1) row("Printing a task vs bare QPainter output", "print", "floorprint", "see bench/README.md")
-    else print "| Printing | not built (bench/bench_print absent) | | | | | | |"
 }' "$samples"
+# Printing is held against its own growth: each doubling of the text at most 2.3 times the time.
+if [ -s "$work/print" ]; then
+    echo ""
+    echo "Printing (bench/bench_print: CPU time per text size, ratio per doubling, goal <= 2.3):"
+    echo ""
+    cat "$work/print"
+fi
