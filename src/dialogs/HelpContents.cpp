@@ -1,6 +1,7 @@
 // The one way both help commands open the help, so that they behave the same.
 #include "dialogs/HelpContents.h"
 
+#include "AppIdentity.h"
 #include "help/HelpViewer.h"
 
 #include <QMessageBox>
@@ -14,6 +15,7 @@ void OpenHelpContents(QWidget *caller, const QString &helpFileName)
         QMessageBox box(QMessageBox::Information, caller ? caller->windowTitle() : QString(),
                         QStringLiteral("Unable to display Help Contents. Help file not found."),
                         QMessageBox::Ok, caller);
+        box.setTextFormat(Qt::PlainText);
         box.exec();
         return;
     }
@@ -24,8 +26,10 @@ void OpenHelpContents(QWidget *caller, const QString &helpFileName)
         failure = QString::fromLocal8Bit(error.what());
     }
     if (!failure.isNull()) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Jottero"), failure, QMessageBox::Ok,
-                        caller);
+        // The viewer's reason may name a file: never read it as markup.
+        QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(AppIdentity::Name), failure,
+                        QMessageBox::Ok, caller);
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
 }

@@ -1,6 +1,8 @@
 // Refusing a second window on the same notebook, and answering later starts.
 #include "mainwindow/SingleInstance.h"
 
+#include "AppIdentity.h"
+
 #include <QMessageBox>
 #include <QWindow>
 
@@ -25,7 +27,7 @@ bool SingleInstance::claim(std::chrono::milliseconds answerTimeout)
     case NotebookLock::Claim::InUse:
         break;
     }
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Jottero"),
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(AppIdentity::Name),
                     QStringLiteral("The notebook in this folder is already open in another "
                                    "Jottero, which does not answer. Close that one, then start "
                                    "Jottero again."),

@@ -7,6 +7,7 @@
 #include "mainwindow/Twips.h"
 #include "notebook/DataFile.h"
 #include "notebook/DataStore.h"
+#include "notebook/DiskFaults.h"
 #include "notebook/Notebook.h"
 #include "platform/Clock.h"
 
@@ -65,24 +66,6 @@ QByteArray firstLine(const QByteArray &bytes)
 {
     return bytes.left(bytes.indexOf("\r\n") + 2);
 }
-
-// Makes every write beyond `bytes` fail with "File too large", even for root.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old {};
-};
 
 FontChooser *activeChooser()
 {
