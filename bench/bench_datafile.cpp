@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -74,6 +75,11 @@ void writeSyncRename(const QByteArray &bytes)
 
 int timing(const QString &small, const QString &large, int runs)
 {
+    // Every sample gets its large buffers fresh from the system, as a starting program does.
+    // Left to itself the allocator keeps some freed blocks for reuse, and whichever sample
+    // inherits one skips its page faults: the ratios would measure the allocator's history.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
     QTemporaryDir dir;
     const QString sizes[2] = { small, large };
     const char *const names[2] = { "10", "30" };

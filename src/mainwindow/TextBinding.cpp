@@ -5,6 +5,8 @@
 
 #include <QPlainTextEdit>
 
+#include <utility>
+
 TextBinding::TextBinding(QPlainTextEdit *box, Notebook &nb, QObject *parent)
     : QObject(parent)
     , m_box(box)
@@ -39,7 +41,7 @@ void TextBinding::show(int group, int task)
     // The box reads CR LF, a lone CR and a lone LF each as one line break, so the stored text
     // goes in as it is, without a pass of our own.
     m_showing = true;
-    m_box->setPlainText(m_nb.TaskText(group, task));
+    m_box->setPlainText(std::as_const(m_nb).TaskText(group, task));
     m_showing = false;
 }
 

@@ -46,6 +46,26 @@ public:
         m_out += '"';
     }
 
+    // A text still held as the bytes it was read from is written as those bytes: they are
+    // what its conversion would give, as UTF-8 round-trips exactly.
+    void text(const StoredText &text)
+    {
+        if (!text.hasUtf8()) {
+            string(text.text());
+            return;
+        }
+        separate();
+        m_out += '"';
+        QByteArrayView bytes = text.utf8();
+        while (!bytes.isEmpty()) {
+            const qsizetype n = qMin(Slice, bytes.size());
+            appendDoublingQuotes(bytes.first(n));
+            bytes = bytes.sliced(n);
+            handOn();
+        }
+        m_out += '"';
+    }
+
     void date(const QDate &date)
     {
         separate();
@@ -93,7 +113,8 @@ private:
         // After a failure the rest is only dropped: the save is lost either way.
         if (!m_failed && !(*m_sink)(QByteArrayView(m_out)))
             m_failed = true;
-        m_out.clear();
+        // Emptied, not freed: the next chunk reuses the room reserved at the start.
+        m_out.resize(0);
     }
 
     // Converts in slices, each through a small reused temporary that stays in the cache, so no
@@ -114,7 +135,7 @@ private:
         }
     }
 
-    void appendDoublingQuotes(const QByteArray &bytes)
+    void appendDoublingQuotes(QByteArrayView bytes)
     {
         if (!std::memchr(bytes.constData(), '"', size_t(bytes.size()))) {
             m_out += bytes;
@@ -182,29 +203,26 @@ constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
 
 // Hands out the items of the file one at a time; a comma or a line end ends an item. Works on
 // the bytes: every character that ends or quotes an item is ASCII, and no byte of a multi-byte
-// UTF-8 sequence is ASCII, so only the texts themselves are decoded, each once. Line numbers are
+// UTF-8 sequence is ASCII, so each text is only checked, or decoded once. Line numbers are
 // worked out only for an error message.
 class ItemReader
 {
 public:
-    // Reads the whole file in `bytes`, or, when `device` is given, the file from the device in
-    // slices: then only the bytes from the start of the current item on are kept, and line
-    // numbers are not known (a failure is read again from the whole file).
-    ItemReader(QByteArrayView bytes, bool utf8, QIODevice *device = nullptr)
-        : m_bytes(bytes)
+    ItemReader(const QByteArray &bytes, bool utf8)
+        : m_source(bytes)
+        , m_bytes(bytes)
         , m_utf8(utf8)
-        , m_device(device)
     {
-        if (utf8 && have(2) && m_bytes.startsWith(QByteArrayView(Utf8Bom)))
+        if (utf8 && m_bytes.startsWith(QByteArrayView(Utf8Bom)))
             m_pos = 3;
         m_start = m_pos;
     }
 
-    bool deviceFailed() const { return m_deviceFailed; }
-
     struct Item
     {
         QString text;
+        // A quoted text of a UTF-8 file read with `keepBytes`: its bytes, not decoded.
+        StoredText stored;
         bool quoted = false;
         qsizetype start = 0;
         int loneCarriageReturns = 0;
@@ -214,33 +232,34 @@ public:
     // carriage return that ends an item without a line feed after it.
     int lineAt(qsizetype position, int loneCarriageReturns) const
     {
-        if (m_device)
-            return 0;
         const QByteArrayView before = m_bytes.sliced(m_start, position - m_start);
         return 1 + loneCarriageReturns + int(std::count(before.begin(), before.end(), '\n'));
     }
     int line(const Item &item) const { return lineAt(item.start, item.loneCarriageReturns); }
 
-    bool next(Item &item, QString *error)
+    // With `keepBytes`, a quoted text of a UTF-8 file is handed out as its checked bytes in
+    // `stored`; any other item is decoded into `text`.
+    bool next(Item &item, QString *error, bool keepBytes = false)
     {
         skipBlanks();
         item.text.clear();
+        item.stored = StoredText();
         item.quoted = false;
         item.start = m_pos;
         item.loneCarriageReturns = m_loneCarriageReturns;
-        m_itemStart = m_pos;
         if (!have(m_pos)) {
             *error = QStringLiteral("the data file ends before its last item (line %1)")
                          .arg(lineAt(m_pos, m_loneCarriageReturns));
             return false;
         }
-        if (at(m_pos) == '"') {
+        keepBytes = keepBytes && m_utf8;
+        if (m_bytes[m_pos] == '"') {
             item.quoted = true;
             ++m_pos;
             const qsizetype close = find('"', m_pos);
             if (close < 0)
                 return neverClosed(item, error);
-            if (have(close + 1) && at(close + 1) == '"') {
+            if (have(close + 1) && m_bytes[close + 1] == '"') {
                 // A doubled quote stands for one: gather the pieces, then decode them once.
                 QByteArray joined;
                 for (;;) {
@@ -249,20 +268,26 @@ public:
                         return neverClosed(item, error);
                     joined += slice(m_pos, end);
                     m_pos = end + 1;
-                    if (have(m_pos) && at(m_pos) == '"') {
+                    if (have(m_pos) && m_bytes[m_pos] == '"') {
                         joined += '"';
                         ++m_pos;
                         continue;
                     }
                     break;
                 }
-                item.text = decode(joined);
+                if (keepBytes && check(joined))
+                    item.stored = StoredText::fromUtf8(joined, 0, joined.size());
+                else
+                    item.text = decode(joined);
             } else {
-                item.text = decode(slice(m_pos, close));
+                if (keepBytes && check(slice(m_pos, close)))
+                    item.stored = StoredText::fromUtf8(m_source, m_pos, close - m_pos);
+                else
+                    item.text = decode(slice(m_pos, close));
                 m_pos = close + 1;
             }
             skipBlanks();
-            if (have(m_pos) && !isDelimiter(at(m_pos))) {
+            if (have(m_pos) && !isDelimiter(m_bytes[m_pos])) {
                 *error = QStringLiteral("line %1 of the data file has characters after a closing "
                                         "quote")
                              .arg(lineAt(m_pos, m_loneCarriageReturns));
@@ -270,7 +295,7 @@ public:
             }
         } else {
             const qsizetype start = m_pos;
-            while (have(m_pos) && !isDelimiter(at(m_pos)))
+            while (have(m_pos) && !isDelimiter(m_bytes[m_pos]))
                 ++m_pos;
             item.text = decode(slice(start, m_pos)).trimmed();
         }
@@ -278,73 +303,40 @@ public:
         return true;
     }
 
-    // Whether every piece decoded so far was UTF-8; once one was not, the file is read again as
-    // Windows-1252 and what this reader found does not count.
+    // Whether every piece decoded or checked so far was UTF-8; once one was not, the file is
+    // read again as Windows-1252 and what this reader found does not count.
     bool allUtf8() const { return !m_notUtf8; }
 
     // Whether the bytes after the last item are UTF-8 too, when the file is read as UTF-8.
     bool restIsUtf8()
     {
-        m_itemStart = m_pos;
-        while (m_device && refill()) {
-            if (m_utf8 && !m_notUtf8)
-                decode(slice(m_pos, m_base + m_bytes.size()));
-            m_pos = m_itemStart = m_base + m_bytes.size();
-        }
         if (m_utf8 && !m_notUtf8)
-            decode(slice(m_pos, m_base + m_bytes.size()));
+            check(slice(m_pos, m_bytes.size()));
         return !m_notUtf8;
     }
 
 private:
     static bool isDelimiter(char c) { return c == ',' || c == '\r' || c == '\n'; }
 
-    qsizetype find(char c, qsizetype from)
+    qsizetype find(char c, qsizetype from) const
     {
-        for (;;) {
-            const qsizetype local = from - m_base;
-            const void *hit
-                = std::memchr(m_bytes.data() + local, c, size_t(m_bytes.size() - local));
-            if (hit)
-                return m_base + (static_cast<const char *>(hit) - m_bytes.data());
-            from = m_base + m_bytes.size();
-            if (!refill())
-                return -1;
-        }
+        const void *hit = std::memchr(m_bytes.data() + from, c, size_t(m_bytes.size() - from));
+        return hit ? static_cast<const char *>(hit) - m_bytes.data() : -1;
     }
 
-    char at(qsizetype position) const { return m_bytes[position - m_base]; }
     QByteArrayView slice(qsizetype from, qsizetype to) const
     {
-        return m_bytes.sliced(from - m_base, to - from);
+        return m_bytes.sliced(from, to - from);
     }
 
-    // Whether the byte at `position` exists, reading more of the device when it is not there.
-    bool have(qsizetype position)
-    {
-        while (position - m_base >= m_bytes.size()) {
-            if (!refill())
-                return false;
-        }
-        return true;
-    }
+    bool have(qsizetype position) const { return position < m_bytes.size(); }
 
-    // Drops the bytes before the current item and appends the next slice of the device.
-    bool refill()
+    // Whether a piece is UTF-8, without decoding it; the same verdict the decoder gives.
+    bool check(QByteArrayView piece)
     {
-        constexpr qint64 Slice = 1024 * 1024;
-        if (!m_device || m_deviceFailed)
-            return false;
-        m_buffer.remove(0, m_itemStart - m_base);
-        m_base = m_itemStart;
-        const qsizetype used = m_buffer.size();
-        m_buffer.resize(used + Slice);
-        const qint64 n = m_device->read(m_buffer.data() + used, Slice);
-        m_buffer.resize(used + qMax<qint64>(n, 0));
-        m_bytes = m_buffer;
-        if (n < 0)
-            m_deviceFailed = true;
-        return n > 0;
+        if (!m_notUtf8 && !QUtf8StringView(piece).isValidUtf8())
+            m_notUtf8 = true;
+        return !m_notUtf8;
     }
 
     QString decode(QByteArrayView piece)
@@ -353,12 +345,9 @@ private:
             return fromCp1252(piece);
         if (m_notUtf8)
             return QString();
-        // A byte order mark inside the file is a character of the text, not a mark.
-        QStringDecoder utf8(QStringDecoder::Utf8,
-                            QStringDecoder::Flag::Stateless
-                                | QStringDecoder::Flag::ConvertInitialBom);
-        QString text = utf8(piece);
-        if (utf8.hasError())
+        bool valid = true;
+        QString text = StoredText::decodeUtf8(piece, &valid);
+        if (!valid)
             m_notUtf8 = true;
         return text;
     }
@@ -372,7 +361,7 @@ private:
 
     void skipBlanks()
     {
-        while (have(m_pos) && (at(m_pos) == ' ' || at(m_pos) == '\t'))
+        while (have(m_pos) && (m_bytes[m_pos] == ' ' || m_bytes[m_pos] == '\t'))
             ++m_pos;
     }
 
@@ -380,22 +369,19 @@ private:
     {
         if (!have(m_pos))
             return;
-        const char c = at(m_pos++);
+        const char c = m_bytes[m_pos++];
         if (c == '\r') {
-            if (have(m_pos) && at(m_pos) == '\n')
+            if (have(m_pos) && m_bytes[m_pos] == '\n')
                 ++m_pos;
             else
                 ++m_loneCarriageReturns;
         }
     }
 
+    // The texts kept as bytes share this array's data.
+    QByteArray m_source;
     QByteArrayView m_bytes;
     bool m_utf8;
-    QIODevice *m_device;
-    QByteArray m_buffer;
-    qsizetype m_base = 0;
-    qsizetype m_itemStart = 0;
-    bool m_deviceFailed = false;
     bool m_notUtf8 = false;
     qsizetype m_start = 0;
     qsizetype m_pos = 0;
@@ -406,12 +392,10 @@ private:
 class FieldReader
 {
 public:
-    FieldReader(QByteArrayView bytes, bool utf8, QIODevice *device = nullptr)
-        : m_items(bytes, utf8, device)
+    FieldReader(const QByteArray &bytes, bool utf8)
+        : m_items(bytes, utf8)
     {
     }
-
-    bool deviceFailed() const { return m_items.deviceFailed(); }
 
     bool allUtf8() const { return m_items.allUtf8(); }
     bool restIsUtf8() { return m_items.restIsUtf8(); }
@@ -467,6 +451,19 @@ public:
         if (!m_items.next(item, error))
             return false;
         out = item.text;
+        return true;
+    }
+
+    // A task text: as the file's bytes when it is UTF-8, decoded when it is needed.
+    bool text(StoredText &out, QString *error)
+    {
+        ItemReader::Item item;
+        if (!m_items.next(item, error, true))
+            return false;
+        if (item.stored.hasUtf8())
+            out = std::move(item.stored);
+        else
+            out = StoredText(item.text);
         return true;
     }
 
@@ -535,7 +532,7 @@ void notebookItems(ItemWriter &out, const Notebook &nb)
         for (int t = 1; t <= nb.TaskCount(g); ++t) {
             out.string(nb.TaskName(g, t));
             out.date(nb.AlertDate(g, t));
-            out.string(nb.TaskText(g, t));
+            out.text(nb.storedTaskText(g, t));
             out.endLine();
         }
     }
@@ -550,7 +547,7 @@ QByteArray write(const Notebook &nb)
     for (int g = 1; g <= nb.GroupCount; ++g) {
         expected += 64 + nb.GroupName(g).size();
         for (int t = 1; t <= nb.TaskCount(g); ++t)
-            expected += 64 + nb.TaskName(g, t).size() + nb.TaskText(g, t).size();
+            expected += 64 + nb.TaskName(g, t).size() + nb.storedTaskText(g, t).sizeHint();
     }
     ItemWriter out(expected);
     notebookItems(out, nb);
@@ -577,10 +574,9 @@ namespace {
 
 // One reading of the file in one encoding. Returns false with `error` set when the file is
 // damaged, and sets `notUtf8` instead when a UTF-8 reading meets a byte that is not UTF-8.
-bool readAs(QByteArrayView bytes, bool utf8, Notebook &out, QString *error, bool &notUtf8,
-            QIODevice *device = nullptr)
+bool readAs(const QByteArray &bytes, bool utf8, Notebook &out, QString *error, bool &notUtf8)
 {
-    FieldReader in(bytes, utf8, device);
+    FieldReader in(bytes, utf8);
     // Any failure counts only once the whole file is known to be UTF-8: otherwise it is
     // reported, or not, by the reading as Windows-1252.
     const auto failed = [&] {
@@ -619,11 +615,11 @@ bool readAs(QByteArrayView bytes, bool utf8, Notebook &out, QString *error, bool
         nb.CurrentTask(g) = qBound<qint16>(1, nb.CurrentTask(g), nb.TaskCount(g));
         for (int t = 1; t <= nb.TaskCount(g); ++t) {
             if (!in.string(nb.TaskName(g, t), error) || !in.date(nb.AlertDate(g, t), error)
-                || !in.string(nb.TaskText(g, t), error))
+                || !in.text(nb.storedTaskText(g, t), error))
                 return failed();
         }
     }
-    if (!in.restIsUtf8() || in.deviceFailed()) {
+    if (!in.restIsUtf8()) {
         notUtf8 = true;
         return false;
     }
@@ -654,17 +650,7 @@ bool read(QIODevice &device, Notebook &out, QString *error)
     QString ignored;
     if (!error)
         error = &ignored;
-    // The common case, a sound UTF-8 file, is read in slices and never held whole; anything
-    // else is read again from the whole file, which finds the same notebook or the same error.
-    if (!device.isSequential() && device.pos() == 0) {
-        bool other = false;
-        if (readAs(QByteArrayView(), true, out, error, other, &device))
-            return true;
-        if (!device.seek(0)) {
-            *error = device.errorString();
-            return false;
-        }
-    }
+    // Read whole: the notebook keeps the texts as these very bytes until they are needed.
     const QByteArray bytes = device.readAll();
     if (const auto *file = qobject_cast<QFileDevice *>(&device);
         file && file->error() != QFileDevice::NoError) {

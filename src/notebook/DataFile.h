@@ -28,11 +28,12 @@ using Sink = std::function<bool(QByteArrayView)>;
 bool write(const Notebook &nb, const Sink &sink);
 
 // Reads a whole file into `out`, replacing it only on success. On failure returns false and
-// sets `error` to a one-line description of what is wrong.
+// sets `error` to a one-line description of what is wrong. The task texts of a UTF-8 file share
+// the data of `bytes` until they are needed (so `bytes` must own its data, not be raw data).
 bool read(const QByteArray &bytes, Notebook &out, QString *error);
 
-// Reads the file from `device`, from its start, as `read` reads its bytes; a sound file is
-// never held whole in memory. A device that fails to read fails with its error string.
+// Reads the rest of `device` as `read` reads its bytes. A device that fails to read fails with
+// its error string.
 bool read(QIODevice &device, Notebook &out, QString *error);
 
 // File bytes as text: UTF-8 when they are valid UTF-8, otherwise Windows-1252.

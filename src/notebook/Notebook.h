@@ -3,6 +3,7 @@
 #pragma once
 
 #include "notebook/SafeFile.h"
+#include "notebook/StoredText.h"
 
 #include <QDate>
 #include <QString>
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 inline constexpr qint16 MaxGroups = 50;
 inline constexpr qint16 MaxTasks = 5;
@@ -64,8 +66,17 @@ public:
     const QString &TaskName(int g, int t) const { return task(g, t).name; }
     QDate &AlertDate(int g, int t) { return task(g, t).alert; }
     QDate AlertDate(int g, int t) const { return task(g, t).alert; }
-    QString &TaskText(int g, int t) { return task(g, t).text; }
-    const QString &TaskText(int g, int t) const { return task(g, t).text; }
+    QString &TaskText(int g, int t) { return task(g, t).text.edit(); }
+    const QString &TaskText(int g, int t) const { return task(g, t).text.text(); }
+    // The text with its stored form, for the data file; reading a text through it or through
+    // the const TaskText does not count as changing it.
+    StoredText &storedTaskText(int g, int t) { return task(g, t).text; }
+    const StoredText &storedTaskText(int g, int t) const { return task(g, t).text; }
+    // Exchanges two texts as they are, without decoding either.
+    void swapTaskTexts(int g1, int t1, int g2, int t2)
+    {
+        std::swap(task(g1, t1).text, task(g2, t2).text);
+    }
 
     // Counts the changes that put groups or tasks at other positions (reloads, sorting, moving,
     // adding and deleting), so that an entry running meanwhile can tell its positions went stale.
@@ -100,7 +111,7 @@ private:
     {
         QString name;
         QDate alert = ZeroDate;
-        QString text;
+        StoredText text;
         bool operator==(const TaskSlot &) const = default;
     };
     struct GroupSlot

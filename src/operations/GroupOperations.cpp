@@ -15,7 +15,7 @@ void exchangeTaskSlots(Notebook &nb, int a, int b)
     for (int k = 1; k <= MaxTasks; ++k) {
         SwapValues(nb.TaskName(a, k), nb.TaskName(b, k));
         SwapValues(nb.AlertDate(a, k), nb.AlertDate(b, k));
-        SwapValues(nb.TaskText(a, k), nb.TaskText(b, k));
+        nb.swapTaskTexts(a, k, b, k);
     }
 }
 
@@ -82,7 +82,7 @@ void DeleteGroup(Notebook &nb, WindowPort &port, qint16 group)
         for (qint16 k = 1; k <= tasks; ++k) {
             SwapValues(nb.TaskName(i, k), nb.TaskName(i + 1, k));
             SwapValues(nb.AlertDate(i, k), nb.AlertDate(i + 1, k));
-            SwapValues(nb.TaskText(i, k), nb.TaskText(i + 1, k));
+            nb.swapTaskTexts(i, k, i + 1, k);
         }
     }
     nb.GroupCount -= 1;

@@ -13,7 +13,7 @@ void exchangeTasks(Notebook &nb, int g, int a, int b)
 {
     SwapValues(nb.TaskName(g, a), nb.TaskName(g, b));
     SwapValues(nb.AlertDate(g, a), nb.AlertDate(g, b));
-    SwapValues(nb.TaskText(g, a), nb.TaskText(g, b));
+    nb.swapTaskTexts(g, a, g, b);
 }
 
 bool knownGroup(const Notebook &nb, qint16 g)
@@ -45,7 +45,7 @@ void AddTask(Notebook &nb, WindowPort &port, qint16 g)
 void DeleteTask(Notebook &nb, qint16 group, qint16 task)
 {
     // Cleared first so the slot that ends up spare holds no old text for a later add.
-    nb.TaskText(group, task).clear();
+    nb.storedTaskText(group, task) = StoredText();
     nb.layoutChanged();
 
     // A group never goes empty: its last task turns into a fresh one instead.

@@ -1,12 +1,13 @@
 // Fuzz target for the data file reader: an accepted file must survive write -> read unchanged,
-// with the same bytes whether written whole or in pieces, and a refused one must leave the
-// notebook it was read into untouched.
+// with the same bytes whether written whole, in pieces or from decoded texts, and a refused one
+// must leave the notebook it was read into untouched.
 #include "notebook/DataFile.h"
 #include "notebook/Notebook.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -24,6 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     const QByteArray written = DataFile::write(nb);
+    // Texts still held as the file's bytes are written as their decoded characters would be.
+    Notebook decoded = nb;
+    for (int g = 1; g <= decoded.GroupCount; ++g) {
+        for (int t = 1; t <= decoded.TaskCount(g); ++t)
+            decoded.TaskText(g, t) = QString(std::as_const(nb).TaskText(g, t));
+    }
+    if (DataFile::write(decoded) != written)
+        std::abort();
     // The writer that hands its bytes on in pieces writes the very same bytes.
     QByteArray streamed;
     if (!DataFile::write(nb,

@@ -4,6 +4,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <utility>
+
 namespace {
 
 const QByteArray DefaultFile = QByteArrayLiteral(
@@ -138,6 +140,71 @@ private slots:
         QCOMPARE(back.TaskName(1, 1), taskName);
         QCOMPARE(back.TaskText(1, 1), text);
         QCOMPARE(DataFile::write(back), bytes);
+    }
+
+    // A text read from a UTF-8 file is kept as its bytes until it is needed; the notebook must
+    // not tell: the same characters, and the same bytes written back, as a decoded copy gives.
+    void textsKeptAsBytesReadAndWriteTheSame_data()
+    {
+        QTest::addColumn<QByteArray>("item");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("empty") << QByteArray("\"\"") << QString();
+        QTest::newRow("plain") << QByteArray("\"abc\"") << QStringLiteral("abc");
+        QTest::newRow("doubled quotes")
+            << QByteArray("\"a \"\"b\"\"\"") << QStringLiteral("a \"b\"");
+        QTest::newRow("only a quote") << QByteArray("\"\"\"\"") << QStringLiteral("\"");
+        QTest::newRow("line ends of every kind")
+            << QByteArray("\"a\r\nb\nc\rd\"") << QStringLiteral("a\r\nb\nc\rd");
+        QTest::newRow("byte order mark first")
+            << QByteArray("\"\xEF\xBB\xBFx\"") << QChar(0xFEFF) + QStringLiteral("x");
+        QTest::newRow("byte order mark after a quote")
+            << QByteArray("\"\"\"\xEF\xBB\xBF\"") << QStringLiteral("\"") + QChar(0xFEFF);
+        QTest::newRow("noncharacters")
+            << QByteArray("\"\xEF\xBF\xBE\xEF\xBF\xBF\"") << QString(QChar(0xFFFE)) + QChar(0xFFFF);
+        QTest::newRow("four-byte characters") << QByteArray("\"\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\"")
+                                              << QString::fromUtf16(u"\U0001F600\U0010FFFF");
+        QTest::newRow("blanks inside") << QByteArray("\"  x  \"") << QStringLiteral("  x  ");
+        QTest::newRow("blanks around the quotes") << QByteArray("  \"x\"  ") << QStringLiteral("x");
+        QTest::newRow("not quoted")
+            << QByteArray("  plain words ") << QStringLiteral("plain words");
+    }
+
+    void textsKeptAsBytesReadAndWriteTheSame()
+    {
+        QFETCH(QByteArray, item);
+        QFETCH(QString, text);
+        const QByteArray bytes
+            = "1,\"F\",10,#FALSE#,#FALSE#,0,0\r\n1,\"G\",1\r\n\"T\",#1962-01-01#," + item + "\r\n";
+        const Notebook read = readOrFail(bytes);
+        QCOMPARE(read.TaskText(1, 1), text);
+        Notebook decoded = readOrFail(bytes);
+        decoded.TaskText(1, 1) = QString(text); // no longer the bytes it was read from
+        QVERIFY(!decoded.storedTaskText(1, 1).hasUtf8());
+        QCOMPARE(DataFile::write(read), DataFile::write(decoded));
+        QCOMPARE(read, decoded);
+    }
+
+    // Moving tasks and groups carries the texts as they are, still undecoded.
+    void movedTextsStayWhole()
+    {
+        const QByteArray bytes("2,\"F\",10,#FALSE#,#FALSE#,0,0\r\n"
+                               "2,\"G\",1\r\n"
+                               "\"a\",#1962-01-01#,\"first \"\"one\"\"\"\r\n"
+                               "\"b\",#1962-01-01#,\"second\xC3\xA9\"\r\n"
+                               "1,\"H\",1\r\n"
+                               "\"c\",#1962-01-01#,\"third\"\r\n");
+        Notebook nb = readOrFail(bytes);
+        nb.swapTaskTexts(1, 1, 1, 2);
+        nb.swapTaskTexts(1, 2, 2, 1);
+        QVERIFY(nb.storedTaskText(1, 1).hasUtf8());
+        QVERIFY(nb.storedTaskText(2, 1).hasUtf8());
+        QCOMPARE(nb.TaskText(1, 1), QStringLiteral("second\u00E9"));
+        QCOMPARE(std::as_const(nb).TaskText(1, 2), QStringLiteral("third"));
+        QCOMPARE(std::as_const(nb).TaskText(2, 1), QStringLiteral("first \"one\""));
+        QVERIFY(!nb.storedTaskText(1, 1).hasUtf8()); // changeable now
+        QVERIFY(nb.storedTaskText(2, 1).hasUtf8()); // only looked at
+        QVERIFY(DataFile::write(nb).contains("\"c\",#1962-01-01#,\"first \"\"one\"\"\"\r\n"));
     }
 
     void windows1252FileIsRead()

@@ -472,6 +472,9 @@ private slots:
             QVERIFY2(nowOk == beforeOk, bytes.toPercentEncoding().constData());
             QCOMPARE(nowError, beforeError);
             QVERIFY2(now == before, bytes.toPercentEncoding().constData());
+            // Texts kept as the file's bytes are written as the decoded ones would be.
+            if (nowOk)
+                QCOMPARE(DataFile::write(now), Former::write(before));
             ++(nowOk ? accepted : refused);
 
             // From a device, in slices: the same notebook or the same error.

@@ -1,0 +1,31 @@
+// Texts kept as the file's UTF-8 bytes until they are needed.
+#include "notebook/StoredText.h"
+
+#include <QStringDecoder>
+
+StoredText StoredText::fromUtf8(const QByteArray &source, qsizetype from, qsizetype size)
+{
+    StoredText stored;
+    // A null array would read as "changed": an empty text read from the file is still its bytes.
+    stored.m_source = source.isNull() ? QByteArray("") : source;
+    stored.m_from = from;
+    stored.m_size = size;
+    stored.m_undecoded = size > 0;
+    return stored;
+}
+
+QString StoredText::decodeUtf8(QByteArrayView bytes, bool *valid)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8(bytes);
+    if (valid)
+        *valid = !utf8.hasError();
+    return text;
+}
+
+void StoredText::decode() const
+{
+    m_text = decodeUtf8(utf8());
+    m_undecoded = false;
+}

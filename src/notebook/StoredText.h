@@ -1,0 +1,65 @@
+// A task text as the data file holds it: kept as the file's own UTF-8 bytes (shared with the
+// buffer the file was read into, already checked to be UTF-8) and decoded the first time it is
+// needed. Loading a large notebook then costs little more than reading its bytes, and a text
+// nobody changed is written back from the very bytes it was read from.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+class StoredText
+{
+public:
+    StoredText() = default;
+    StoredText(const QString &text)
+        : m_text(text)
+    {
+    }
+
+    // Bytes `from` .. `from + size` of `source`, which must be valid UTF-8.
+    static StoredText fromUtf8(const QByteArray &source, qsizetype from, qsizetype size);
+
+    // The one decoding of a text's UTF-8 bytes, for texts read at once and texts read later
+    // alike: a byte order mark is a character of the text, never a mark.
+    static QString decodeUtf8(QByteArrayView bytes, bool *valid = nullptr);
+
+    const QString &text() const
+    {
+        if (m_undecoded)
+            decode();
+        return m_text;
+    }
+
+    // The text for changing; from now on it is no longer the bytes it was read from.
+    QString &edit()
+    {
+        if (m_undecoded)
+            decode();
+        m_source = QByteArray();
+        return m_text;
+    }
+
+    // The UTF-8 bytes of the unchanged text as read, or a null view once it was changed (or
+    // when it never came from the file as UTF-8).
+    QByteArrayView utf8() const
+    {
+        return m_source.isNull() ? QByteArrayView()
+                                 : QByteArrayView(m_source).sliced(m_from, m_size);
+    }
+    bool hasUtf8() const { return !m_source.isNull(); }
+
+    // Characters for a UTF-8 text not decoded yet, as many as its bytes (an upper bound).
+    qsizetype sizeHint() const { return m_undecoded ? m_size : m_text.size(); }
+
+    bool operator==(const StoredText &other) const { return text() == other.text(); }
+
+private:
+    void decode() const;
+
+    mutable QString m_text;
+    QByteArray m_source;
+    qsizetype m_from = 0;
+    qsizetype m_size = 0;
+    mutable bool m_undecoded = false;
+};
