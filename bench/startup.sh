@@ -3,8 +3,8 @@
 #
 # Usage: bench/startup.sh [BUILD_DIR] [RUNS] [samples]   (defaults: build, 20)
 # With "samples" it prints one "sample startup|floorstartup CPU_MS WALL_MS" line per run for
-# bench.sh instead of the summary; the CPU time is that of all the program's threads when its
-# window was mapped.
+# bench.sh instead of the summary; the CPU time is that of all the program's threads at the
+# moment it asked for its first window to be mapped (read by the preloaded libmapclock.so).
 # Both programs run alternately under one private Xvfb without a window manager, so a map
 # request becomes a MapNotify on the root window at once. xev watches the root window and
 # stamps each MapNotify as it arrives; the time is that stamp minus the stamp taken just before
@@ -17,7 +17,8 @@ runs=${2:-20}
 mode=${3:-summary}
 jottero="$build/jottero"
 bare="$build/bench/bench_barewindow"
-for bin in "$jottero" "$bare"; do
+mapclock="$build/bench/libmapclock.so"
+for bin in "$jottero" "$bare" "$mapclock"; do
     [ -x "$bin" ] || { echo "missing $bin: build the project with -DJOTTERO_BUILD_BENCHMARKS=ON first" >&2; exit 2; }
 done
 for tool in Xvfb xev xdpyinfo stdbuf; do
@@ -76,9 +77,11 @@ sleep 0.5 # xev selects its events once it is connected; nothing to race before 
 time_one() {
     local bin=$1 before start mapped
     before=$(wc -l <"$stamps")
+    rm -f "$dir/cpu"
     start=${EPOCHREALTIME/[,.]/}
     env -C "$dir/work" HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" \
         XDG_RUNTIME_DIR="$dir/runtime" LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 QT_QPA_PLATFORM=xcb \
+        LD_PRELOAD="$mapclock" JOTTERO_BENCH_MAPCLOCK="$dir/cpu" \
         "$bin" >/dev/null 2>&1 &
     app_pid=$!
     local deadline=$((SECONDS + 30))
@@ -87,14 +90,15 @@ time_one() {
         sleep 0.01
     done
     mapped=$(sed -n "$((before + 1))p" "$stamps")
-    local cpu_ns=0 t
-    for t in /proc/"$app_pid"/task/*/schedstat; do
-        read -r t _ <"$t" 2>/dev/null && cpu_ns=$((cpu_ns + t))
+    local cpu_us=""
+    while [ -z "$cpu_us" ]; do
+        ((SECONDS < deadline)) || { echo "no CPU time noted by $bin" >&2; exit 1; }
+        [ -s "$dir/cpu" ] && read -r cpu_us <"$dir/cpu"
     done
     kill "$app_pid" 2>/dev/null || true
     wait "$app_pid" 2>/dev/null || true
     app_pid=""
-    echo "$((mapped - start)) $((cpu_ns / 1000))"
+    echo "$((mapped - start)) $cpu_us"
 }
 
 median_ms() {

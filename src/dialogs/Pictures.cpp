@@ -14,14 +14,12 @@ namespace Pictures {
 
 namespace {
 
-QPixmap draw(const QString &name, QSize logicalSize, qreal dpr, const QColor &background,
-             bool keepAspect)
+QPixmap drawWith(QSvgRenderer &renderer, QSize logicalSize, qreal dpr, const QColor &background,
+                 bool keepAspect)
 {
-    initPictureResources();
     const QSize device = (QSizeF(logicalSize) * dpr).toSize();
     QPixmap pixmap(device);
     pixmap.fill(background);
-    QSvgRenderer renderer(QStringLiteral(":/pictures/%1.svg").arg(name));
     if (renderer.isValid()) {
         if (keepAspect)
             renderer.setAspectRatioMode(Qt::KeepAspectRatio);
@@ -31,6 +29,19 @@ QPixmap draw(const QString &name, QSize logicalSize, qreal dpr, const QColor &ba
     }
     pixmap.setDevicePixelRatio(dpr);
     return pixmap;
+}
+
+QString resourceName(const QString &name)
+{
+    initPictureResources();
+    return QStringLiteral(":/pictures/%1.svg").arg(name);
+}
+
+QPixmap draw(const QString &name, QSize logicalSize, qreal dpr, const QColor &background,
+             bool keepAspect)
+{
+    QSvgRenderer renderer(resourceName(name));
+    return drawWith(renderer, logicalSize, dpr, background, keepAspect);
 }
 
 } // namespace
@@ -49,9 +60,11 @@ QPixmap renderFitted(const QString &name, QSize logicalSize, qreal devicePixelRa
 
 QIcon programIcon()
 {
+    // Read once, drawn at every size.
+    QSvgRenderer renderer(resourceName(QStringLiteral("jottero")));
     QIcon icon;
     for (int size : { 16, 22, 24, 32, 48, 64, 128, 256 })
-        icon.addPixmap(render(QStringLiteral("jottero"), QSize(size, size), 1.0));
+        icon.addPixmap(drawWith(renderer, QSize(size, size), 1.0, Qt::transparent, false));
     return icon;
 }
 

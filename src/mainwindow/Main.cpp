@@ -11,6 +11,7 @@
 #include "notebook/Notebook.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <csignal>
 
@@ -18,7 +19,10 @@ int Main()
 {
     // A write beyond the file-size limit then fails like any other write, and the save reports it.
     std::signal(SIGXFSZ, SIG_IGN);
-    QApplication::setWindowIcon(Pictures::programIcon());
+    // Drawing the icon at all its sizes and handing them to the window system takes longer
+    // than anything else the first window needs, so it comes once the event loop runs: just
+    // after the window is mapped, or while a box asked during loading is open.
+    QTimer::singleShot(0, qApp, [] { QApplication::setWindowIcon(Pictures::programIcon()); });
     // A signal during start-up only dismisses its boxes; once attached it closes the window.
     CleanEnd cleanEnd;
     SingleInstance instance(QString::fromLatin1(DataFileName));

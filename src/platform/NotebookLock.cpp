@@ -1,19 +1,28 @@
-// The lock file says who holds a notebook; the local server lets a later start reach it.
+// The lock file says who holds a notebook; a Unix socket lets a later start reach it.
+//
+// The socket is a few system calls of our own rather than Qt Network's local sockets: that
+// library brings Kerberos and proxy libraries with it, whose loading alone costs a noticeable
+// part of the start-up, for one line asked and one answered.
 #include "platform/NotebookLock.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -59,7 +68,124 @@ bool holderIsGone(const QLockFile &lock)
     return ::kill(pid_t(pid), 0) == -1 && errno == ESRCH;
 }
 
+bool socketAddress(const QString &path, sockaddr_un &address)
+{
+    const QByteArray name = QFile::encodeName(path);
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (name.isEmpty() || size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    return true;
+}
+
+// A listening socket at `path` that only this user may reach, or -1.
+int listenAt(const QString &path)
+{
+    sockaddr_un address;
+    if (!socketAddress(path, address))
+        return -1;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    // The socket's own mode becomes the mode of the file that bind makes.
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0
+        || ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+        || ::listen(fd, 8) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Waits for `events` on `fd` until the deadline; false when it passed first.
+bool waitFor(int fd, short events, const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        pollfd one { fd, events, 0 };
+        const qint64 left = deadline.remainingTime();
+        const int n = ::poll(&one, 1, left < 0 ? -1 : int(qMin<qint64>(left, 60000)));
+        if (n > 0)
+            return true;
+        if (n < 0 && errno != EINTR)
+            return false;
+        if (deadline.hasExpired())
+            return false;
+    }
+}
+
+// Sends `request` to the socket at `path` and reads the one line that answers it.
+bool askOnce(const QString &path, const QByteArray &request, const QByteArray &answer,
+             const QDeadlineTimer &deadline, bool *connected)
+{
+    *connected = false;
+    sockaddr_un address;
+    if (!socketAddress(path, address))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const auto done = [fd](bool result) {
+        ::close(fd);
+        return result;
+    };
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+        return done(false);
+    *connected = true;
+    if (::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL)
+        != ssize_t(request.size()))
+        return done(false);
+    QByteArray line;
+    while (!line.endsWith('\n') && line.size() < 64) {
+        if (!waitFor(fd, POLLIN, deadline))
+            return done(false);
+        char buffer[64];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return done(false);
+        line.append(buffer, n);
+    }
+    return done(line == answer);
+}
+
 } // namespace
+
+// One later start that connected: its request is read as it arrives, without blocking.
+class NotebookLock::Caller final : public QObject
+{
+public:
+    Caller(int fd, NotebookLock *lock)
+        : QObject(lock)
+        , m_fd(fd)
+        , m_notifier(fd, QSocketNotifier::Read, this)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, [this, lock] {
+            char buffer[64];
+            const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR))
+                return;
+            if (n > 0)
+                m_line.append(buffer, n);
+            if (n > 0 && !m_line.contains('\n') && m_line.size() < 64)
+                return;
+            const bool asked = m_line == ShowRequest;
+            if (asked)
+                ::send(m_fd, ShownAnswer.constData(), size_t(ShownAnswer.size()), MSG_NOSIGNAL);
+            m_notifier.setEnabled(false);
+            deleteLater();
+            if (asked)
+                emit lock->activationRequested();
+        });
+    }
+    ~Caller() override { ::close(m_fd); }
+
+private:
+    int m_fd;
+    QSocketNotifier m_notifier;
+    QByteArray m_line;
+};
 
 NotebookLock::NotebookLock(const QString &dataFile, const QString &lockFolder, QObject *parent)
     : QObject(parent)
@@ -70,8 +196,11 @@ NotebookLock::NotebookLock(const QString &dataFile, const QString &lockFolder, Q
 
 NotebookLock::~NotebookLock()
 {
-    if (m_server)
-        m_server->close();
+    if (m_server) {
+        delete m_server;
+        ::close(m_serverFd);
+        QFile::remove(m_serverPath);
+    }
     if (m_lock)
         m_lock->unlock();
 }
@@ -93,8 +222,10 @@ QString NotebookLock::lockFilePath() const
 QString NotebookLock::serverName() const
 {
     const QString path = m_folder + QStringLiteral("/jottero-") + m_key + QStringLiteral(".socket");
-    // A plain name lands in the temp folder, for a folder too deep for a socket's path.
-    return path.toLocal8Bit().size() <= MaxSocketPath ? path : QStringLiteral("jottero-") + m_key;
+    // The temp folder, for a folder too deep for a socket's path.
+    return QFile::encodeName(path).size() <= MaxSocketPath
+        ? path
+        : QDir::tempPath() + QStringLiteral("/jottero-") + m_key;
 }
 
 NotebookLock::Claim NotebookLock::claim(std::chrono::milliseconds answerTimeout)
@@ -124,28 +255,25 @@ bool NotebookLock::takeLock()
 
 void NotebookLock::listen()
 {
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     // We hold the lock, so a socket left by a program that was killed is ours to replace.
-    QLocalServer::removeServer(serverName());
-    connect(m_server, &QLocalServer::newConnection, this, &NotebookLock::answerConnection);
-    m_server->listen(serverName());
+    const QString path = serverName();
+    QFile::remove(path);
+    const int fd = listenAt(path);
+    if (fd < 0)
+        return;
+    m_serverFd = fd;
+    m_serverPath = path;
+    m_server = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_server, &QSocketNotifier::activated, this, &NotebookLock::answerConnection);
 }
 
 void NotebookLock::answerConnection()
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine())
-                return;
-            const bool asked = socket->readLine() == ShowRequest;
-            if (asked)
-                socket->write(ShownAnswer);
-            socket->disconnectFromServer();
-            if (asked)
-                emit activationRequested();
-        });
+    for (;;) {
+        const int fd = ::accept4(m_serverFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0)
+            return;
+        new Caller(fd, this);
     }
 }
 
@@ -153,21 +281,11 @@ bool NotebookLock::askHolderToShow(std::chrono::milliseconds answerTimeout) cons
 {
     const QDeadlineTimer deadline(answerTimeout);
     for (;;) {
-        QLocalSocket socket;
-        socket.connectToServer(serverName());
-        if (socket.waitForConnected(int(deadline.remainingTime()))) {
-            socket.write(ShowRequest);
-            if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
-                return false;
-            while (!socket.canReadLine()) {
-                if (deadline.hasExpired()
-                    || !socket.waitForReadyRead(int(deadline.remainingTime())))
-                    return false;
-            }
-            return socket.readLine() == ShownAnswer;
-        }
+        bool connected = false;
+        if (askOnce(serverName(), ShowRequest, ShownAnswer, deadline, &connected))
+            return true;
         // The holder may have taken the lock an instant ago and not be listening yet.
-        if (deadline.hasExpired())
+        if (connected || deadline.hasExpired())
             return false;
         QThread::msleep(20);
     }

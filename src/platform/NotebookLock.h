@@ -1,4 +1,4 @@
-// One program per notebook: a lock file and a local server named after the notebook's file.
+// One program per notebook: a lock file and a Unix socket named after the notebook's file.
 #pragma once
 
 #include <QObject>
@@ -7,8 +7,8 @@
 #include <chrono>
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
+class QSocketNotifier;
 
 class NotebookLock final : public QObject
 {
@@ -51,6 +51,10 @@ private:
 
     QString m_key;
     QString m_folder;
+    class Caller;
+
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer *m_server = nullptr;
+    QSocketNotifier *m_server = nullptr;
+    int m_serverFd = -1;
+    QString m_serverPath;
 };

@@ -3,4 +3,3 @@ target_sources(jottero_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/TerminationSignals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NotebookLock.cpp
 )
-target_link_libraries(jottero_core PUBLIC Qt6::Network)

@@ -11,7 +11,12 @@
 #include <QTest>
 
 #include <chrono>
+#include <cstring>
 #include <future>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -86,6 +91,36 @@ private slots:
         QTRY_VERIFY(second.wait_for(0s) == std::future_status::ready);
         QCOMPARE(second.get(), NotebookLock::Claim::HandedOver);
         QCOMPARE(shown.count(), 1);
+    }
+
+    // Only this user may reach the holder, and anything but the one request is not answered.
+    void socketIsPrivateAndAnswersOnlyItsRequest()
+    {
+        NotebookLock first(dataFile(), m_lockDir->path());
+        QCOMPARE(first.claim(), NotebookLock::Claim::Owned);
+        QSignalSpy shown(&first, &NotebookLock::activationRequested);
+        const QByteArray path = QFile::encodeName(first.serverName());
+        struct stat st
+        {
+        };
+        QCOMPARE(::stat(path.constData(), &st), 0);
+        QVERIFY(S_ISSOCK(st.st_mode));
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        QCOMPARE(::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        QCOMPARE(::send(fd, "raise\n", 6, 0), ssize_t(6));
+        // The holder reads it from its event loop, then hangs up without a word.
+        char answer[16];
+        ssize_t n = -1;
+        QTRY_VERIFY((n = ::recv(fd, answer, sizeof answer, MSG_DONTWAIT)) >= 0);
+        QCOMPARE(n, ssize_t(0));
+        ::close(fd);
+        QCOMPARE(shown.count(), 0);
     }
 
     void holderThatDoesNotAnswerKeepsTheNotebook()
