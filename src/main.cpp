@@ -14,7 +14,8 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QString::fromLatin1(AppIdentity::Name));
     QApplication::setApplicationName(QString::fromLatin1(AppIdentity::Name));
     QApplication::setApplicationVersion(QString::fromLatin1(AppIdentity::Version));
-    {
+    // Nothing to parse on the usual start, which then spends no time on it.
+    if (argc > 1) {
         // Before the application object: --help and --version need no display.
         QTextStream out(stdout);
         QTextStream err(stderr);
