@@ -31,6 +31,9 @@ for _ in 1 2 3; do
     size=$(stat -c %s "$work/notebook-30.dat")
     awk -v e="$empty" -v f="$full" -v s="$size" \
         'BEGIN { printf "sample memory %.4f %.4f\n", (f - e) * 1024 / s, (f - e) * 1024 / s }' >>"$samples"
+    all=$("$build/bench/bench_datafile" peakall 2>>"$work/log" "$work/notebook-30.dat" | awk '/^peak/ { print $2 }')
+    awk -v e="$empty" -v f="$all" -v s="$size" \
+        'BEGIN { printf "sample memoryall %.4f %.4f\n", (f - e) * 1024 / s, (f - e) * 1024 / s }' >>"$samples"
 done
 echo "measuring typing..." >&2
 for mb in 1 2 5; do
@@ -81,6 +84,8 @@ END {
     growth("Save growth per doubling (10->30 MB)", "save10", "save30", "<= 2.1x")
     if ("memory" in wall)
         printf "| Peak memory, 30 MB open (bytes per file byte above the empty program) | %s | | | | | | <= 2.5 |\n", fig(wall["memory"])
+    if ("memoryall" in wall)
+        printf "| The same after every task was shown once | %s | | | | | | <= 2.5 |\n", fig(wall["memoryall"])
     row("Typing one key, 1 MB text vs bare QPlainTextEdit", "typing1", "floortyping1", "<= 2x, flat")
     row("Typing one key, 2 MB text vs bare QPlainTextEdit", "typing2", "floortyping2", "<= 2x, flat")
     row("Typing one key, 5 MB text vs bare QPlainTextEdit", "typing5", "floortyping5", "<= 2x, flat")

@@ -2,11 +2,13 @@
 //
 //   bench_datafile timing SMALL.dat LARGE.dat RUNS   interleaved load/save samples of both files
 //   bench_datafile peak [FILE.dat]                   peak memory of the shown window (kB)
+//   bench_datafile peakall FILE.dat                  the same after every task was shown once
 //   bench_datafile quotes RUNS                       a task text of 12.8 million double quotes:
 //                                                    writing its bytes and saving it
 //
 // Prints one "sample KEY CPU_MS WALL_MS" line per run, or "peak KB"; bench.sh makes the table.
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/TabStrip.h"
 #include "notebook/DataFile.h"
 #include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
@@ -147,7 +149,7 @@ long peakKb()
     return -1;
 }
 
-int peak(const QString &file)
+int peak(const QString &file, bool showEveryTask)
 {
     QTemporaryDir dir;
     if (!file.isEmpty() && !QFile::copy(file, dir.filePath(QString::fromLatin1(DataFileName))))
@@ -160,6 +162,17 @@ int peak(const QString &file)
     window.Load();
     window.show();
     QApplication::processEvents();
+    if (showEveryTask) {
+        // As a user who looks at every task once.
+        for (int g = 1; g <= nb.GroupCount; ++g) {
+            window.selectGroup(g);
+            QApplication::processEvents();
+            for (int t = 0; t < window.taskTab()->count(); ++t) {
+                window.taskTab()->setCurrentIndex(t);
+                QApplication::processEvents();
+            }
+        }
+    }
     std::printf("peak %ld\n", peakKb());
     return 0;
 }
@@ -178,7 +191,10 @@ int main(int argc, char *argv[])
     if (args.value(1) == QLatin1String("quotes") && args.size() == 3)
         return quotes(args.at(2).toInt());
     if (args.value(1) == QLatin1String("peak"))
-        return peak(args.value(2));
-    std::fprintf(stderr, "usage: bench_datafile timing SMALL LARGE RUNS | peak [FILE]\n");
+        return peak(args.value(2), false);
+    if (args.value(1) == QLatin1String("peakall"))
+        return peak(args.value(2), true);
+    std::fprintf(stderr,
+                 "usage: bench_datafile timing SMALL LARGE RUNS | peak [FILE] | peakall FILE\n");
     return 2;
 }

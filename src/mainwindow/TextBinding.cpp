@@ -42,6 +42,8 @@ void TextBinding::show(int group, int task)
     // goes in as it is, without a pass of our own.
     m_showing = true;
     m_box->setPlainText(std::as_const(m_nb).TaskText(group, task));
+    // The box holds the characters now; the notebook keeps the text as the file's bytes.
+    m_nb.storedTaskText(group, task).releaseDecoded();
     m_showing = false;
 }
 

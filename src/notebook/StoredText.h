@@ -49,6 +49,16 @@ public:
     }
     bool hasUtf8() const { return !m_source.isNull(); }
 
+    // Lets the decoded characters of an unchanged text go (they are decoded again when needed),
+    // so that looking at many texts does not keep a second copy of each.
+    void releaseDecoded()
+    {
+        if (hasUtf8() && !m_undecoded && m_size > 0) {
+            m_text = QString();
+            m_undecoded = true;
+        }
+    }
+
     // Characters for a UTF-8 text not decoded yet, as many as its bytes (an upper bound).
     qsizetype sizeHint() const { return m_undecoded ? m_size : m_text.size(); }
 

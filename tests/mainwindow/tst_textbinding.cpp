@@ -1,9 +1,12 @@
 // The text box bound to a task's text: what it shows, when it stores, and in which form.
 #include "mainwindow/TextBinding.h"
+#include "notebook/DataFile.h"
 #include "notebook/Notebook.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
+
+#include <utility>
 
 class TestTextBinding : public QObject
 {
@@ -103,6 +106,37 @@ private slots:
         QCOMPARE(m_nb.TaskText(1, 2), QStringLiteral("other"));
         QCOMPARE(binding.task(), 2);
         QVERIFY(!binding.edited());
+    }
+
+    // Texts read from the file stay its bytes while they are only looked at: shown, left and
+    // shown again, they are written back unchanged; only the edited one is stored anew.
+    void shownTextsOfAFileStayItsBytes()
+    {
+        const QByteArray file("1,\"F\",10,#FALSE#,#FALSE#,0,0\r\n"
+                              "2,\"G\",1\r\n"
+                              "\"a\",#1962-01-01#,\"caf\xC3\xA9\r\n\"\"one\"\"\"\r\n"
+                              "\"b\",#1962-01-01#,\"two\"\r\n");
+        QString error;
+        QVERIFY2(DataFile::read(file, m_nb, &error), qPrintable(error));
+        QPlainTextEdit box;
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        TextBinding binding(&box, m_nb);
+        for (int round = 0; round < 2; ++round) {
+            binding.show(1, 1);
+            QCOMPARE(box.toPlainText(), QStringLiteral("caf\u00E9\n\"one\""));
+            binding.show(1, 2);
+            QCOMPARE(box.toPlainText(), QStringLiteral("two"));
+        }
+        QVERIFY(m_nb.storedTaskText(1, 1).hasUtf8());
+        QCOMPARE(DataFile::write(m_nb), file);
+        box.moveCursor(QTextCursor::End);
+        QTest::keyClicks(&box, QStringLiteral("!"));
+        binding.show(1, 1);
+        QVERIFY(!m_nb.storedTaskText(1, 2).hasUtf8());
+        QVERIFY(m_nb.storedTaskText(1, 1).hasUtf8());
+        QCOMPARE(std::as_const(m_nb).TaskText(1, 1), QStringLiteral("caf\u00E9\r\n\"one\""));
+        QCOMPARE(std::as_const(m_nb).TaskText(1, 2), QStringLiteral("two!"));
     }
 
     void storedForm_data()
