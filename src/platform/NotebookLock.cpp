@@ -122,15 +122,22 @@ bool askOnce(const QString &path, const QByteArray &request, const QByteArray &a
     sockaddr_un address;
     if (!socketAddress(path, address))
         return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Never blocking: a hung holder whose queue of connections is full must not hang us.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
     const auto done = [fd](bool result) {
         ::close(fd);
         return result;
     };
-    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
-        return done(false);
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        if (errno != EINPROGRESS || !waitFor(fd, POLLOUT, deadline))
+            return done(false);
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+            return done(false);
+    }
     *connected = true;
     if (::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL)
         != ssize_t(request.size()))
@@ -141,7 +148,7 @@ bool askOnce(const QString &path, const QByteArray &request, const QByteArray &a
             return done(false);
         char buffer[64];
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (n <= 0)
             return done(false);

@@ -13,10 +13,12 @@
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -121,6 +123,41 @@ private slots:
         QCOMPARE(n, ssize_t(0));
         ::close(fd);
         QCOMPARE(shown.count(), 0);
+    }
+
+    // A hung holder whose queue of connections it never took is full: a later start still
+    // gives up after its wait instead of hanging.
+    void fullQueueOfAHungHolderDoesNotHangTheNextStart()
+    {
+        auto first = std::make_unique<NotebookLock>(dataFile(), m_lockDir->path());
+        QCOMPARE(first->claim(), NotebookLock::Claim::Owned);
+        const QByteArray path = QFile::encodeName(first->serverName());
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        std::vector<int> waiting;
+        for (int i = 0; i < 4096; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            QVERIFY(fd >= 0);
+            if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+                ::close(fd);
+                break;
+            }
+            waiting.push_back(fd);
+        }
+        QVERIFY(waiting.size() < 4096);
+
+        auto second = std::async(std::launch::async, [path = dataFile(), dir = m_lockDir->path()] {
+            NotebookLock lock(path, dir);
+            return lock.claim(300ms);
+        });
+        const bool ended = second.wait_for(10s) == std::future_status::ready;
+        // Either way the holder goes, so that a second start stuck in connecting comes loose.
+        for (const int fd : waiting)
+            ::close(fd);
+        first.reset();
+        QVERIFY(ended);
+        QCOMPARE(second.get(), NotebookLock::Claim::InUse);
     }
 
     void holderThatDoesNotAnswerKeepsTheNotebook()
