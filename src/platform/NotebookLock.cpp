@@ -186,7 +186,11 @@ public:
                 emit lock->activationRequested();
         });
     }
-    ~Caller() override { ::close(m_fd); }
+    ~Caller() override
+    {
+        m_notifier.setEnabled(false);
+        ::close(m_fd);
+    }
 
 private:
     int m_fd;

@@ -107,6 +107,17 @@ private slots:
             QVERIFY(child.waitForFinished(30000));
             ++trials;
 
+            // A killed child leaves at most the one write it was in; saves that complete clear
+            // the older ones (the final save below checks that). Counted on every trial, also
+            // when the child died before its first save made the file.
+            const int leftovers = leftoversIn(QDir(dir.path()));
+            QVERIFY2(leftovers <= previousLeftovers + 1,
+                     qPrintable(QStringLiteral("%1 temporary files after %2")
+                                    .arg(leftovers)
+                                    .arg(previousLeftovers)));
+            previousLeftovers = leftovers;
+            mostLeftovers = qMax(mostLeftovers, leftovers);
+
             QFile file(path);
             if (!file.exists())
                 continue; // killed before its first save ended
@@ -122,15 +133,6 @@ private slots:
             }
             if (SafeFile::stampOf(path) != before)
                 ++saved;
-            // A killed child leaves at most the one write it was in; saves that complete clear
-            // the older ones (the final save below checks that).
-            const int leftovers = leftoversIn(QDir(dir.path()));
-            QVERIFY2(leftovers <= previousLeftovers + 1,
-                     qPrintable(QStringLiteral("%1 temporary files after %2")
-                                    .arg(leftovers)
-                                    .arg(previousLeftovers)));
-            previousLeftovers = leftovers;
-            mostLeftovers = qMax(mostLeftovers, leftovers);
         }
         qInfo("kill trials: %d, trials with a completed save: %d, losses: %d, most temporary files "
               "at once: %d",
