@@ -7,6 +7,7 @@
 //                                                    writing its bytes and saving it
 //
 // Prints one "sample KEY CPU_MS WALL_MS" line per run, or "peak KB"; bench.sh makes the table.
+#include "BenchClock.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/TabStrip.h"
 #include "notebook/DataFile.h"
@@ -28,24 +29,7 @@
 
 namespace {
 
-double cpuMs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-// Runs `work` once and prints its CPU and wall time under `key`.
-template<typename Work> void sample(const char *key, Work work)
-{
-    QElapsedTimer wall;
-    const double cpu0 = cpuMs();
-    wall.start();
-    work();
-    const double wallMs = double(wall.nsecsElapsed()) / 1e6;
-    std::printf("sample %s %.3f %.3f\n", key, cpuMs() - cpu0, wallMs);
-    std::fflush(stdout);
-}
+using BenchClock::sample;
 
 // The floor of a load: the file's bytes read into memory, nothing else.
 void readBytes()

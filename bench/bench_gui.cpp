@@ -5,6 +5,7 @@
 //
 // Prints one "sample KEY CPU_MS WALL_MS" line per run; KEY is the row name, with "floor" in
 // front for the bare widget.
+#include "BenchClock.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/TabStrip.h"
 #include "notebook/DataStore.h"
@@ -24,25 +25,14 @@
 
 namespace {
 
-double cpuMs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
 // Runs `work`, lets the event loop finish what it queued, and prints the CPU and wall time.
 template<typename Work> void sample(const QByteArray &key, Work work)
 {
     QApplication::processEvents();
-    QElapsedTimer wall;
-    const double cpu0 = cpuMs();
-    wall.start();
-    work();
-    QApplication::processEvents();
-    const double wallMs = double(wall.nsecsElapsed()) / 1e6;
-    std::printf("sample %s %.3f %.3f\n", key.constData(), cpuMs() - cpu0, wallMs);
-    std::fflush(stdout);
+    BenchClock::sample(key.constData(), [&work] {
+        work();
+        QApplication::processEvents();
+    });
 }
 
 void typeKey(QWidget *target)

@@ -1,6 +1,7 @@
 // Typing benchmark: the cost of one key typed at the end of a large task text, in the real main
 // window and in a bare QPlainTextEdit holding the same text, for texts of 1, 2 and 5 MB.
 // Offscreen, in a temporary folder; keys are sent alternately to both; CPU and wall medians.
+#include "BenchClock.h"
 #include "mainwindow/AutoSave.h"
 #include "mainwindow/MainWindow.h"
 #include "notebook/DataStore.h"
@@ -21,12 +22,7 @@
 
 namespace {
 
-double cpuMs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
+using BenchClock::cpuMs;
 
 double wallMs()
 {

@@ -37,6 +37,8 @@ TabStrip::TabStrip(QWidget *parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
+    // Our own fixed text, never notebook text; the captions, which are notebook text, are drawn
+    // by QTabBar as plain text, never read as markup.
     setToolTip(QStringLiteral("Right-click on a tab for options"));
     setIconSize(QSize(6, 16));
     setDrawBase(false);

@@ -54,7 +54,7 @@ void TextBinding::flush()
     m_edited = false;
     if (m_group < 1 || m_group > m_nb.GroupCount || m_task < 1 || m_task > MaxTasks)
         return;
-    m_nb.TaskText(m_group, m_task) = toStored(m_box->toPlainText());
+    m_nb.setTaskText(m_group, m_task, toStored(m_box->toPlainText()));
 }
 
 void TextBinding::onChanged()

@@ -68,6 +68,8 @@ public:
     QDate AlertDate(int g, int t) const { return task(g, t).alert; }
     QString &TaskText(int g, int t) { return task(g, t).text.edit(); }
     const QString &TaskText(int g, int t) const { return task(g, t).text.text(); }
+    // Replaces a text without decoding the one it replaces.
+    void setTaskText(int g, int t, const QString &text) { task(g, t).text = StoredText(text); }
     // The text with its stored form, for the data file; reading a text through it or through
     // the const TaskText does not count as changing it.
     StoredText &storedTaskText(int g, int t) { return task(g, t).text; }

@@ -45,7 +45,7 @@ void AddTask(Notebook &nb, WindowPort &port, qint16 g)
 void DeleteTask(Notebook &nb, qint16 group, qint16 task)
 {
     // Cleared first so the slot that ends up spare holds no old text for a later add.
-    nb.storedTaskText(group, task) = StoredText();
+    nb.setTaskText(group, task, QString());
     nb.layoutChanged();
 
     // A group never goes empty: its last task turns into a fresh one instead.
