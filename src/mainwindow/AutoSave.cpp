@@ -105,7 +105,11 @@ bool AutoSave::saveIfChanged()
         m_longest.stop();
         return !hasUnsaved();
     }
-    if (m_saving || (m_busy && m_busy())) {
+    // A save under way (its failure box may be up) reschedules, once it ends, whatever changed
+    // meanwhile: a second try from here would only repeat it.
+    if (m_saving)
+        return false;
+    if (m_busy && m_busy()) {
         // Postponed: tried again after a pause, as long as something blocks.
         m_quiet.start(m_quietMs);
         return false;
