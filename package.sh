@@ -12,8 +12,10 @@ ensure_packages "${BUILD_PACKAGES[@]}" dpkg-dev file
 umask 022
 mkdir -p "$out"
 rm -f "$out"/jottero_*.deb
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$here" -B "$out/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DJOTTERO_BUILD_BENCHMARKS=OFF >"$out/configure.log" \
+    -DJOTTERO_BUILD_BENCHMARKS=OFF "${launcher[@]}" >"$out/configure.log" \
     || { cat "$out/configure.log" >&2; exit 1; }
 echo "building... (first time about a minute)" >&2
 cmake --build "$out/build" -j"$(nproc)" >"$out/build.log" 2>&1 \

@@ -9,7 +9,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" \
     cups-daemon cups-client printer-driver-cups-pdf poppler-utils \
     clang libfuzzer-14-dev libclang-rt-14-dev clang-format \
     desktop-file-utils appstream lintian dpkg-dev file \
-    at-spi2-core python3-pyatspi dbus-x11 xclip wmctrl
+    at-spi2-core python3-pyatspi dbus-x11 xclip wmctrl ninja-build ccache
 
 # The tests run in en_US and de_DE; make sure both locales exist.
 if ! locale -a 2>/dev/null | grep -qi '^en_US\.utf8$' || ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
@@ -21,7 +21,11 @@ fi
 
 # Benchmarks are built too, so they keep compiling; the package test (label package) builds the
 # .deb in a build of its own.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DJOTTERO_BUILD_BENCHMARKS=ON >/dev/null
+# Ninja and ccache make a second build cost seconds; paths under the checkout are hashed relative
+# to it, so clones and worktrees share one cache.
+export CCACHE_BASEDIR="$PWD"
+cmake -S . -B build -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_TESTING=ON -DJOTTERO_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build -j"$(nproc)"
 cd build
 ctest --output-on-failure -j"$(nproc)" "$@"
