@@ -1,6 +1,7 @@
 // The data file's reader and writer against the straightforward former ones, kept here as the
 // yardstick: random notebooks must write the same bytes, random files read the same way.
 #include "notebook/DataFile.h"
+#include "notebook/VisibleText.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>
@@ -168,7 +169,8 @@ private:
     int m_line = 1;
 };
 
-// Typed reads of the items, each failing with a description that names the line.
+// Typed reads of the items, each failing with a description that names the line; a quoted item
+// is set apart as every message sets apart file text.
 class FieldReader
 {
 public:
@@ -186,7 +188,7 @@ public:
         if (item.quoted || !digits.match(item.text).hasMatch()) {
             *error = QStringLiteral("line %1 of the data file holds \"%2\" where a number belongs")
                          .arg(item.line)
-                         .arg(shortened(item.text));
+                         .arg(isolated(shortened(item.text)));
             return false;
         }
         bool ok = false;
@@ -194,7 +196,7 @@ public:
         if (!ok || value < std::numeric_limits<qint16>::min()
             || value > std::numeric_limits<qint16>::max()) {
             *error = QStringLiteral("the number %1 on line %2 of the data file is out of range")
-                         .arg(shortened(item.text))
+                         .arg(isolated(shortened(item.text)))
                          .arg(item.line);
             return false;
         }
@@ -218,7 +220,7 @@ public:
         *error = QStringLiteral("line %1 of the data file holds \"%2\" where #TRUE# or #FALSE# "
                                 "belongs")
                      .arg(item.line)
-                     .arg(shortened(item.text));
+                     .arg(isolated(shortened(item.text)));
         return false;
     }
 
@@ -248,7 +250,7 @@ public:
         }
         *error = QStringLiteral("line %1 of the data file holds \"%2\" where a date belongs")
                      .arg(item.line)
-                     .arg(shortened(item.text));
+                     .arg(isolated(shortened(item.text)));
         return false;
     }
 

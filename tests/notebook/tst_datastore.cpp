@@ -259,8 +259,8 @@ private slots:
         book().TaskText(1, 1) = QString(200 * 1024, QLatin1Char('x'));
         QVERIFY(!SaveData(book(), port()));
         QCOMPARE(port().questions,
-                 QStringList({ QStringLiteral(
-                     "The program cannot save changes becouse No space left on device") }));
+                 QStringList({ QStringLiteral("The program cannot save changes becouse "
+                                              "\u2068No space left on device\u2069") }));
         QCOMPARE(readFile(), before);
         QCOMPARE(filesHere(), QStringList({ QStringLiteral("Jottero.dat") }));
         QVERIFY(QDir::setCurrent(home));
