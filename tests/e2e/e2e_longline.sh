@@ -20,9 +20,14 @@ e2e_write_dat "$head" '1,"Group 1",1' "\"Task 1\",#1962-01-01#,\"$blob\""
 started=$(date +%s%N)
 e2e_start_jottero
 shown_ms=$((($(date +%s%N) - started) / 1000000))
-e2e_log "the window showed after ${shown_ms} ms"
+# The processor time the program spent until then: on a machine shared with other builds the
+# wall time says more about them than about jottero.
+read -r -a stat <"/proc/$JOTTERO_PID/stat"
+ticks=$(getconf CLK_TCK)
+cpu_ms=$(((stat[13] + stat[14]) * 1000 / ticks))
+e2e_log "the window showed after ${shown_ms} ms, ${cpu_ms} ms of processor time"
 # A generous bound: laid out in quadratic time the line took close to a minute.
-((shown_ms <= 5000)) || e2e_fail "the window took ${shown_ms} ms to show"
+((cpu_ms <= 5000)) || e2e_fail "the window took ${cpu_ms} ms of processor time to show"
 
 # A click into the text box, then the key at the start of the text.
 e2e_click 1 text
