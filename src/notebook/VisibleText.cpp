@@ -1,4 +1,5 @@
-// One-line, escape-visible rendering of text that may hold anything.
+// One-line, escape-visible rendering of text that may hold anything, and its isolation inside
+// our sentences.
 #include "notebook/VisibleText.h"
 
 QString visibleOneLine(const QString &text, qsizetype maxLength)

@@ -1,4 +1,5 @@
-// Text from the data file or the system made fit for one line of a message box.
+// Text from the data file, the user or the system made fit for a message: on one line, or set
+// apart inside a sentence of ours.
 #pragma once
 
 #include <QString>

@@ -170,7 +170,7 @@ private slots:
             out = SafeFile::writeFileAtomically(path, QByteArray(5000, 'n'));
         }
         QVERIFY(!out.ok);
-        QCOMPARE(out.error, QStringLiteral("File too large"));
+        QCOMPARE(out.error, QStringLiteral("\u2068File too large\u2069"));
         QCOMPARE(readAll(path), QByteArray("old"));
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList({ QStringLiteral("Jottero.dat") }));
