@@ -42,8 +42,8 @@ struct ReadOutcome
 // Replaces `path` (following a symlink to its target) by `bytes`: a temporary file beside the
 // target, written whole, synced, renamed over the target, and the folder synced. The target is
 // never written in place, so whatever happens it holds either the old or the new bytes. After
-// a successful write, temporary files that earlier interrupted writes left beside the target
-// are removed.
+// a successful write, temporary files that interrupted writes of earlier runs left beside the
+// target are removed (only names of our own making; see isTemporaryName).
 SaveOutcome writeFileAtomically(const QString &path, const QByteArray &bytes);
 
 // Takes the next piece of the bytes being written; false when it could not be written.
@@ -73,8 +73,9 @@ bool checkReadableRegularFile(const QString &path, QString *error);
 // file.
 Stamp stampOf(const QString &path);
 
-// Whether `name` has the form of a temporary file of `baseName`: the name, a dot, six letters
-// or digits.
-bool isLeftoverName(const QString &name, const QString &baseName);
+// Whether `name` has the form of the temporary files that saves of `baseName` make, which no
+// person would choose: ".Jottero.dat.<process id>.<8 letters or digits>.tmp". `pid` receives
+// the process id of the program that made it.
+bool isTemporaryName(const QString &name, const QString &baseName, qint64 *pid = nullptr);
 
 } // namespace SafeFile

@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -383,84 +385,104 @@ private slots:
         QVERIFY(port().messages.isEmpty());
     }
 
-    void leftoversOfInterruptedSavesAreRemoved()
+    void onlyOwnLeftoversOfInterruptedSavesAreRemoved()
     {
         QVERIFY(LoadData(book(), port()));
-        for (const char *name : { "Jottero.dat.Qx3Lp0", "Jottero.dat.aaaaaa", "Jottero.dat.other",
-                                  "Jottero.dat.bak" }) {
-            QFile f(QString::fromLatin1(name));
+        // Process 0x7fffffff never runs, and the files date from before this run.
+        const QString own = QStringLiteral(".Jottero.dat.2147483647.Qx3Lp0aa.tmp");
+        const QStringList users
+            = { QStringLiteral("Jottero.dat.aaaaaa"), QStringLiteral("Jottero.dat.other"),
+                QStringLiteral("Jottero.dat.bak"), QStringLiteral("Jottero.dat.backup"),
+                QStringLiteral("Jottero.dat~.backup") };
+        for (const QString &name : users + QStringList { own }) {
+            QFile f(name);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(DefaultFile);
+            f.write(name.toUtf8());
+            f.close();
+            const timespec times[2] = { { 0, UTIME_OMIT }, { ::time(nullptr) - 3600, 0 } };
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(name).constData(), times, 0) == 0);
         }
         QVERIFY(SaveData(book(), port()));
-        QCOMPARE(
-            filesHere(),
-            QStringList({ QStringLiteral("Jottero.dat"), QStringLiteral("Jottero.dat.bak"),
-                          QStringLiteral("Jottero.dat.other"), QStringLiteral("Jottero.dat~") }));
+        QStringList expected = users;
+        expected << QStringLiteral("Jottero.dat") << QStringLiteral("Jottero.dat~");
+        expected.sort();
+        QCOMPARE(filesHere(), expected);
+        for (const QString &name : users) {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), name.toUtf8());
+        }
     }
 
     void questionsShowFileTextOnOneLine_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("markup") << QByteArray("<img src=\"missing.png\">,\"F\",10\r\n")
-                                << QStringLiteral("\"<img src=\"missing.png\">\"");
-        static const char controls[] = "\"a\r\nb\0c\x01<b>\",\"F\",10\r\n";
-        QTest::newRow("control characters")
-            << QByteArray(controls, sizeof controls - 1) << QStringLiteral("a\\r\\nb\\0c\\x01<b>");
-    }
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("markup") << QByteArray("<img src=\"missing.png\">,\"F\",10\r\n")
+                            << QStringLiteral("\"<img src=\"missing.png\">\"");
+    static const char controls[] = "\"a\r\nb\0c\x01<b>\",\"F\",10\r\n";
+    QTest::newRow("control characters")
+        << QByteArray(controls, sizeof controls - 1) << QStringLiteral("a\\r\\nb\\0c\\x01<b>");
+}
 
-    void questionsShowFileTextOnOneLine()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, shown);
-        writeFile(bytes);
-        QVERIFY(!LoadData(book(), port()));
-        QCOMPARE(port().questions.size(), 1);
-        const QString text = port().questions.first();
-        QVERIFY2(text.contains(shown), qPrintable(text));
-        QVERIFY2(!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))
-                     && !text.contains(QChar(0)),
-                 qPrintable(text));
-    }
+void questionsShowFileTextOnOneLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    writeFile(bytes);
+    QVERIFY(!LoadData(book(), port()));
+    QCOMPARE(port().questions.size(), 1);
+    const QString text = port().questions.first();
+    QVERIFY2(text.contains(shown), qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))
+                 && !text.contains(QChar(0)),
+             qPrintable(text));
+}
 
-    void resetKeepsFontAndPolicies()
+void resetKeepsFontAndPolicies()
+{
+    writeFile("2,\"Arial\",12,#TRUE#,#FALSE#,1,2\r\n"
+              "1,\"A\",1\r\n\"T\",#2027-01-01#,\"x\"\r\n"
+              "1,\"B\",1\r\n\"U\",#1962-01-01#,\"y\"\r\n");
+    QVERIFY(LoadData(book(), port()));
+    ResetNotebook(book(), port());
+    QCOMPARE(readFile(),
+             QByteArrayLiteral("1,\"Arial\",12,#TRUE#,#FALSE#,1,2,1,\"Group 1\",1,"
+                               "\"Task 1\",#1962-01-01#,\"\"\r\n"));
+    QCOMPARE(book().GroupCount, qint16(1));
+    QCOMPARE(book().TextFontName, QStringLiteral("Arial"));
+    QCOMPARE(book().TaskName(1, 1), QStringLiteral("Task 1"));
+    QVERIFY(!book().FirstRun);
+}
+
+void failedResetReportsAndReloads()
+{
+    QVERIFY(LoadData(book(), port()));
+    book().TextFontName = QString(3000, QLatin1Char('F'));
     {
-        writeFile("2,\"Arial\",12,#TRUE#,#FALSE#,1,2\r\n"
-                  "1,\"A\",1\r\n\"T\",#2027-01-01#,\"x\"\r\n"
-                  "1,\"B\",1\r\n\"U\",#1962-01-01#,\"y\"\r\n");
-        QVERIFY(LoadData(book(), port()));
+        const FileSizeLimit limit(512);
         ResetNotebook(book(), port());
-        QCOMPARE(readFile(),
-                 QByteArrayLiteral("1,\"Arial\",12,#TRUE#,#FALSE#,1,2,1,\"Group 1\",1,"
-                                   "\"Task 1\",#1962-01-01#,\"\"\r\n"));
-        QCOMPARE(book().GroupCount, qint16(1));
-        QCOMPARE(book().TextFontName, QStringLiteral("Arial"));
-        QCOMPARE(book().TaskName(1, 1), QStringLiteral("Task 1"));
-        QVERIFY(!book().FirstRun);
     }
-
-    void failedResetReportsAndReloads()
-    {
-        QVERIFY(LoadData(book(), port()));
-        book().TextFontName = QString(3000, QLatin1Char('F'));
-        {
-            const FileSizeLimit limit(512);
-            ResetNotebook(book(), port());
-        }
-        QCOMPARE(port().messages.size(), 1);
-        QVERIFY(!port().messages.first().isEmpty());
-        // The old file stays and is loaded again.
-        QCOMPARE(readFile(), DefaultFile);
-        QCOMPARE(book().TextFontName, QStringLiteral("MS Sans Serif"));
-    }
+    QCOMPARE(port().messages.size(), 1);
+    QVERIFY(!port().messages.first().isEmpty());
+    // The old file stays and is loaded again.
+    QCOMPARE(readFile(), DefaultFile);
+    QCOMPARE(book().TextFontName, QStringLiteral("MS Sans Serif"));
+}
 
 private:
-    Notebook &book() { return m_scene->nb; }
-    FakePort &port() { return m_scene->port; }
+Notebook &book()
+{
+    return m_scene->nb;
+}
+FakePort &port()
+{
+    return m_scene->port;
+}
 
-    std::unique_ptr<OperationScene> m_scene;
-};
+std::unique_ptr<OperationScene> m_scene;
+}
+;
 
 QTEST_GUILESS_MAIN(TestDataStore)
 #include "tst_datastore.moc"
