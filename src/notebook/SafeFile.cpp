@@ -282,7 +282,8 @@ SaveOutcome writeFileAtomically(const QString &path, const QByteArray &bytes)
 }
 
 SaveOutcome writeFileAtomically(const QString &path, const Producer &produce,
-                                const QString &keepPreviousAs)
+                                const QString &keepPreviousAs,
+                                const std::function<bool()> &stillCurrent)
 {
     SaveOutcome out;
     const QByteArray target = resolveLinks(QFile::encodeName(path));
@@ -297,8 +298,14 @@ SaveOutcome writeFileAtomically(const QString &path, const Producer &produce,
     QByteArray temp;
     const int fd = createTemporary(target, &temp);
     if (fd < 0) {
-        out.error = QStringLiteral("the folder of %1 does not allow new files (%2)")
-                        .arg(QFileInfo(path).fileName(), systemReason(errno));
+        const int reason = errno;
+        const QString folder = QFile::decodeName(folderOf(target));
+        if (reason == ENOENT || reason == ENOTDIR)
+            out.error
+                = QStringLiteral("the folder %1 is missing (%2)").arg(folder, systemReason(reason));
+        else
+            out.error = QStringLiteral("the folder of %1 does not allow new files (%2)")
+                            .arg(QFileInfo(path).fileName(), systemReason(reason));
         return out;
     }
 
@@ -328,6 +335,13 @@ SaveOutcome writeFileAtomically(const QString &path, const Producer &produce,
     if (::close(fd) != 0 && ok) {
         error = errno;
         ok = false;
+    }
+    if (ok && stillCurrent && !stillCurrent()) {
+        ::unlink(temp.constData());
+        out.overtaken = true;
+        out.error = QStringLiteral("another program replaced %1 during the save")
+                        .arg(QFileInfo(path).fileName());
+        return out;
     }
     const QByteArray previous = QFile::encodeName(keepPreviousAs);
     const bool keeping = hadFile && !previous.isEmpty();

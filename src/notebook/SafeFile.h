@@ -27,6 +27,9 @@ struct Stamp
 struct SaveOutcome
 {
     bool ok = false;
+    // The write was withdrawn because the caller's check before the rename said the target
+    // changed; the target is as the other program left it.
+    bool overtaken = false;
     QString error; // one line, for the failure box
     Stamp stamp; // the file as written, when ok
 };
@@ -55,8 +58,13 @@ using Producer = std::function<bool(const Sink &)>;
 // the target exists, the target as it was is kept under that name (a hard link made and renamed
 // over it, so never a copy) just before the new file replaces it; a failed write leaves both
 // files as they were.
+//
+// `stillCurrent`, when given, runs once the new file is complete, just before the target is
+// touched: false withdraws the write (the outcome is `overtaken`), so a target another program
+// replaced meanwhile is not replaced unseen.
 SaveOutcome writeFileAtomically(const QString &path, const Producer &produce,
-                                const QString &keepPreviousAs = QString());
+                                const QString &keepPreviousAs = QString(),
+                                const std::function<bool()> &stillCurrent = {});
 
 // Reads `path` whole, refusing (without blocking) anything but a regular file.
 ReadOutcome readRegularFile(const QString &path);

@@ -5,8 +5,8 @@
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/TabStrip.h"
 #include "notebook/DataFile.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "operations/GroupOperations.h"
 #include "platform/Clock.h"
 
@@ -962,8 +962,9 @@ void TestInPlaceEntry::deferredDeletesRunDuringEntry()
 void TestInPlaceEntry::windowDeletedDuringEntry()
 {
     Notebook nb;
-    auto *other = new MainWindow(nb);
-    QVERIFY(LoadData(nb, *other));
+    NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
+    auto *other = new MainWindow(nb, store);
+    QVERIFY(store.LoadData(nb, *other));
     other->Load();
     other->show();
     QVERIFY(QTest::qWaitForWindowExposed(other));

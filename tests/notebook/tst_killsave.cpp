@@ -2,8 +2,8 @@
 // the data file must load and be the whole old or the whole new notebook, temporary files must
 // not pile up, and the user's own files beside the notebook stay as they were.
 #include "notebook/DataFile.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "notebook/SafeFile.h"
 #include "operations/FakeWindowPort.h"
 
@@ -48,28 +48,26 @@ Notebook largeNotebook(char fill)
 // The child: saves the two notebooks in turn until it is killed.
 int saveForever(const QString &folder)
 {
-    if (!QDir::setCurrent(folder))
-        return 2;
     const Notebook first = largeNotebook('a');
     const Notebook second = largeNotebook('b');
     Notebook nb;
     FakePort port(nb);
+    NotebookStore store(QDir(folder).filePath(QString::fromLatin1(DataFileName)));
     std::fputs("saving\n", stdout);
     std::fflush(stdout);
     for (bool odd = false;; odd = !odd) {
         nb = odd ? second : first;
-        SaveData(nb, port);
+        store.SaveData(nb, port, port);
     }
 }
 
 // The child of the next start: one save, which clears what earlier runs left.
 int saveOnce(const QString &folder)
 {
-    if (!QDir::setCurrent(folder))
-        return 2;
     Notebook nb = largeNotebook('a');
     FakePort port(nb);
-    return SaveData(nb, port) ? 0 : 1;
+    NotebookStore store(QDir(folder).filePath(QString::fromLatin1(DataFileName)));
+    return store.SaveData(nb, port, port) ? 0 : 1;
 }
 
 int leftoversIn(const QDir &dir)
