@@ -829,7 +829,8 @@ void TestInPlaceEntry::deleteEntryGroupDuringEntry()
                { After::KeysTaken,
                  [&] {
                      QCOMPARE(window().selectedGroup(), 2);
-                     DeleteGroup(m_fixture.notebook(), window(), qint16(window().selectedGroup()));
+                     DeleteGroup(m_fixture.notebook(), window().store(), window(),
+                                 qint16(window().selectedGroup()));
                  } },
                { After::BlinkTick, [&] {
                     if (window().entryRunning())
@@ -871,7 +872,8 @@ void TestInPlaceEntry::deleteEntryGroupBeforeAnother()
                  } },
                { After::KeysTaken,
                  [&] {
-                     DeleteGroup(m_fixture.notebook(), window(), qint16(window().selectedGroup()));
+                     DeleteGroup(m_fixture.notebook(), window().store(), window(),
+                                 qint16(window().selectedGroup()));
                  } },
                { After::BlinkTick, [&] {
                     if (window().entryRunning())
