@@ -85,13 +85,13 @@ int timing(const QString &small, const QString &large, int runs)
                 QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
             MainWindow window(nb, store);
             sample(("read" + key).constData(), readBytes);
-            sample(("load" + key).constData(), [&nb, &window] {
+            sample(("load" + key).constData(), [&nb, &store, &window] {
                 if (!store.LoadData(nb, window))
                     std::abort();
             });
             const QByteArray bytes = DataFile::write(nb);
             sample(("floorsave" + key).constData(), [&bytes] { writeSyncRename(bytes); });
-            sample(("save" + key).constData(), [&nb, &window] {
+            sample(("save" + key).constData(), [&nb, &store, &window] {
                 if (!store.SaveData(nb, window))
                     std::abort();
             });
@@ -116,7 +116,7 @@ int quotes(int runs)
             if (DataFile::write(nb).size() < 25600000)
                 std::abort();
         });
-        sample("quotessave", [&nb, &window] {
+        sample("quotessave", [&nb, &store, &window] {
             if (!store.SaveData(nb, window))
                 std::abort();
         });
