@@ -1,8 +1,8 @@
 // Measures the CPU time of the idle main window against that of an idle open in-place entry.
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/TabStrip.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,8 +49,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     Notebook notebook;
-    MainWindow window(notebook);
-    if (!LoadData(notebook, window))
+    NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
+    MainWindow window(notebook, store);
+    if (!store.LoadData(notebook, window))
         return 1;
     window.Load();
     window.show();

@@ -8,8 +8,8 @@
 #include "BenchClock.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/TabStrip.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,8 +57,9 @@ QString largeText(qint64 bytes)
 
 int typing(Notebook &nb, double megabytes, int runs)
 {
-    MainWindow window(nb);
-    if (!LoadData(nb, window))
+    NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
+    MainWindow window(nb, store);
+    if (!store.LoadData(nb, window))
         return 1;
     nb.TaskText(1, 1) = largeText(qint64(megabytes * 1000 * 1000));
     window.Load();
@@ -81,8 +82,9 @@ int typing(Notebook &nb, double megabytes, int runs)
 
 int strip(Notebook &nb, int runs)
 {
-    MainWindow window(nb);
-    if (!LoadData(nb, window))
+    NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
+    MainWindow window(nb, store);
+    if (!store.LoadData(nb, window))
         return 1;
     nb.TextFontName = QStringLiteral("MS Sans Serif");
     nb.TextFontSize = 10;

@@ -1,8 +1,8 @@
 // Opening a notebook with many groups: the time from reading the file to the first painted
 // window, offscreen in a temporary folder. Usage: bench_manygroups [GROUPS...] (default 2000).
 #include "mainwindow/MainWindow.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,8 +60,10 @@ int main(int argc, char *argv[])
         const double cpu = processCpuSeconds();
         {
             Notebook notebook;
-            MainWindow window(notebook);
-            if (!LoadData(notebook, window))
+            NotebookStore store(
+                QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
+            MainWindow window(notebook, store);
+            if (!store.LoadData(notebook, window))
                 return 1;
             window.Load();
             window.show();

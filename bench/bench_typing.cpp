@@ -4,8 +4,8 @@
 #include "BenchClock.h"
 #include "mainwindow/AutoSave.h"
 #include "mainwindow/MainWindow.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,8 +88,9 @@ int main(int argc, char *argv[])
         file.close();
 
         Notebook nb;
-        MainWindow window(nb);
-        if (!LoadData(nb, window))
+        NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
+        MainWindow window(nb, store);
+        if (!store.LoadData(nb, window))
             return 1;
         window.Load();
         // Nothing but the keys is measured.

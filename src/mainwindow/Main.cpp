@@ -7,13 +7,28 @@
 #include "mainwindow/CleanEnd.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SingleInstance.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 
 #include <csignal>
+
+namespace {
+
+// The program's own state folder: $XDG_STATE_HOME/jottero, ~/.local/state/jottero by default
+// (Qt has no standard location for it).
+QString stateHome()
+{
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QStringLiteral("/jottero");
+}
+
+} // namespace
 
 int Main()
 {
@@ -28,9 +43,14 @@ int Main()
     SingleInstance instance(QString::fromLatin1(DataFileName));
     if (!instance.claim())
         return instance.exitCode();
+    // The notebook is the data file in the folder the program was started in (or was sent to by
+    // the command line); nothing below looks at the current folder.
+    const QString dataFile = QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName));
+    NotebookStore store(dataFile,
+                        VersionHistory(VersionHistory::folderFor(stateHome(), dataFile), dataFile));
     Notebook notebook;
-    MainWindow window(notebook);
-    if (!LoadData(notebook, window))
+    MainWindow window(notebook, store);
+    if (!store.LoadData(notebook, window))
         return 0;
     window.Load();
     cleanEnd.attach(&window);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "mainwindow/Layout.h"
+#include "notebook/StoreQuestions.h"
 #include "notebook/WindowPort.h"
 
 #include <QMainWindow>
@@ -17,15 +18,17 @@ class AutoSave;
 class DragController;
 class InPlaceEntry;
 class Notebook;
+class NotebookStore;
 class TextBinding;
 
-class MainWindow final : public QMainWindow, public WindowPort
+class MainWindow final : public QMainWindow, public WindowPort, public StoreQuestions
 {
     Q_OBJECT
 
 public:
-    // Shows `nb`, which the caller owns and keeps alive while the window exists.
-    explicit MainWindow(Notebook &nb, QWidget *parent = nullptr);
+    // Shows `nb`, stored by `store`; the caller owns both and keeps them alive while the window
+    // exists. The window answers the store's questions as message boxes.
+    MainWindow(Notebook &nb, NotebookStore &store, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // Places the window where it was last closed, purges overdue tasks and applies the text
@@ -33,6 +36,7 @@ public:
     void Load();
 
     Notebook &shownNotebook() const { return m_nb; }
+    NotebookStore &store() const { return m_store; }
 
     // WindowPort
     int selectedGroup() const override;
@@ -44,8 +48,10 @@ public:
     void setPointer(BusyPointer pointer) override;
     void RenameTab(TabKind kind) override;
     void showMessage(const QString &text) override;
-    bool askRetry(const QString &text) override;
     void flushEdits() override;
+
+    // StoreQuestions
+    bool askRetry(const QString &text) override;
     bool askLoadChangedFile(const QString &fileName, const QString &keptAs) override;
 
     // Captions of the selected group and task tabs (empty when none is selected).
@@ -110,6 +116,7 @@ private:
     void endOfEntry();
 
     Notebook &m_nb;
+    NotebookStore &m_store;
     InPlaceEntry *m_entry = nullptr;
     DragController *m_drag = nullptr;
 

@@ -1,8 +1,8 @@
 // Adding, deleting, sorting and moving whole groups with their tasks.
 #include "operations/GroupOperations.h"
 
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "notebook/WindowPort.h"
 
 #include <QString>
@@ -21,7 +21,7 @@ void exchangeTaskSlots(Notebook &nb, int a, int b)
 
 } // namespace
 
-void AddGroup(Notebook &nb, WindowPort &port, qint16 after)
+void AddGroup(Notebook &nb, NotebookStore &store, WindowPort &port, qint16 after)
 {
     if (nb.GroupCount >= MaxGroups) {
         port.showMessage(QStringLiteral("You have reached the limit for groups (")
@@ -51,10 +51,10 @@ void AddGroup(Notebook &nb, WindowPort &port, qint16 after)
 
     // Saving and reloading gives the notebook slots sized for the new group count. A reload
     // after a cancelled save would bring back the old file and lose the unsaved edits.
-    if (SaveData(nb, port)) {
+    if (store.SaveData(nb, port)) {
         port.setStatusText(QStringLiteral("Loading data. Please wait..."));
         port.setPointer(BusyPointer::Hourglass);
-        LoadData(nb, port);
+        store.LoadData(nb, port);
     } else {
         nb.ensureSpareSlot();
     }
@@ -63,7 +63,7 @@ void AddGroup(Notebook &nb, WindowPort &port, qint16 after)
     port.RenameTab(TabKind::Group);
 }
 
-void DeleteGroup(Notebook &nb, WindowPort &port, qint16 group)
+void DeleteGroup(Notebook &nb, NotebookStore &store, WindowPort &port, qint16 group)
 {
     const qint16 s = group;
     // The last group is never deleted: a notebook always holds at least one.
@@ -89,9 +89,9 @@ void DeleteGroup(Notebook &nb, WindowPort &port, qint16 group)
     nb.layoutChanged();
 
     // The file still holds the group: it stays as the previous version.
-    if (SaveData(nb, port, KeepPrevious::Yes)) {
+    if (store.SaveData(nb, port, KeepPrevious::Yes)) {
         port.setPointer(BusyPointer::Hourglass);
-        LoadData(nb, port);
+        store.LoadData(nb, port);
     }
     port.FillGroupTabs();
 }

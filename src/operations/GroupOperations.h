@@ -6,6 +6,7 @@
 #include <utility>
 
 class Notebook;
+class NotebookStore;
 class WindowPort;
 
 inline constexpr qint16 MoveToPosition = 0;
@@ -18,8 +19,8 @@ template<typename T> void SwapValues(T &a, T &b)
 }
 
 // Adds a group after group `after` (the selected one), saves, reloads and starts its rename.
-void AddGroup(Notebook &nb, WindowPort &port, qint16 after);
+void AddGroup(Notebook &nb, NotebookStore &store, WindowPort &port, qint16 after);
 // Deletes group `group` unless it is the last one left, then saves and reloads.
-void DeleteGroup(Notebook &nb, WindowPort &port, qint16 group);
+void DeleteGroup(Notebook &nb, NotebookStore &store, WindowPort &port, qint16 group);
 void SortGroups(Notebook &nb, WindowPort &port);
 void MoveGroup(Notebook &nb, WindowPort &port, qint16 from, qint16 to, qint16 placement);

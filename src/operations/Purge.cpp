@@ -6,8 +6,9 @@
 #include "operations/TaskOperations.h"
 #include "platform/Clock.h"
 
-void PurgeOverdueTasks(Notebook &nb, WindowPort &port)
+int PurgeOverdueTasks(Notebook &nb, WindowPort &port)
 {
+    int deleted = 0;
     if (nb.DeleteTasks > 0) {
         const QDate today = Clock::today();
         const qint16 groups = nb.GroupCount;
@@ -18,11 +19,14 @@ void PurgeOverdueTasks(Notebook &nb, WindowPort &port)
                 const QDate alert = nb.AlertDate(g, t);
                 // 1 keeps an alert for a week; any larger value keeps it for a month.
                 const QDate expiry = nb.DeleteTasks == 1 ? alert.addDays(7) : alert.addMonths(1);
-                if (expiry < today && alert != NoAlertDate)
+                if (expiry < today && alert != NoAlertDate) {
                     DeleteTask(nb, g, t);
+                    ++deleted;
+                }
             }
         }
     }
 
     port.FillGroupTabs();
+    return deleted;
 }

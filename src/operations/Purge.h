@@ -4,4 +4,5 @@
 class Notebook;
 class WindowPort;
 
-void PurgeOverdueTasks(Notebook &nb, WindowPort &port);
+// Returns how many tasks it deleted; the caller saves them as a delete (KeepPrevious::Yes).
+int PurgeOverdueTasks(Notebook &nb, WindowPort &port);

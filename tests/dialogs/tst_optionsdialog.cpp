@@ -6,9 +6,9 @@
 #include "mainwindow/MainWindowDriver.h"
 #include "mainwindow/Twips.h"
 #include "notebook/DataFile.h"
-#include "notebook/DataStore.h"
 #include "notebook/DiskFaults.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "platform/Clock.h"
 
 #include <QAction>
@@ -570,8 +570,10 @@ private:
             return false;
         file.close();
         m_notebook = std::make_unique<Notebook>();
-        m_window = std::make_unique<MainWindow>(*m_notebook);
-        if (!LoadData(*m_notebook, *m_window))
+        m_store
+            = std::make_unique<NotebookStore>(m_dir->filePath(QString::fromLatin1(DataFileName)));
+        m_window = std::make_unique<MainWindow>(*m_notebook, *m_store);
+        if (!m_store->LoadData(*m_notebook, *m_window))
             return false;
         m_window->Load();
         m_window->show();
@@ -625,6 +627,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Notebook> m_notebook;
+    std::unique_ptr<NotebookStore> m_store;
     std::unique_ptr<MainWindow> m_window;
 };
 

@@ -2,8 +2,8 @@
 // start-up that cannot write the data file at all.
 #include "mainwindow/Main.h"
 #include "mainwindow/MainWindow.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -87,7 +87,8 @@ private slots:
         QFETCH(QString, button);
         QFETCH(bool, load);
         Notebook nb;
-        MainWindow window(nb);
+        NotebookStore store(m_dir->filePath(QString::fromLatin1(DataFileName)));
+        MainWindow window(nb, store);
         SeenBox seen;
         clickInNextBox(button, &seen);
         QCOMPARE(window.askLoadChangedFile(QStringLiteral("Jottero.dat"),
@@ -105,7 +106,8 @@ private slots:
     void retryQuestionIsPlainText()
     {
         Notebook nb;
-        MainWindow window(nb);
+        NotebookStore store(m_dir->filePath(QString::fromLatin1(DataFileName)));
+        MainWindow window(nb, store);
         SeenBox seen;
         QTimer::singleShot(0, qApp, [&seen] {
             QMessageBox *box = nullptr;

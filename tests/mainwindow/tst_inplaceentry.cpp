@@ -5,8 +5,8 @@
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/TabStrip.h"
 #include "notebook/DataFile.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "operations/GroupOperations.h"
 #include "platform/Clock.h"
 
@@ -829,7 +829,8 @@ void TestInPlaceEntry::deleteEntryGroupDuringEntry()
                { After::KeysTaken,
                  [&] {
                      QCOMPARE(window().selectedGroup(), 2);
-                     DeleteGroup(m_fixture.notebook(), window(), qint16(window().selectedGroup()));
+                     DeleteGroup(m_fixture.notebook(), window().store(), window(),
+                                 qint16(window().selectedGroup()));
                  } },
                { After::BlinkTick, [&] {
                     if (window().entryRunning())
@@ -871,7 +872,8 @@ void TestInPlaceEntry::deleteEntryGroupBeforeAnother()
                  } },
                { After::KeysTaken,
                  [&] {
-                     DeleteGroup(m_fixture.notebook(), window(), qint16(window().selectedGroup()));
+                     DeleteGroup(m_fixture.notebook(), window().store(), window(),
+                                 qint16(window().selectedGroup()));
                  } },
                { After::BlinkTick, [&] {
                     if (window().entryRunning())
@@ -962,8 +964,9 @@ void TestInPlaceEntry::deferredDeletesRunDuringEntry()
 void TestInPlaceEntry::windowDeletedDuringEntry()
 {
     Notebook nb;
-    auto *other = new MainWindow(nb);
-    QVERIFY(LoadData(nb, *other));
+    NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
+    auto *other = new MainWindow(nb, store);
+    QVERIFY(store.LoadData(nb, *other));
     other->Load();
     other->show();
     QVERIFY(QTest::qWaitForWindowExposed(other));

@@ -6,8 +6,8 @@
 #include "mainwindow/TabStrip.h"
 #include "mainwindow/Twips.h"
 #include "notebook/DataFile.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "platform/Clock.h"
 
 #include <QAbstractButton>
@@ -122,11 +122,14 @@ private slots:
         QVERIFY(QDir::setCurrent(m_dir->path()));
         settings()->remove(QString());
         m_nb = Notebook();
+        m_store
+            = std::make_unique<NotebookStore>(m_dir->filePath(QString::fromLatin1(DataFileName)));
     }
 
     void cleanup()
     {
         QDir::setCurrent(QDir::tempPath());
+        m_store.reset();
         m_dir.reset();
     }
 
@@ -166,7 +169,7 @@ private slots:
 
     void windowFollowsItsSize()
     {
-        MainWindow window(m_nb);
+        MainWindow window(m_nb, *m_store);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -194,7 +197,7 @@ private slots:
 
     void controlsCarryTheirNames()
     {
-        MainWindow window(m_nb);
+        MainWindow window(m_nb, *m_store);
         QVERIFY(start(window));
         QCOMPARE(window.objectName(), QStringLiteral("frmMain"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Jottero V2.0"));
@@ -238,7 +241,7 @@ private slots:
 
     void statusBarPanels()
     {
-        MainWindow window(m_nb);
+        MainWindow window(m_nb, *m_store);
         QVERIFY(start(window));
         StatusBar *bar = window.statusPanels();
         QCOMPARE(bar->panelText(1), QStringLiteral("Ready"));
@@ -264,7 +267,7 @@ private slots:
 
     void longPanelTextsKeepTheWindowSize()
     {
-        MainWindow window(m_nb);
+        MainWindow window(m_nb, *m_store);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -283,7 +286,7 @@ private slots:
     {
         QRect frame;
         {
-            MainWindow window(m_nb);
+            MainWindow window(m_nb, *m_store);
             QVERIFY(start(window));
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -302,7 +305,7 @@ private slots:
         QCOMPARE(s->value(QStringLiteral("MainHeight")).toString(),
                  QString::number(frame.height() * 15));
 
-        MainWindow again(m_nb);
+        MainWindow again(m_nb, *m_store);
 
         QVERIFY(start(again));
         again.show();
@@ -314,7 +317,7 @@ private slots:
     void minimizedStoresNothing()
     {
         settings()->setValue(QStringLiteral("MainLeft"), QStringLiteral("1500"));
-        MainWindow window(m_nb);
+        MainWindow window(m_nb, *m_store);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -331,7 +334,7 @@ private slots:
     {
         QRect maximized;
         {
-            MainWindow window(m_nb);
+            MainWindow window(m_nb, *m_store);
             QVERIFY(start(window));
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -343,7 +346,7 @@ private slots:
         }
         QCOMPARE(settings()->value(QStringLiteral("MainWidth")).toString(),
                  QString::number(maximized.width() * 15));
-        MainWindow again(m_nb);
+        MainWindow again(m_nb, *m_store);
         QVERIFY(start(again));
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
@@ -376,7 +379,7 @@ private slots:
         for (int i = 0; i < 4; ++i)
             s->setValue(keys.at(i), stored.at(i));
         s->sync();
-        MainWindow window(m_nb);
+        MainWindow window(m_nb, *m_store);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -387,7 +390,7 @@ private slots:
     void closingSaves()
     {
         writeFile(ThreeGroups);
-        MainWindow window(m_nb);
+        MainWindow window(m_nb, *m_store);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -403,7 +406,7 @@ private slots:
     void fontIsApplied()
     {
         writeFile("1,\"DejaVu Serif\",14,#TRUE#,#TRUE#,0,0,1,\"G\",1,\"T\",#1962-01-01#,\"\"\r\n");
-        MainWindow window(m_nb);
+        MainWindow window(m_nb, *m_store);
         QVERIFY(start(window));
         const QFont font = window.textBox()->font();
         QCOMPARE(font.family(), QStringLiteral("DejaVu Serif"));
@@ -415,7 +418,7 @@ private slots:
     void firstDisplay()
     {
         writeFile(ThreeGroups);
-        MainWindow window(m_nb);
+        MainWindow window(m_nb, *m_store);
         QVERIFY(start(window));
         TabStrip *groups = window.upTab();
         TabStrip *tasks = window.taskTab();
@@ -443,7 +446,7 @@ private slots:
     void longNamesOnFixedWidthTabs()
     {
         writeFile(ThreeGroups);
-        MainWindow window(m_nb);
+        MainWindow window(m_nb, *m_store);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -475,7 +478,7 @@ private slots:
     void switchingGroupsRemembersTasks()
     {
         writeFile(ThreeGroups);
-        MainWindow window(m_nb);
+        MainWindow window(m_nb, *m_store);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -503,7 +506,7 @@ private slots:
     void menuStatesFollowTheNotebook()
     {
         writeFile(ThreeGroups);
-        MainWindow window(m_nb);
+        MainWindow window(m_nb, *m_store);
         QVERIFY(start(window));
         auto *deleteGroup = window.findChild<QAction *>(QStringLiteral("mnuDeleteMember"));
         auto *addTask = window.findChild<QAction *>(QStringLiteral("mnuAddTask"));
@@ -534,7 +537,7 @@ private slots:
                      "\"a\rb\nc\xe2\x80\xa8"
                      "d\"");
         writeFile(file);
-        MainWindow window(m_nb);
+        MainWindow window(m_nb, *m_store);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -549,7 +552,7 @@ private slots:
     void typingChangesTheTextOnly()
     {
         writeFile(ThreeGroups);
-        MainWindow window(m_nb);
+        MainWindow window(m_nb, *m_store);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -580,7 +583,7 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(bool, retry);
-        MainWindow window(m_nb);
+        MainWindow window(m_nb, *m_store);
         QVERIFY(start(window));
         SeenBox seen;
         answerNextBox(QMessageBox::StandardButton(answer), &seen);
@@ -595,7 +598,7 @@ private slots:
 
     void messageBox()
     {
-        MainWindow window(m_nb);
+        MainWindow window(m_nb, *m_store);
         QVERIFY(start(window));
         SeenBox seen;
         answerNextBox(QMessageBox::Ok, &seen);
@@ -632,13 +635,14 @@ private:
     // Loads the data file into the window's notebook and readies the window, as start-up does.
     static bool start(MainWindow &window)
     {
-        if (!LoadData(window.shownNotebook(), window))
+        if (!window.store().LoadData(window.shownNotebook(), window))
             return false;
         window.Load();
         return true;
     }
 
     Notebook m_nb;
+    std::unique_ptr<NotebookStore> m_store;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
