@@ -4,16 +4,24 @@
 
 #include "dialogs/Pictures.h"
 #include "dialogs/WelcomeWindow.h"
+#include "mainwindow/AlertReminders.h"
 #include "mainwindow/CleanEnd.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SingleInstance.h"
 #include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "platform/DayWatcher.h"
+#include "platform/DesktopNotifications.h"
+#include "platform/StateFolder.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <csignal>
+#include <memory>
 
 int Main()
 {
@@ -37,5 +45,21 @@ int Main()
     instance.attach(&window);
     WelcomeWindow::showOnFirstRun(&window, notebook.FirstRun);
     window.show();
+
+    // The lamps follow the date; due tasks are told to the desktop once the window is up (the
+    // session bus is not needed for the first picture).
+    DayWatcher day;
+    std::unique_ptr<DesktopNotifications> notifications;
+    std::unique_ptr<AlertReminders> reminders;
+    const QString dataPath
+        = QFileInfo(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)))
+              .canonicalFilePath();
+    QTimer::singleShot(0, &window, [&] {
+        notifications = std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus());
+        reminders = std::make_unique<AlertReminders>(
+            notebook, window, *notifications,
+            NoticeRecord(NoticeRecord::fileFor(StateFolder::path(), dataPath)), day);
+        reminders->tellDue();
+    });
     return QApplication::exec();
 }
