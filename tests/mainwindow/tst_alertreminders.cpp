@@ -80,6 +80,11 @@ private:
     // The window over `file` with reminders on the private bus.
     bool start(const QByteArray &file);
     void sendAction(uint id, const QString &action);
+    // Each test function keeps its own record of what was told.
+    QString recordFile() const
+    {
+        return m_state.filePath(QString::fromLatin1(QTest::currentTestFunction()) + u".txt"_s);
+    }
 
     QProcess m_bus;
     QString m_address;
@@ -141,9 +146,9 @@ bool TestAlertReminders::start(const QByteArray &file)
     m_day = std::make_unique<DayWatcher>();
     m_notifications = std::make_unique<DesktopNotifications>(
         QDBusConnection::connectToBus(m_address, u"client"_s));
-    m_reminders = std::make_unique<AlertReminders>(
-        m_fixture.notebook(), *m_fixture.window(), *m_notifications,
-        NoticeRecord(m_state.filePath(u"told.txt"_s)), *m_day);
+    m_reminders
+        = std::make_unique<AlertReminders>(m_fixture.notebook(), *m_fixture.window(),
+                                           *m_notifications, NoticeRecord(recordFile()), *m_day);
     m_reminders->tellDue();
     return true;
 }
@@ -260,7 +265,7 @@ void TestAlertReminders::noServer()
     QTest::qWait(300);
     QVERIFY(m_server->calls.isEmpty());
     // Nothing was told, so a server that comes later the same day still tells the task.
-    QVERIFY(NoticeRecord(m_state.filePath(u"told.txt"_s)).toldOn(Today).isEmpty());
+    QVERIFY(NoticeRecord(recordFile()).toldOn(Today).isEmpty());
     QCOMPARE(m_fixture.window()->taskTab()->alertDescription(1), u"due today"_s);
 }
 
