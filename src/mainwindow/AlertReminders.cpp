@@ -12,8 +12,6 @@
 #include "platform/DayWatcher.h"
 #include "platform/DesktopNotifications.h"
 
-#include <QPointer>
-
 AlertReminders::AlertReminders(Notebook &nb, MainWindow &window,
                                DesktopNotifications &notifications, NoticeRecord record,
                                DayWatcher &day, QObject *parent)
@@ -21,7 +19,7 @@ AlertReminders::AlertReminders(Notebook &nb, MainWindow &window,
     , m_nb(nb)
     , m_window(window)
     , m_notifications(notifications)
-    , m_record(std::move(record))
+    , m_notifier(nb, notifications, std::move(record), true)
 {
     connect(&day, &DayWatcher::dayChanged, this, [this] {
         refreshLamps();
@@ -33,8 +31,6 @@ AlertReminders::AlertReminders(Notebook &nb, MainWindow &window,
                 QMetaObject::invokeMethod(
                     this, [this, id, action] { onAction(id, action); }, Qt::QueuedConnection);
             });
-    connect(&m_notifications, &DesktopNotifications::closed, this,
-            [this](uint id) { m_posted.remove(id); });
 }
 
 void AlertReminders::refreshLamps()
@@ -52,43 +48,7 @@ void AlertReminders::refreshLamps()
 
 void AlertReminders::tellDue()
 {
-    const QDate today = Clock::today();
-    const QSet<QString> told = m_record.toldOn(today);
-    QList<DueTask> fresh;
-    for (const DueTask &task : dueTasks(m_nb)) {
-        if (!told.contains(task.key()) && !m_inFlight.contains(task.key()))
-            fresh.append(task);
-    }
-    if (fresh.isEmpty())
-        return;
-    // A task counts as told once the server has taken its notice; without a server nothing
-    // is recorded, so a server that comes later the same day still tells it.
-    const QPointer<AlertReminders> self(this);
-    const auto remember = [self, today](const QString &idKey, const QStringList &keys) {
-        return [self, today, idKey, keys](uint id) {
-            if (!self)
-                return;
-            for (const QString &key : keys)
-                self->m_inFlight.remove(key);
-            self->m_posted.insert(id, idKey);
-            self->m_record.add(today, keys);
-        };
-    };
-    if (fresh.size() > MostSingleNotices) {
-        QStringList keys;
-        for (const DueTask &task : fresh) {
-            keys.append(task.key());
-            m_inFlight.insert(task.key());
-        }
-        const NoticeText text = summaryFor(fresh);
-        m_notifications.post(text.title, text.body, false, remember(QString(), keys));
-        return;
-    }
-    for (const DueTask &task : fresh) {
-        const NoticeText text = noticeFor(task);
-        m_inFlight.insert(task.key());
-        m_notifications.post(text.title, text.body, true, remember(task.key(), { task.key() }));
-    }
+    m_notifier.tellDue();
 }
 
 std::pair<int, int> AlertReminders::find(const QString &key) const
@@ -109,10 +69,9 @@ std::pair<int, int> AlertReminders::find(const QString &key) const
 
 void AlertReminders::onAction(uint id, const QString &action)
 {
-    const auto posted = m_posted.constFind(id);
-    if (posted == m_posted.cend())
+    if (!m_notifier.isPosted(id))
         return;
-    const QString key = *posted;
+    const QString key = m_notifier.keyOf(id);
     if (action == QLatin1String("default"))
         open(key);
     else if (action == QLatin1String("done"))

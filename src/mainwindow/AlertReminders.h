@@ -3,11 +3,9 @@
 // Keeps the lamps to the date and tells the desktop about due tasks while the program runs.
 #pragma once
 
-#include "operations/DueNotices.h"
+#include "platform/DueNotifier.h"
 
-#include <QHash>
 #include <QObject>
-#include <QSet>
 
 class DayWatcher;
 class DesktopNotifications;
@@ -38,9 +36,5 @@ private:
     Notebook &m_nb;
     MainWindow &m_window;
     DesktopNotifications &m_notifications;
-    NoticeRecord m_record;
-    // Posted notification ids and the task each names (empty for a summary).
-    QHash<uint, QString> m_posted;
-    // Keys posted and not yet taken by the server, so a second run meanwhile skips them.
-    QSet<QString> m_inFlight;
+    DueNotifier m_notifier;
 };
