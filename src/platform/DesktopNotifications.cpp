@@ -23,8 +23,10 @@ DesktopNotifications::DesktopNotifications(const QDBusConnection &bus, QObject *
     : QObject(parent)
     , m_bus(bus)
 {
-    if (!m_bus.isConnected())
+    if (!m_bus.isConnected()) {
+        QMetaObject::invokeMethod(this, &DesktopNotifications::serverMissing, Qt::QueuedConnection);
         return;
+    }
     m_bus.connect(Service, Path, Interface, QStringLiteral("ActionInvoked"), this,
                   SLOT(onActionInvoked(uint, QString)));
     m_bus.connect(Service, Path, Interface, QStringLiteral("NotificationClosed"), this,
@@ -40,10 +42,12 @@ DesktopNotifications::DesktopNotifications(const QDBusConnection &bus, QObject *
         m_actions = server && reply.value().contains(QStringLiteral("actions"));
         m_capabilitiesKnown = true;
         const QList<Pending> waiting = std::exchange(m_waiting, {});
-        if (server) {
-            for (const Pending &notice : waiting)
-                send(notice);
+        if (!server) {
+            emit serverMissing();
+            return;
         }
+        for (const Pending &notice : waiting)
+            send(notice);
     });
 }
 

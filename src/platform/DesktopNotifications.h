@@ -30,6 +30,8 @@ public:
 signals:
     void actionInvoked(uint id, const QString &action);
     void closed(uint id);
+    // There is no bus or no server: nothing posted will show.
+    void serverMissing();
 
 private slots:
     void onActionInvoked(uint id, const QString &action);
