@@ -4,31 +4,24 @@
 
 #include "dialogs/Pictures.h"
 #include "dialogs/WelcomeWindow.h"
+#include "mainwindow/AlertReminders.h"
 #include "mainwindow/CleanEnd.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SingleInstance.h"
 #include "notebook/Notebook.h"
 #include "notebook/NotebookStore.h"
+#include "platform/DayWatcher.h"
+#include "platform/DesktopNotifications.h"
+#include "platform/StateFolder.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <csignal>
-
-namespace {
-
-// The program's own state folder: $XDG_STATE_HOME/jottero, ~/.local/state/jottero by default
-// (Qt has no standard location for it).
-QString stateHome()
-{
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::homePath() + QStringLiteral("/.local/state");
-    return base + QStringLiteral("/jottero");
-}
-
-} // namespace
+#include <memory>
 
 int Main()
 {
@@ -46,8 +39,9 @@ int Main()
     // The notebook is the data file in the folder the program was started in (or was sent to by
     // the command line); nothing below looks at the current folder.
     const QString dataFile = QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName));
-    NotebookStore store(dataFile,
-                        VersionHistory(VersionHistory::folderFor(stateHome(), dataFile), dataFile));
+    NotebookStore store(
+        dataFile,
+        VersionHistory(VersionHistory::folderFor(StateFolder::path(), dataFile), dataFile));
     Notebook notebook;
     MainWindow window(notebook, store);
     if (!store.LoadData(notebook, window))
@@ -57,5 +51,19 @@ int Main()
     instance.attach(&window);
     WelcomeWindow::showOnFirstRun(&window, notebook.FirstRun);
     window.show();
+
+    // The lamps follow the date; due tasks are told to the desktop once the window is up (the
+    // session bus is not needed for the first picture).
+    DayWatcher day;
+    std::unique_ptr<DesktopNotifications> notifications;
+    std::unique_ptr<AlertReminders> reminders;
+    const QString dataPath = QFileInfo(dataFile).canonicalFilePath();
+    QTimer::singleShot(0, &window, [&] {
+        notifications = std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus());
+        reminders = std::make_unique<AlertReminders>(
+            notebook, window, *notifications,
+            NoticeRecord(NoticeRecord::fileFor(StateFolder::path(), dataPath)), day);
+        reminders->tellDue();
+    });
     return QApplication::exec();
 }
