@@ -15,6 +15,7 @@ class TabStrip;
 
 class AutoSave;
 class DragController;
+class FindBar;
 class InPlaceEntry;
 class Notebook;
 class TextBinding;
@@ -68,6 +69,7 @@ public:
     void stopEntry();
     AutoSave *autoSave() const { return m_autoSave; }
     TextBinding *textBinding() const { return m_textBinding; }
+    FindBar *findBar() const { return m_findBar; }
 
     // The state of a tab drag, for the strips' handlers and for tests.
     const DragController &dragController() const { return *m_drag; }
@@ -120,6 +122,7 @@ private:
     QTimer *Timer = nullptr;
 
     QMenu *mnuFile = nullptr;
+    QMenu *mnuEdit = nullptr;
     QMenu *mnuHelp = nullptr;
     QMenu *mnuUpTab = nullptr;
     QMenu *mnuTaskTab = nullptr;
@@ -134,4 +137,5 @@ private:
 
     TextBinding *m_textBinding = nullptr;
     AutoSave *m_autoSave = nullptr;
+    FindBar *m_findBar = nullptr;
 };

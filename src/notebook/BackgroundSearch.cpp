@@ -1,0 +1,60 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Notebook searches off the interface thread.
+#include "notebook/BackgroundSearch.h"
+
+#include <QMetaObject>
+
+// Lives on the search thread, with the searcher and its folded texts.
+class BackgroundSearch::Worker final : public QObject
+{
+public:
+    NotebookSearch::Searcher searcher;
+};
+
+BackgroundSearch::BackgroundSearch(QObject *parent)
+    : QObject(parent)
+    , m_worker(new Worker)
+{
+    m_thread.setObjectName(QStringLiteral("search"));
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.start(QThread::LowPriority);
+}
+
+BackgroundSearch::~BackgroundSearch()
+{
+    // Whatever runs now sees itself stale and stops at the next task.
+    ++m_latest;
+    m_thread.quit();
+    m_thread.wait();
+}
+
+quint64 BackgroundSearch::start(NotebookSearch::Snapshot snapshot, const QString &typed)
+{
+    const quint64 request = ++m_latest;
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, request, snapshot = std::move(snapshot), typed] {
+            if (m_latest.load() != request)
+                return;
+            const auto stale = [this, request] {
+                return m_latest.load() != request;
+            };
+            QList<NotebookSearch::Hit> hits
+                = m_worker->searcher.search(snapshot, NotebookSearch::parseQuery(typed), stale);
+            if (stale())
+                return;
+            const quint64 changeCount = snapshot.changeCount;
+            // Delivered on our own thread; dropped there too if a newer request came meanwhile.
+            QMetaObject::invokeMethod(
+                this,
+                [this, request, typed, changeCount, hits = std::move(hits)] {
+                    if (m_latest.load() == request)
+                        emit found(request, typed, changeCount, hits);
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    return request;
+}
