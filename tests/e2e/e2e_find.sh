@@ -28,7 +28,7 @@ e2e_write_dat '3,"MS Sans Serif",10,#FALSE#,#FALSE#,0,0' \
 e2e_start_jottero
 
 xdotool key ctrl+f
-xdotool type --delay 40 "marmala"
+xdotool type --delay 40 "marmalade"
 /usr/bin/python3 "$(dirname "$0")/atspi_check.py" \
     "text|Find in all tasks|" "list|Found tasks|" "label|Results: 1 of 1|" \
     "list item|Pantry, Jam, buy Marmalade today|" \
