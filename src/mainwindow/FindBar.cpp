@@ -208,6 +208,9 @@ void FindBar::open()
     if (isHidden()) {
         show();
         emit shownOrHidden();
+        // The texts are folded while the first word is being thought of.
+        m_window.flushEdits();
+        m_search->prepare(NotebookSearch::takeSnapshot(m_window.shownNotebook()));
     }
     m_field->setFocus(Qt::ShortcutFocusReason);
     m_field->selectAll();
@@ -324,6 +327,11 @@ void FindBar::setCurrentRow(int row)
     const QModelIndex index = m_model->index(row, 0);
     m_list->setCurrentIndex(index);
     m_list->scrollTo(index);
+}
+
+bool FindBar::prepared() const
+{
+    return m_search->idle();
 }
 
 QString FindBar::countText() const

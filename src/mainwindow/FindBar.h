@@ -60,6 +60,8 @@ public:
     // What the count shows ("3 of 12", "No results"), and whether results are being waited for.
     QString countText() const;
     bool searching() const { return m_waiting; }
+    // Whether the search thread has nothing left to do (the texts folded after open()).
+    bool prepared() const;
 
 signals:
     // The bar was shown or hidden: the window lays its controls out again.

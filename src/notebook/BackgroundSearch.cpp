@@ -4,6 +4,7 @@
 #include "notebook/BackgroundSearch.h"
 
 #include <QMetaObject>
+#include <QScopeGuard>
 
 // Lives on the search thread, with the searcher and its folded texts.
 class BackgroundSearch::Worker final : public QObject
@@ -30,12 +31,29 @@ BackgroundSearch::~BackgroundSearch()
     m_thread.wait();
 }
 
+void BackgroundSearch::prepare(NotebookSearch::Snapshot snapshot)
+{
+    const quint64 preparation = ++m_latestPreparation;
+    ++m_pending;
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, preparation, snapshot = std::move(snapshot)] {
+            m_worker->searcher.prepare(snapshot, [this, preparation] {
+                return m_latestPreparation.load() != preparation;
+            });
+            --m_pending;
+        },
+        Qt::QueuedConnection);
+}
+
 quint64 BackgroundSearch::start(NotebookSearch::Snapshot snapshot, const QString &typed)
 {
     const quint64 request = ++m_latest;
+    ++m_pending;
     QMetaObject::invokeMethod(
         m_worker,
         [this, request, snapshot = std::move(snapshot), typed] {
+            const auto done = qScopeGuard([this] { --m_pending; });
             if (m_latest.load() != request)
                 return;
             const auto stale = [this, request] {

@@ -22,6 +22,12 @@ public:
     // Starts a search of `snapshot` for `typed`; any search started before is stale from now
     // on: it stops early and its results are never delivered. Returns the request's number.
     quint64 start(NotebookSearch::Snapshot snapshot, const QString &typed);
+    // Folds the texts of `snapshot` ahead of the first search; a search started meanwhile
+    // runs after it and finds its work done. Stops early when a newer preparation is asked for.
+    void prepare(NotebookSearch::Snapshot snapshot);
+    // Whether no preparation or search is pending or running.
+    bool idle() const { return m_pending.load() == 0; }
+
     // The number of the newest request, whose results are the only ones delivered.
     quint64 latest() const { return m_latest.load(); }
 
@@ -35,4 +41,6 @@ private:
     QThread m_thread;
     Worker *m_worker = nullptr;
     std::atomic<quint64> m_latest { 0 };
+    std::atomic<quint64> m_latestPreparation { 0 };
+    std::atomic<int> m_pending { 0 };
 };

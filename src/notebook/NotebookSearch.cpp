@@ -194,37 +194,47 @@ template<typename MarkSink> void foldUtf8(QByteArrayView bytes, QByteArray &out,
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *begin = p;
     const auto *end = p + bytes.size();
-    out.reserve(out.size() + bytes.size() + 16);
+    // Written through a pointer into room made ahead: a folded text is rarely longer than its
+    // source, and the room grows when one is.
+    const qsizetype base = out.size();
+    out.resize(base + bytes.size() + 64);
+    char *dst = out.data() + base;
+    char *limit = out.data() + out.size();
     qsizetype units = 0;
     qsizetype nextMark = 0;
     while (p < end) {
         if (p - begin >= nextMark) {
-            mark(out.size(), p - begin, units);
+            mark(dst - out.constData(), p - begin, units);
             nextMark = (p - begin) + MarkEvery;
         }
-        // Plain ASCII runs: one table look-up a byte.
-        const unsigned char *run = p;
-        const unsigned char *runEnd = std::min(end, begin + nextMark);
-        while (run < runEnd && *run < 0x80)
-            ++run;
-        if (run > p) {
-            const qsizetype n = run - p;
-            const qsizetype at = out.size();
-            out.resize(at + n);
-            char *dst = out.data() + at;
-            for (qsizetype i = 0; i < n; ++i)
-                dst[i] = asciiLower.map[p[i]];
-            units += n;
-            p = run;
-            continue;
+        if (limit - dst < MarkEvery + MaxFolded) {
+            const qsizetype written = dst - out.constData();
+            out.resize(out.size() + (end - p) + MarkEvery + 64);
+            dst = out.data() + written;
+            limit = out.data() + out.size();
         }
-        int length = 1;
-        const char32_t cp = decodeAt(p, end, &length);
-        const FoldedChar f = foldOf(cp);
-        out.append(f.bytes, f.size);
-        units += cp > 0xFFFF ? 2 : 1;
-        p += length;
+        // Up to the next mark: plain ASCII one table look-up a byte, the rest decoded.
+        const unsigned char *stop = std::min(end, begin + nextMark);
+        while (p < stop) {
+            const unsigned char c = *p;
+            if (c < 0x80) {
+                *dst++ = asciiLower.map[c];
+                ++units;
+                ++p;
+                continue;
+            }
+            int length = 1;
+            const char32_t cp = decodeAt(p, end, &length);
+            const FoldedChar f = foldOf(cp);
+            if (limit - dst < MaxFolded)
+                break;
+            std::memcpy(dst, f.bytes, f.size);
+            dst += f.size;
+            units += cp > 0xFFFF ? 2 : 1;
+            p += length;
+        }
     }
+    out.resize(dst - out.constData());
 }
 
 // The same for characters; `units` of each folded byte are noted in `sourceOf` when given.
@@ -379,6 +389,17 @@ Snapshot takeSnapshot(const Notebook &nb)
         }
     }
     return snapshot;
+}
+
+void Searcher::prepare(const Snapshot &snapshot, const std::function<bool()> &cancelled)
+{
+    ++m_round;
+    for (const TaskEntry &entry : snapshot.tasks) {
+        if (cancelled && cancelled())
+            return;
+        if ((entry.hasUtf8 ? entry.size : entry.text.size()) > 0)
+            foldedText(entry);
+    }
 }
 
 const Searcher::Folded &Searcher::foldedText(const TaskEntry &entry)

@@ -93,6 +93,10 @@ public:
     QList<Hit> search(const Snapshot &snapshot, const Query &query,
                       const std::function<bool()> &cancelled = {});
 
+    // Folds the texts of `snapshot` ahead of a search, so that the first key typed finds them
+    // folded already.
+    void prepare(const Snapshot &snapshot, const std::function<bool()> &cancelled = {});
+
 private:
     struct Folded
     {
