@@ -271,6 +271,7 @@ private slots:
     void randomNotebooksAgreeWithDecoding()
     {
         QRandomGenerator random(2026);
+        int keptInAll = 0;
         for (int round = 0; round < 60; ++round) {
             QList<GroupSeed> groups;
             const int groupCount = 1 + random.bounded(4);
@@ -288,11 +289,18 @@ private slots:
             // Some texts changed since the load, so both kinds of text are searched.
             if (random.bounded(2))
                 nb.setTaskText(1, 1, randomText(random, 300));
+            // Read through the constant notebook only: the changeable text would drop its bytes.
+            const Notebook &shown = nb;
+            int kept = 0;
+            for (int g = 1; g <= shown.GroupCount; ++g)
+                for (int t = 1; t <= shown.TaskCount(g); ++t)
+                    kept += shown.storedTaskText(g, t).hasUtf8() ? 1 : 0;
+            keptInAll += kept;
             Searcher searcher;
             for (int q = 0; q < 6; ++q) {
-                const int g = 1 + random.bounded(int(nb.GroupCount));
-                const int t = 1 + random.bounded(int(nb.TaskCount(g)));
-                const QString source = nb.TaskText(g, t) + nb.TaskName(g, t);
+                const int g = 1 + random.bounded(int(shown.GroupCount));
+                const int t = 1 + random.bounded(int(shown.TaskCount(g)));
+                const QString source = shown.TaskText(g, t) + shown.TaskName(g, t);
                 const int length = 1 + random.bounded(4);
                 const int at = random.bounded(qMax(1, int(source.size()) - length));
                 QString word = source.mid(at, length).trimmed();
@@ -303,22 +311,22 @@ private slots:
                 const Query query = parseQuery(word);
                 QStringList expected;
                 QList<Span> expectedFirst;
-                for (int eg = 1; eg <= nb.GroupCount; ++eg) {
-                    for (int et = 1; et <= nb.TaskCount(eg); ++et) {
+                for (int eg = 1; eg <= shown.GroupCount; ++eg) {
+                    for (int et = 1; et <= shown.TaskCount(eg); ++et) {
                         bool all = true;
                         for (const QByteArray &term : query.terms)
                             all = all
-                                && (fold(nb.GroupName(eg)).contains(term)
-                                    || fold(nb.TaskName(eg, et)).contains(term)
-                                    || fold(nb.TaskText(eg, et)).contains(term));
+                                && (fold(shown.GroupName(eg)).contains(term)
+                                    || fold(shown.TaskName(eg, et)).contains(term)
+                                    || fold(shown.TaskText(eg, et)).contains(term));
                         if (!all)
                             continue;
                         expected << u"%1/%2"_s.arg(eg).arg(et);
-                        const QList<Span> inText = matchesIn(nb.TaskText(eg, et), query);
+                        const QList<Span> inText = matchesIn(shown.TaskText(eg, et), query);
                         expectedFirst << (inText.isEmpty() ? Span {} : inText.first());
                     }
                 }
-                const QList<Hit> hits = searcher.search(takeSnapshot(nb), query);
+                const QList<Hit> hits = searcher.search(takeSnapshot(shown), query);
                 QStringList got;
                 QList<Span> gotFirst;
                 for (const Hit &hit : hits) {
@@ -329,7 +337,15 @@ private slots:
                 if (query.terms.size() == 1)
                     QCOMPARE(gotFirst, expectedFirst);
             }
+            // Nothing above decoded a stored text for good.
+            int still = 0;
+            for (int g = 1; g <= shown.GroupCount; ++g)
+                for (int t = 1; t <= shown.TaskCount(g); ++t)
+                    still += shown.storedTaskText(g, t).hasUtf8() ? 1 : 0;
+            QCOMPARE(still, kept);
         }
+        // Most texts were searched as their stored bytes.
+        QVERIFY(keptInAll > 200);
     }
 
     // A text changed after a search is searched as it is now, not as it was folded before.
