@@ -39,6 +39,8 @@ echo "measuring typing..." >&2
 for mb in 1 2 5; do
     "$build/bench/bench_gui" typing "$mb" "$runs" >>"$samples" 2>>"$work/log"
 done
+echo "measuring find as you type..." >&2
+"$build/bench/bench_find" "$work/notebook-30.dat" "$runs" >>"$samples" 2>>"$work/log"
 echo "measuring the group strip..." >&2
 "$build/bench/bench_gui" strip "$runs" >>"$samples" 2>>"$work/log"
 echo "measuring start-up..." >&2
@@ -60,6 +62,14 @@ function median(list,    n, a, i, j, t) {
 }
 function lo(list,    n, a, i, m) { n = split(list, a, " "); m = a[1]; for (i = 2; i <= n; i++) if (a[i] + 0 < m + 0) m = a[i]; return m }
 function hi(list,    n, a, i, m) { n = split(list, a, " "); m = a[1]; for (i = 2; i <= n; i++) if (a[i] + 0 > m + 0) m = a[i]; return m }
+function pct(list, p,    n, a, i, j, t, k) {
+    n = split(list, a, " ")
+    for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] + 0 > t + 0; j--) a[j + 1] = a[j]; a[j + 1] = t }
+    if (n == 0) return ""
+    k = int(p * n + 0.999); if (k < 1) k = 1
+    return a[k]
+}
+function spread(list) { return (list == "") ? "-" : sprintf("median %.2f, 95th %.2f (%.2f-%.2f)", median(list), pct(list, 0.95), lo(list), hi(list)) }
 function fig(list) { return (list == "") ? "-" : sprintf("%.2f (%.2f-%.2f)", median(list), lo(list), hi(list)) }
 function ratio(a, b) { return (a == "" || b == "" || median(b) == 0) ? "-" : sprintf("%.2f", median(a) / median(b)) }
 function row(label, key, floor, goal,    rw, rc) {
@@ -89,6 +99,11 @@ END {
     row("Typing one key, 1 MB text vs bare QPlainTextEdit", "typing1", "floortyping1", "<= 2x, flat")
     row("Typing one key, 2 MB text vs bare QPlainTextEdit", "typing2", "floortyping2", "<= 2x, flat")
     row("Typing one key, 5 MB text vs bare QPlainTextEdit", "typing5", "floortyping5", "<= 2x, flat")
+    if ("find" in wall) {
+        printf "| Find as you type, 30 MB: key to results shown vs a byte search of the file for every place of the same text | %s | %s | %s | %s | %s | %s | <= 50 ms median, <= 100 ms 95th |\n", spread(wall["find"]), spread(wall["floorfind"]), ratio(wall["find"], wall["floorfind"]), spread(cpu["find"]), spread(cpu["floorfind"]), ratio(cpu["find"], cpu["floorfind"])
+        printf "| Find: the handling of the key itself, all that typing waits for | %s | | | %s | | | <= 16 ms median |\n", spread(wall["findkey"]), spread(cpu["findkey"])
+        printf "| Find: folding the 30 MB notebook once, while the bar opens | %s | | | %s | | | |\n", fig(wall["findprepare"]), fig(cpu["findprepare"])
+    }
     row("Start-up to first mapped window vs bare window", "startup", "floorstartup", "<= 1.10x")
     row("Refill group strip, 50 groups vs bare QTabBar", "strip", "floorstrip", "<= 1.3x")
 }' "$samples"

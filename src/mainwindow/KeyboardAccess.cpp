@@ -1,5 +1,6 @@
 // The main window without a mouse and through a screen reader: the strips' menu and rename
 // keys, the alert key, the standard shortcuts, the focus order, and accessible names.
+#include "mainwindow/FindBar.h"
 #include "mainwindow/InPlaceEntry.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/StatusBar.h"
@@ -72,6 +73,24 @@ void MainWindow::setUpKeyboardAccess()
     setKey("mnuFileExit", QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
     setKey("mnuPrint", QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P));
     setKey("mnuHelpContents", QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
+    setKey("mnuFind", QKeySequence::Find, QKeySequence(Qt::CTRL | Qt::Key_F));
+    if (auto *find = findChild<QAction *>(QStringLiteral("mnuFind")))
+        find->setShortcuts(find->shortcuts() << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+
+    // Stepping from match to match works with the find bar closed too.
+    const auto addFindKey = [this](const char *name, QKeySequence::StandardKey key,
+                                   const QKeySequence &usual, void (FindBar::*step)()) {
+        auto *action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        const QList<QKeySequence> platform = QKeySequence::keyBindings(key);
+        action->setShortcuts(platform.isEmpty() ? QList<QKeySequence> { usual } : platform);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, m_findBar, step);
+    };
+    addFindKey("FindNextKey", QKeySequence::FindNext, QKeySequence(Qt::Key_F3), &FindBar::findNext);
+    addFindKey("FindPreviousKey", QKeySequence::FindPrevious, QKeySequence(Qt::SHIFT | Qt::Key_F3),
+               &FindBar::findPrevious);
 
     auto *alertKey = new QAction(this);
     alertKey->setObjectName(QStringLiteral("AlertKey"));

@@ -8,6 +8,7 @@
 #include "dialogs/TextFont.h"
 #include "mainwindow/AutoSave.h"
 #include "mainwindow/DragController.h"
+#include "mainwindow/FindBar.h"
 #include "mainwindow/InPlaceEntry.h"
 #include "mainwindow/MouseEvent.h"
 #include "mainwindow/Placement.h"
@@ -67,7 +68,10 @@ MainWindow::MainWindow(Notebook &nb, NotebookStore &store, QWidget *parent)
         },
         [this](const QString &reason) { setStatusText(QStringLiteral("Not saved: ") + reason); },
         this);
-    m_nb.setChangeObserver([this] { m_autoSave->noteChange(); });
+    m_nb.setChangeObserver([this] {
+        m_autoSave->noteChange();
+        m_findBar->noteChange();
+    });
 }
 
 MainWindow::~MainWindow()
@@ -95,6 +99,11 @@ void MainWindow::createMenus()
     mnuFile->addSeparator();
     QAction *exit = addEntry(mnuFile, "mnuFileExit", QStringLiteral("E&xit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    QAction *find = addEntry(mnuEdit, "mnuFind", QStringLiteral("&Find..."));
+    connect(find, &QAction::triggered, this, [this] { m_findBar->open(); });
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -234,6 +243,8 @@ void MainWindow::createControls()
     connect(UpTab, &TabStrip::LostFocus, this, &MainWindow::stopEntry);
     connect(TaskTab, &TabStrip::GotFocus, this, &MainWindow::stopEntry);
     m_textBinding = new TextBinding(Text, m_nb, this);
+    m_findBar = new FindBar(*this, client);
+    connect(m_findBar, &FindBar::shownOrHidden, this, &MainWindow::layoutControls);
 
     for (TabStrip *strip : { UpTab, TaskTab }) {
         connect(strip, &TabStrip::KeyPress, this, &MainWindow::onKeyPress);
@@ -341,6 +352,8 @@ void MainWindow::layoutControls()
     Text->resize(qMax(0, Twips::toPixelsX(m_sizes.textWidth)),
                  qMax(0, Twips::toPixelsY(m_sizes.textHeight)));
     fitControlHeights();
+    // An open find bar takes its room from the text box alone.
+    m_findBar->placeIn(centralWidget(), Text);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

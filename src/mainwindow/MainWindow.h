@@ -16,6 +16,7 @@ class TabStrip;
 
 class AutoSave;
 class DragController;
+class FindBar;
 class InPlaceEntry;
 class Notebook;
 class NotebookStore;
@@ -74,6 +75,7 @@ public:
     void stopEntry();
     AutoSave *autoSave() const { return m_autoSave; }
     TextBinding *textBinding() const { return m_textBinding; }
+    FindBar *findBar() const { return m_findBar; }
 
     // The state of a tab drag, for the strips' handlers and for tests.
     const DragController &dragController() const { return *m_drag; }
@@ -127,6 +129,7 @@ private:
     QTimer *Timer = nullptr;
 
     QMenu *mnuFile = nullptr;
+    QMenu *mnuEdit = nullptr;
     QMenu *mnuHelp = nullptr;
     QMenu *mnuUpTab = nullptr;
     QMenu *mnuTaskTab = nullptr;
@@ -141,4 +144,5 @@ private:
 
     TextBinding *m_textBinding = nullptr;
     AutoSave *m_autoSave = nullptr;
+    FindBar *m_findBar = nullptr;
 };

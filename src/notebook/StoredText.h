@@ -61,6 +61,17 @@ public:
     }
     bool hasUtf8() const { return !m_source.isNull(); }
 
+    // The buffer an unchanged text's bytes lie in, shared rather than copied, and the text's
+    // place in it (a null buffer once changed): a reader on another thread keeps the bytes
+    // alive without touching this object.
+    struct SharedUtf8
+    {
+        QByteArray buffer;
+        qsizetype from = 0;
+        qsizetype size = 0;
+    };
+    SharedUtf8 sharedUtf8() const { return { m_source, m_from, m_size }; }
+
     // Lets the decoded characters of an unchanged text go (they are decoded again when needed),
     // so that looking at many texts does not keep a second copy of each.
     void releaseDecoded()

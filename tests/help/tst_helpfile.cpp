@@ -99,11 +99,13 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         // Menu entries, as the menus show them.
-        for (const char *caption :
-             { "File", "Options...", "Print Task", "Exit", "Help", "Contents", "About Jottero...",
-               "Rename Group", "Add Group", "Sort Alphabetically", "Delete", "This One",
-               "Selected Group (", "All Records", "Confirmed", "Rename Task", "Add Task",
-               "Delete Task" })
+        for (const char *caption : { "File",         "Options...", "Print Task",
+                                     "Exit",         "Edit",       "Find...",
+                                     "Help",         "Contents",   "About Jottero...",
+                                     "Rename Group", "Add Group",  "Sort Alphabetically",
+                                     "Delete",       "This One",   "Selected Group (",
+                                     "All Records",  "Confirmed",  "Rename Task",
+                                     "Add Task",     "Delete Task" })
             QTest::newRow(caption) << QString::fromUtf8(caption);
         // Message boxes.
         QTest::newRow("load failure") << QStringLiteral("The program cannot run becouse ");
