@@ -14,7 +14,7 @@
 #include "BenchClock.h"
 #include "mainwindow/FindBar.h"
 #include "mainwindow/MainWindow.h"
-#include "notebook/DataStore.h"
+#include "notebook/NotebookStore.h"
 #include "notebook/Notebook.h"
 
 #include <QApplication>
@@ -85,8 +85,9 @@ int main(int argc, char *argv[])
     }
 
     Notebook nb;
-    MainWindow window(nb);
-    if (!LoadData(nb, window))
+    NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
+    MainWindow window(nb, store);
+    if (!store.LoadData(nb, window))
         return 1;
     window.Load();
     window.show();
