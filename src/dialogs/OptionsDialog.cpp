@@ -8,7 +8,7 @@
 #include "mainwindow/Twips.h"
 #include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
-#include "operations/Purge.h"
+#include "operations/NotebookHistory.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -168,7 +168,7 @@ void OptionsDialog::cmdApply_Click()
 
     // The purge rebuilds the strips, so the lamps follow the new policies at once.
     m_main->setPointer(BusyPointer::Hourglass);
-    PurgeOverdueTasks(nb, *m_main);
+    m_main->history().purgeOverdueTasks();
     m_main->setPointer(BusyPointer::ArrowHourglass);
     SaveData(nb, *m_main);
     m_main->setPointer(BusyPointer::Default);

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <csignal>
 
@@ -29,7 +30,9 @@ int Main()
     if (!instance.claim())
         return instance.exitCode();
     Notebook notebook;
-    MainWindow window(notebook);
+    // What the user does to the notebook, for taking it back; kept for this run only.
+    QUndoStack history;
+    MainWindow window(notebook, history);
     if (!LoadData(notebook, window))
         return 0;
     window.Load();

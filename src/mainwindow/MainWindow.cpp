@@ -18,9 +18,8 @@
 #include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
 #include "operations/AlertStatus.h"
-#include "operations/GroupOperations.h"
+#include "operations/NotebookHistory.h"
 #include "operations/Purge.h"
-#include "operations/TaskOperations.h"
 #include "platform/DateInput.h"
 #include "platform/HelpLookup.h"
 #include "print/PrintCommand.h"
@@ -46,9 +45,10 @@ QAction *addEntry(QMenu *menu, const char *name, const QString &caption)
 
 } // namespace
 
-MainWindow::MainWindow(Notebook &nb, QWidget *parent)
+MainWindow::MainWindow(Notebook &nb, QUndoStack &history, QWidget *parent)
     : QMainWindow(parent)
     , m_nb(nb)
+    , m_history(std::make_unique<NotebookHistory>(history, nb, *this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromLatin1(AppIdentity::WindowTitle));
@@ -91,6 +91,11 @@ void MainWindow::createMenus()
     mnuFile->addSeparator();
     QAction *exit = addEntry(mnuFile, "mnuFileExit", QStringLiteral("E&xit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuUndo = addEntry(mnuEdit, "mnuUndo", QString());
+    mnuRedo = addEntry(mnuEdit, "mnuRedo", QString());
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -157,18 +162,28 @@ void MainWindow::createMenus()
         if (m_entry->stopped())
             RenameTab(TabKind::Task);
     });
-    command(addGroup, [this] { AddGroup(m_nb, *this, qint16(selectedGroup())); });
-    command(sort, [this] { SortGroups(m_nb, *this); });
-    command(mnuDeleteMember, [this] { DeleteGroup(m_nb, *this, qint16(selectedGroup())); });
-    command(deleteAll, [this] {
-        ResetNotebook(m_nb, *this);
-        FillGroupTabs();
-    });
-    command(mnuAddTask, [this] { AddTask(m_nb, *this, qint16(selectedGroup())); });
-    command(deleteTask, [this] {
-        DeleteTask(m_nb, qint16(selectedGroup()), qint16(selectedTask()));
-        FillGroupTabs();
-    });
+    command(addGroup, [this] { m_history->addGroup(qint16(selectedGroup())); });
+    command(sort, [this] { m_history->sortGroups(); });
+    command(mnuDeleteMember, [this] { m_history->deleteGroup(qint16(selectedGroup())); });
+    command(deleteAll, [this] { m_history->deleteAllRecords(); });
+    command(mnuAddTask, [this] { m_history->addTask(qint16(selectedGroup())); });
+    command(deleteTask,
+            [this] { m_history->deleteTask(qint16(selectedGroup()), qint16(selectedTask())); });
+    command(mnuUndo, [this] { undoStep(); });
+    command(mnuRedo, [this] { redoStep(); });
+}
+
+void MainWindow::undoStep()
+{
+    // An entry holds positions a step would move; its entries are off, a queued key is not.
+    if (!m_entry->running())
+        m_history->undo();
+}
+
+void MainWindow::redoStep()
+{
+    if (!m_entry->running())
+        m_history->redo();
 }
 
 void MainWindow::createControls()
@@ -186,7 +201,8 @@ void MainWindow::createControls()
     TaskTab = new TabStrip(client);
     TaskTab->setObjectName(QStringLiteral("TaskTab"));
     m_entry = new InPlaceEntry({ UpTab, TaskTab }, this);
-    m_drag = new DragController(UpTab, TaskTab, m_nb, *this, this);
+    m_drag = new DragController(UpTab, TaskTab, *m_history, *this, this);
+    connect(m_entry, &InPlaceEntry::runningChanged, this, &MainWindow::updateUndoEntries);
 
     const auto place = [](QWidget *control, float left, float top, float width, float height) {
         control->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
@@ -478,7 +494,10 @@ bool MainWindow::askLoadChangedFile(const QString &fileName, const QString &kept
     box.setDefaultButton(keep);
     box.setEscapeButton(keep);
     box.exec();
-    return box.clickedButton() == load;
+    const bool loading = box.clickedButton() == load;
+    if (loading)
+        m_history->notebookReplaced();
+    return loading;
 }
 
 QString MainWindow::selectedGroupCaption() const

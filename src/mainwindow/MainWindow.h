@@ -6,10 +6,13 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QAction;
 class QMenu;
 class QPlainTextEdit;
 class QTimer;
+class QUndoStack;
 class StatusBar;
 class TabStrip;
 
@@ -17,6 +20,7 @@ class AutoSave;
 class DragController;
 class InPlaceEntry;
 class Notebook;
+class NotebookHistory;
 class TextBinding;
 
 class MainWindow final : public QMainWindow, public WindowPort
@@ -24,8 +28,9 @@ class MainWindow final : public QMainWindow, public WindowPort
     Q_OBJECT
 
 public:
-    // Shows `nb`, which the caller owns and keeps alive while the window exists.
-    explicit MainWindow(Notebook &nb, QWidget *parent = nullptr);
+    // Shows `nb` and records what the user does to it on `history`; the caller owns both and
+    // keeps them alive while the window exists.
+    MainWindow(Notebook &nb, QUndoStack &history, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // Places the window where it was last closed, purges overdue tasks and applies the text
@@ -33,6 +38,8 @@ public:
     void Load();
 
     Notebook &shownNotebook() const { return m_nb; }
+    // The operations that change the notebook, as steps the user can take back.
+    NotebookHistory &history() const { return *m_history; }
 
     // WindowPort
     int selectedGroup() const override;
@@ -95,6 +102,11 @@ private:
     // the controls from covering each other.
     void setUpLook();
     void fitControlHeights();
+    // The Edit menu's entries name the step they take back or make again, and are off while
+    // there is none or an entry runs.
+    void updateUndoEntries();
+    void undoStep();
+    void redoStep();
     // Shows the strip's pop-up menu at `at` (global), its entries named after the selected tab.
     void showStripMenu(TabStrip *strip, const QPoint &at);
 
@@ -110,6 +122,7 @@ private:
     void endOfEntry();
 
     Notebook &m_nb;
+    std::unique_ptr<NotebookHistory> m_history;
     InPlaceEntry *m_entry = nullptr;
     DragController *m_drag = nullptr;
 
@@ -120,6 +133,9 @@ private:
     QTimer *Timer = nullptr;
 
     QMenu *mnuFile = nullptr;
+    QMenu *mnuEdit = nullptr;
+    QAction *mnuUndo = nullptr;
+    QAction *mnuRedo = nullptr;
     QMenu *mnuHelp = nullptr;
     QMenu *mnuUpTab = nullptr;
     QMenu *mnuTaskTab = nullptr;

@@ -29,3 +29,10 @@ void StoredText::decode() const
     m_text = decodeUtf8(utf8());
     m_undecoded = false;
 }
+
+StoredText StoredText::detachedFromFile() const
+{
+    if (!hasUtf8() || m_source.size() == m_size)
+        return *this;
+    return fromUtf8(utf8().toByteArray(), 0, m_size);
+}

@@ -1,7 +1,15 @@
 // Deleting tasks whose alert lies a week or a month in the past, as the DeleteTasks policy says.
 #pragma once
 
+#include <QVector>
+#include <QtGlobal>
+
+#include <utility>
+
 class Notebook;
 class WindowPort;
 
 void PurgeOverdueTasks(Notebook &nb, WindowPort &port);
+// The tasks the purge deletes as (group, task), in the order it deletes them; each position is
+// still right when its turn comes.
+QVector<std::pair<qint16, qint16>> OverdueTasks(const Notebook &nb);

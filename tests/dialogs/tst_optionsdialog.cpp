@@ -27,6 +27,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -570,7 +571,8 @@ private:
             return false;
         file.close();
         m_notebook = std::make_unique<Notebook>();
-        m_window = std::make_unique<MainWindow>(*m_notebook);
+        m_history = std::make_unique<QUndoStack>();
+        m_window = std::make_unique<MainWindow>(*m_notebook, *m_history);
         if (!LoadData(*m_notebook, *m_window))
             return false;
         m_window->Load();
@@ -625,6 +627,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Notebook> m_notebook;
+    std::unique_ptr<QUndoStack> m_history;
     std::unique_ptr<MainWindow> m_window;
 };
 

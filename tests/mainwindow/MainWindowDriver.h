@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 #include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
@@ -113,7 +114,8 @@ public:
         data.close();
         Twips::setDpiForTesting(96);
         m_notebook = std::make_unique<Notebook>();
-        m_window = std::make_unique<MainWindow>(*m_notebook);
+        m_history = std::make_unique<QUndoStack>();
+        m_window = std::make_unique<MainWindow>(*m_notebook, *m_history);
         if (!LoadData(*m_notebook, *m_window))
             return false;
         m_window->Load();
@@ -141,6 +143,7 @@ private:
     std::unique_ptr<Notebook> m_notebook;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previous;
+    std::unique_ptr<QUndoStack> m_history;
     std::unique_ptr<MainWindow> m_window;
 };
 

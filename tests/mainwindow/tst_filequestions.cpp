@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -87,7 +88,8 @@ private slots:
         QFETCH(QString, button);
         QFETCH(bool, load);
         Notebook nb;
-        MainWindow window(nb);
+        QUndoStack history;
+        MainWindow window(nb, history);
         SeenBox seen;
         clickInNextBox(button, &seen);
         QCOMPARE(window.askLoadChangedFile(QStringLiteral("Jottero.dat"),
@@ -105,7 +107,8 @@ private slots:
     void retryQuestionIsPlainText()
     {
         Notebook nb;
-        MainWindow window(nb);
+        QUndoStack history;
+        MainWindow window(nb, history);
         SeenBox seen;
         QTimer::singleShot(0, qApp, [&seen] {
             QMessageBox *box = nullptr;

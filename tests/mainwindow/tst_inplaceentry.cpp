@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <functional>
 #include <memory>
@@ -962,7 +963,8 @@ void TestInPlaceEntry::deferredDeletesRunDuringEntry()
 void TestInPlaceEntry::windowDeletedDuringEntry()
 {
     Notebook nb;
-    auto *other = new MainWindow(nb);
+    QUndoStack history;
+    auto *other = new MainWindow(nb, history);
     QVERIFY(LoadData(nb, *other));
     other->Load();
     other->show();

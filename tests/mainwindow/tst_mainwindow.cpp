@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 
 namespace {
 
@@ -166,7 +167,8 @@ private slots:
 
     void windowFollowsItsSize()
     {
-        MainWindow window(m_nb);
+        QUndoStack history;
+        MainWindow window(m_nb, history);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -194,7 +196,8 @@ private slots:
 
     void controlsCarryTheirNames()
     {
-        MainWindow window(m_nb);
+        QUndoStack history;
+        MainWindow window(m_nb, history);
         QVERIFY(start(window));
         QCOMPARE(window.objectName(), QStringLiteral("frmMain"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Jottero V2.0"));
@@ -238,7 +241,8 @@ private slots:
 
     void statusBarPanels()
     {
-        MainWindow window(m_nb);
+        QUndoStack history;
+        MainWindow window(m_nb, history);
         QVERIFY(start(window));
         StatusBar *bar = window.statusPanels();
         QCOMPARE(bar->panelText(1), QStringLiteral("Ready"));
@@ -264,7 +268,8 @@ private slots:
 
     void longPanelTextsKeepTheWindowSize()
     {
-        MainWindow window(m_nb);
+        QUndoStack history;
+        MainWindow window(m_nb, history);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -283,7 +288,8 @@ private slots:
     {
         QRect frame;
         {
-            MainWindow window(m_nb);
+            QUndoStack history;
+            MainWindow window(m_nb, history);
             QVERIFY(start(window));
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -314,7 +320,8 @@ private slots:
     void minimizedStoresNothing()
     {
         settings()->setValue(QStringLiteral("MainLeft"), QStringLiteral("1500"));
-        MainWindow window(m_nb);
+        QUndoStack history;
+        MainWindow window(m_nb, history);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -331,7 +338,8 @@ private slots:
     {
         QRect maximized;
         {
-            MainWindow window(m_nb);
+            QUndoStack history;
+            MainWindow window(m_nb, history);
             QVERIFY(start(window));
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -376,7 +384,8 @@ private slots:
         for (int i = 0; i < 4; ++i)
             s->setValue(keys.at(i), stored.at(i));
         s->sync();
-        MainWindow window(m_nb);
+        QUndoStack history;
+        MainWindow window(m_nb, history);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -387,7 +396,8 @@ private slots:
     void closingSaves()
     {
         writeFile(ThreeGroups);
-        MainWindow window(m_nb);
+        QUndoStack history;
+        MainWindow window(m_nb, history);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -403,7 +413,8 @@ private slots:
     void fontIsApplied()
     {
         writeFile("1,\"DejaVu Serif\",14,#TRUE#,#TRUE#,0,0,1,\"G\",1,\"T\",#1962-01-01#,\"\"\r\n");
-        MainWindow window(m_nb);
+        QUndoStack history;
+        MainWindow window(m_nb, history);
         QVERIFY(start(window));
         const QFont font = window.textBox()->font();
         QCOMPARE(font.family(), QStringLiteral("DejaVu Serif"));
@@ -415,7 +426,8 @@ private slots:
     void firstDisplay()
     {
         writeFile(ThreeGroups);
-        MainWindow window(m_nb);
+        QUndoStack history;
+        MainWindow window(m_nb, history);
         QVERIFY(start(window));
         TabStrip *groups = window.upTab();
         TabStrip *tasks = window.taskTab();
@@ -443,7 +455,8 @@ private slots:
     void longNamesOnFixedWidthTabs()
     {
         writeFile(ThreeGroups);
-        MainWindow window(m_nb);
+        QUndoStack history;
+        MainWindow window(m_nb, history);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -475,7 +488,8 @@ private slots:
     void switchingGroupsRemembersTasks()
     {
         writeFile(ThreeGroups);
-        MainWindow window(m_nb);
+        QUndoStack history;
+        MainWindow window(m_nb, history);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -503,7 +517,8 @@ private slots:
     void menuStatesFollowTheNotebook()
     {
         writeFile(ThreeGroups);
-        MainWindow window(m_nb);
+        QUndoStack history;
+        MainWindow window(m_nb, history);
         QVERIFY(start(window));
         auto *deleteGroup = window.findChild<QAction *>(QStringLiteral("mnuDeleteMember"));
         auto *addTask = window.findChild<QAction *>(QStringLiteral("mnuAddTask"));
@@ -534,7 +549,8 @@ private slots:
                      "\"a\rb\nc\xe2\x80\xa8"
                      "d\"");
         writeFile(file);
-        MainWindow window(m_nb);
+        QUndoStack history;
+        MainWindow window(m_nb, history);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -549,7 +565,8 @@ private slots:
     void typingChangesTheTextOnly()
     {
         writeFile(ThreeGroups);
-        MainWindow window(m_nb);
+        QUndoStack history;
+        MainWindow window(m_nb, history);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -580,7 +597,8 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(bool, retry);
-        MainWindow window(m_nb);
+        QUndoStack history;
+        MainWindow window(m_nb, history);
         QVERIFY(start(window));
         SeenBox seen;
         answerNextBox(QMessageBox::StandardButton(answer), &seen);
@@ -595,7 +613,8 @@ private slots:
 
     void messageBox()
     {
-        MainWindow window(m_nb);
+        QUndoStack history;
+        MainWindow window(m_nb, history);
         QVERIFY(start(window));
         SeenBox seen;
         answerNextBox(QMessageBox::Ok, &seen);
