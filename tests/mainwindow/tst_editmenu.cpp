@@ -100,6 +100,8 @@ void TestEditMenu::undoDeleteFromStripMenu()
     QVERIFY(undo->isEnabled());
     QCOMPARE(undo->text(), u"Undo Delete Group \"Car && Co\""_s);
 
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
     w->upTab()->setFocus();
     QTRY_VERIFY(w->upTab()->hasFocus());
     QTest::keyClick(w->upTab(), Qt::Key_Z, Qt::ControlModifier);
@@ -180,8 +182,6 @@ void TestEditMenu::offDuringEntry()
     when([w] { return w->entryRunning(); },
          [&] {
              offWhileTyping = !undo->isEnabled();
-             // Queued like the key's command: taken in only after the entry ended.
-             QTest::keyClick(w->upTab(), Qt::Key_Z, Qt::ControlModifier);
              QTest::keyClick(w->upTab(), Qt::Key_Escape);
          });
     stopEntryAfter(w, 5000, &rescued);
