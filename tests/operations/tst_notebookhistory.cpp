@@ -127,6 +127,7 @@ private slots:
     void onlyGroupStays();
     void textsTypedAroundStepStay();
     void keptTextHoldsOnlyItsBytes();
+    void anotherProgramsVersionEndsHistory();
 
 private:
     // Writes the notebook through the real storage, then loads it back as the program would.
@@ -412,6 +413,33 @@ void TestNotebookHistory::keptTextHoldsOnlyItsBytes()
     QCOMPARE(own.utf8(), fromFile.utf8());
     QVERIFY(own.utf8().data() < file.constData()
             || own.utf8().data() >= file.constData() + file.size());
+}
+
+void TestNotebookHistory::anotherProgramsVersionEndsHistory()
+{
+    QVERIFY(start(fillFixture));
+    m_history->renameGroup(1, u"Van"_s);
+    QCOMPARE(m_stack->count(), 1);
+
+    // Another program writes its notebook; at the delete's save the user loads that version,
+    // and the window tells the history, as the real window does when that answer is given.
+    const QByteArray theirs
+        = "1,\"Arial\",12,#FALSE#,#FALSE#,0,0\r\n1,\"Theirs\",1\r\n\"T\",#1962-01-01#,\"\"\r\n";
+    QFile file(QString::fromLatin1(DataFileName));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(theirs), theirs.size());
+    file.close();
+    m_scene->port.changedFileAnswers.push_back({ true, [this] {
+                                                    m_history->notebookReplaced();
+                                                } });
+
+    m_history->deleteGroup(1);
+    QCOMPARE(m_scene->port.changedFileQuestions.size(), 1);
+    QCOMPARE(m_scene->nb.GroupName(1), u"Theirs"_s);
+    // Positions remembered from the notebook before it no longer name anything in this one.
+    QCOMPARE(m_stack->count(), 0);
+    m_history->undo();
+    QCOMPARE(fileBytes(), theirs);
 }
 
 QTEST_GUILESS_MAIN(TestNotebookHistory)
