@@ -48,7 +48,7 @@ protected:
     }
 };
 
-// The notebook's redo keys besides the platform's own; Ctrl+Y is not among them on X11.
+// Redo's second key; Qt's standard redo keys on X11 lack it.
 const QKeySequence ExtraRedoKey(Qt::CTRL | Qt::Key_Y);
 
 // In the text box the undo keys act on the text, as they always did: the box takes Ctrl+Y
@@ -110,10 +110,10 @@ void MainWindow::setUpKeyboardAccess()
     setKey("mnuFileExit", QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
     setKey("mnuPrint", QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P));
     setKey("mnuHelpContents", QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
-    setKey("mnuUndo", QKeySequence::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    setKey("mnuRedo", QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    if (!mnuRedo->shortcuts().contains(ExtraRedoKey))
-        mnuRedo->setShortcuts(mnuRedo->shortcuts() << ExtraRedoKey);
+    // The keys people know from other programs, the same on every platform; X11's standard undo
+    // keys add Alt+Backspace, which stays the text box's own.
+    mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuRedo->setShortcuts({ QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), ExtraRedoKey });
     Text->installEventFilter(new TextKeepsUndoKeys(Text));
     QUndoStack &stack = m_history->stack();
     for (auto changed : { &QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged })

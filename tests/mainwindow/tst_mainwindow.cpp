@@ -308,7 +308,8 @@ private slots:
         QCOMPARE(s->value(QStringLiteral("MainHeight")).toString(),
                  QString::number(frame.height() * 15));
 
-        MainWindow again(m_nb);
+        QUndoStack againHistory;
+        MainWindow again(m_nb, againHistory);
 
         QVERIFY(start(again));
         again.show();
@@ -351,7 +352,8 @@ private slots:
         }
         QCOMPARE(settings()->value(QStringLiteral("MainWidth")).toString(),
                  QString::number(maximized.width() * 15));
-        MainWindow again(m_nb);
+        QUndoStack againHistory;
+        MainWindow again(m_nb, againHistory);
         QVERIFY(start(again));
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
