@@ -44,6 +44,7 @@ private slots:
     void undoDeleteFromStripMenu();
     void textBoxKeepsItsUndo();
     void offDuringEntry();
+    void undoDrag();
 
 private:
     WindowFixture m_fixture;
@@ -190,6 +191,29 @@ void TestEditMenu::offDuringEntry()
     QVERIFY(offWhileTyping);
     QVERIFY(undo->isEnabled());
     QCOMPARE(w->history().stack().index(), 1);
+}
+
+void TestEditMenu::undoDrag()
+{
+    QVERIFY(m_fixture.open(ThreeGroups));
+    MainWindow *w = m_fixture.window();
+    TabStrip *tasks = w->taskTab();
+    const QPointF from = pointOn(tasks, 1);
+    const QPointF to = pointOn(tasks, 2);
+    press(tasks, Qt::LeftButton, from);
+    for (int step = 1; step <= 8; ++step)
+        moveHolding(tasks, Qt::LeftButton, from + (to - from) * step / 8);
+    release(tasks, Qt::LeftButton, to);
+    QCOMPARE(taskNames(m_fixture.notebook(), 1), (QStringList { u"T2"_s, u"T1"_s }));
+    QCOMPARE(entry(w, "mnuUndo")->text(), u"Undo Move Task \"T1\""_s);
+
+    QTest::keyClick(tasks, Qt::Key_Z, Qt::ControlModifier);
+    runQueuedCommands(w);
+    QCOMPARE(taskNames(m_fixture.notebook(), 1), (QStringList { u"T1"_s, u"T2"_s }));
+    QCOMPARE(captions(tasks), (QStringList { u"T1"_s, u"T2"_s }));
+    // The task dragged is selected again where it was, its text with it.
+    QCOMPARE(w->selectedTask(), 1);
+    QCOMPARE(w->textBox()->toPlainText(), textOf(u"A"_s, u"T1"_s));
 }
 
 QTEST_MAIN(TestEditMenu)
