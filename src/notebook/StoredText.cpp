@@ -3,6 +3,8 @@
 
 #include <QStringDecoder>
 
+#include <cstring>
+
 StoredText StoredText::fromUtf8(const QByteArray &source, qsizetype from, qsizetype size)
 {
     StoredText stored;
@@ -30,9 +32,25 @@ void StoredText::decode() const
     m_undecoded = false;
 }
 
+bool StoredText::sameText(const StoredText &other) const
+{
+    if (hasUtf8() && other.hasUtf8()) {
+        const QByteArrayView a = utf8();
+        const QByteArrayView b = other.utf8();
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+    }
+    const auto characters = [](const StoredText &t) {
+        return t.m_undecoded ? decodeUtf8(t.utf8()) : t.m_text;
+    };
+    return characters(*this) == characters(other);
+}
+
 StoredText StoredText::detachedFromFile() const
 {
     if (!hasUtf8() || m_source.size() == m_size)
         return *this;
-    return fromUtf8(utf8().toByteArray(), 0, m_size);
+    StoredText own = fromUtf8(utf8().toByteArray(), 0, m_size);
+    // Still the same text: the text box's history for it stays valid.
+    own.m_mark = m_mark;
+    return own;
 }
