@@ -11,8 +11,8 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/TabStrip.h"
 #include "notebook/DataFile.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <cstdio>
 #include <ctime>
@@ -81,16 +82,19 @@ int timing(const QString &small, const QString &large, int runs)
             QDir::setCurrent(dir.filePath(QString::fromLatin1(names[s])));
             const QByteArray key = names[s];
             Notebook nb;
-            MainWindow window(nb);
+            NotebookStore store(
+                QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
+            QUndoStack windowHistory;
+            MainWindow window(nb, store, windowHistory);
             sample(("read" + key).constData(), readBytes);
-            sample(("load" + key).constData(), [&nb, &window] {
-                if (!LoadData(nb, window))
+            sample(("load" + key).constData(), [&nb, &store, &window] {
+                if (!store.LoadData(nb, window))
                     std::abort();
             });
             const QByteArray bytes = DataFile::write(nb);
             sample(("floorsave" + key).constData(), [&bytes] { writeSyncRename(bytes); });
-            sample(("save" + key).constData(), [&nb, &window] {
-                if (!SaveData(nb, window))
+            sample(("save" + key).constData(), [&nb, &store, &window] {
+                if (!store.SaveData(nb, window))
                     std::abort();
             });
         }
@@ -104,8 +108,10 @@ int quotes(int runs)
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     Notebook nb;
-    MainWindow window(nb);
-    if (!LoadData(nb, window))
+    NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
+    QUndoStack windowHistory;
+    MainWindow window(nb, store, windowHistory);
+    if (!store.LoadData(nb, window))
         return 1;
     nb.TaskText(1, 1) = QString(12800000, QLatin1Char('"'));
     for (int run = 0; run < runs; ++run) {
@@ -113,8 +119,8 @@ int quotes(int runs)
             if (DataFile::write(nb).size() < 25600000)
                 std::abort();
         });
-        sample("quotessave", [&nb, &window] {
-            if (!SaveData(nb, window))
+        sample("quotessave", [&nb, &store, &window] {
+            if (!store.SaveData(nb, window))
                 std::abort();
         });
     }
@@ -140,8 +146,10 @@ int peak(const QString &file, bool showEveryTask)
         return 1;
     QDir::setCurrent(dir.path());
     Notebook nb;
-    MainWindow window(nb);
-    if (!LoadData(nb, window))
+    NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
+    QUndoStack windowHistory;
+    MainWindow window(nb, store, windowHistory);
+    if (!store.LoadData(nb, window))
         return 1;
     window.Load();
     window.show();

@@ -1,8 +1,8 @@
 // Measures the CPU time of the idle main window against that of an idle open in-place entry.
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/TabStrip.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <cstdio>
 #include <ctime>
@@ -49,8 +50,10 @@ int main(int argc, char *argv[])
         return 1;
     }
     Notebook notebook;
-    MainWindow window(notebook);
-    if (!LoadData(notebook, window))
+    NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
+    QUndoStack windowHistory;
+    MainWindow window(notebook, store, windowHistory);
+    if (!store.LoadData(notebook, window))
         return 1;
     window.Load();
     window.show();

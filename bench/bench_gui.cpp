@@ -8,8 +8,8 @@
 #include "BenchClock.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/TabStrip.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <cstdio>
 #include <ctime>
@@ -57,8 +58,10 @@ QString largeText(qint64 bytes)
 
 int typing(Notebook &nb, double megabytes, int runs)
 {
-    MainWindow window(nb);
-    if (!LoadData(nb, window))
+    NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
+    QUndoStack windowHistory;
+    MainWindow window(nb, store, windowHistory);
+    if (!store.LoadData(nb, window))
         return 1;
     nb.TaskText(1, 1) = largeText(qint64(megabytes * 1000 * 1000));
     window.Load();
@@ -81,8 +84,10 @@ int typing(Notebook &nb, double megabytes, int runs)
 
 int strip(Notebook &nb, int runs)
 {
-    MainWindow window(nb);
-    if (!LoadData(nb, window))
+    NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
+    QUndoStack windowHistory;
+    MainWindow window(nb, store, windowHistory);
+    if (!store.LoadData(nb, window))
         return 1;
     nb.TextFontName = QStringLiteral("MS Sans Serif");
     nb.TextFontSize = 10;

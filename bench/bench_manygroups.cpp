@@ -1,8 +1,8 @@
 // Opening a notebook with many groups: the time from reading the file to the first painted
 // window, offscreen in a temporary folder. Usage: bench_manygroups [GROUPS...] (default 2000).
 #include "mainwindow/MainWindow.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 #include <cstdio>
 #include <ctime>
@@ -60,8 +61,11 @@ int main(int argc, char *argv[])
         const double cpu = processCpuSeconds();
         {
             Notebook notebook;
-            MainWindow window(notebook);
-            if (!LoadData(notebook, window))
+            NotebookStore store(
+                QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
+            QUndoStack windowHistory;
+            MainWindow window(notebook, store, windowHistory);
+            if (!store.LoadData(notebook, window))
                 return 1;
             window.Load();
             window.show();

@@ -4,8 +4,8 @@
 #include "BenchClock.h"
 #include "mainwindow/AutoSave.h"
 #include "mainwindow/MainWindow.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <chrono>
@@ -88,8 +89,10 @@ int main(int argc, char *argv[])
         file.close();
 
         Notebook nb;
-        MainWindow window(nb);
-        if (!LoadData(nb, window))
+        NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
+        QUndoStack windowHistory;
+        MainWindow window(nb, store, windowHistory);
+        if (!store.LoadData(nb, window))
             return 1;
         window.Load();
         // Nothing but the keys is measured.

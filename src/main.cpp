@@ -3,8 +3,11 @@
 
 #include "AppIdentity.h"
 #include "mainwindow/CommandLine.h"
+#include "platform/RemindRun.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -20,6 +23,14 @@ int main(int argc, char *argv[])
         QTextStream out(stdout);
         QTextStream err(stderr);
         const int code = CommandLine::apply(CommandLine::arguments(argc, argv), out, err);
+        if (code == CommandLine::Remind) {
+            // No window and no display: the notices and their answers are all there is.
+            int coreArgc = 1;
+            QCoreApplication app(coreArgc, argv);
+            constexpr int TenMinutesMs = 10 * 60 * 1000;
+            return RemindRun::run(QDir::currentPath(), QCoreApplication::applicationFilePath(),
+                                  QDBusConnection::sessionBus(), TenMinutesMs, err);
+        }
         if (code != CommandLine::Proceed)
             return code;
     }

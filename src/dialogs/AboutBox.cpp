@@ -4,9 +4,7 @@
 
 #include "dialogs/Pictures.h"
 #include "mainwindow/Twips.h"
-#include "notebook/DataStore.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -45,7 +43,7 @@ QString wrappablePath(QString path)
 
 } // namespace
 
-AboutBox::AboutBox(QWidget *owner)
+AboutBox::AboutBox(QWidget *owner, const QString &dataFile)
     // Owned by its window, so it stays out of the task bar; the hints ask for no minimize and
     // no maximize button (some window managers add them to every window all the same).
     : QDialog(owner,
@@ -87,9 +85,8 @@ AboutBox::AboutBox(QWidget *owner)
     addLabel(this, QString(), twips(1440, 2160, 2895, 255), "lblUnused");
 
     // The full path can be long; it gets the wide, word-wrapped box under the rule.
-    QLabel *path = addLabel(
-        this, wrappablePath(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName))),
-        twips(255, 2880, 3780, 945), "lblDataPath");
+    QLabel *path
+        = addLabel(this, wrappablePath(dataFile), twips(255, 2880, 3780, 945), "lblDataPath");
     path->setWordWrap(true);
     path->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     path->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -119,9 +116,9 @@ void AboutBox::paintEvent(QPaintEvent *event)
         Qt::white);
 }
 
-void AboutBox::showModal(QWidget *owner)
+void AboutBox::showModal(QWidget *owner, const QString &dataFile)
 {
-    AboutBox box(owner);
+    AboutBox box(owner, dataFile);
     if (QWidget *over = owner ? owner->window() : nullptr) {
         const QRect frame = over->frameGeometry();
         box.move(frame.center() - QPoint(box.width() / 2, box.height() / 2));

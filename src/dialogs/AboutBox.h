@@ -9,10 +9,11 @@ class AboutBox final : public QDialog
     Q_OBJECT
 
 public:
-    explicit AboutBox(QWidget *owner);
+    // `dataFile` is the absolute path of the notebook's data file, as its store has it.
+    AboutBox(QWidget *owner, const QString &dataFile);
 
     // Shows the About box modally over the owner, centred on it; returns once it is closed.
-    static void showModal(QWidget *owner);
+    static void showModal(QWidget *owner, const QString &dataFile);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

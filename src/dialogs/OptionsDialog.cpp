@@ -6,8 +6,8 @@
 #include "dialogs/TextFont.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/Twips.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "operations/NotebookHistory.h"
 
 #include <QGroupBox>
@@ -168,9 +168,10 @@ void OptionsDialog::cmdApply_Click()
 
     // The purge rebuilds the strips, so the lamps follow the new policies at once.
     m_main->setPointer(BusyPointer::Hourglass);
-    m_main->history().purgeOverdueTasks();
+    const int purged = m_main->history().purgeOverdueTasks();
     m_main->setPointer(BusyPointer::ArrowHourglass);
-    SaveData(nb, *m_main);
+    // A purge is saved as a delete: the notebook before it stays the previous version.
+    m_main->store().SaveData(nb, *m_main, purged > 0 ? KeepPrevious::Yes : KeepPrevious::No);
     m_main->setPointer(BusyPointer::Default);
 }
 

@@ -1,59 +1,44 @@
 // Saving soon after a change, through the ordinary save.
 #include "mainwindow/AutoSave.h"
 
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "notebook/WindowPort.h"
 
 namespace {
 
-const QString SaveFailurePrefix = QStringLiteral("The program cannot save changes becouse ");
-
-// The window as the ordinary save sees it, except that after the first failure has been put to
-// the user the question is not asked again: the save gives up and the reason is kept.
-class QuietPort final : public WindowPort
+// The window's answers, except that after the first failure has been put to the user the
+// question is not asked again: the save gives up, and panel 1 shows the reason.
+class AutoSaveAnswers final : public StoreQuestions
 {
 public:
-    QuietPort(WindowPort &port, bool ask)
-        : m_port(port)
+    AutoSaveAnswers(StoreQuestions &answers, bool ask)
+        : m_answers(answers)
         , m_ask(ask)
     {
     }
-    QString reason;
-
-    int selectedGroup() const override { return m_port.selectedGroup(); }
-    int selectedTask() const override { return m_port.selectedTask(); }
-    void selectGroup(int g) override { m_port.selectGroup(g); }
-    void FillGroupTabs() override { m_port.FillGroupTabs(); }
-    void FillTaskTabs() override { m_port.FillTaskTabs(); }
-    void setStatusText(const QString &text) override { m_port.setStatusText(text); }
-    void setPointer(BusyPointer pointer) override { m_port.setPointer(pointer); }
-    void RenameTab(TabKind kind) override { m_port.RenameTab(kind); }
-    void showMessage(const QString &text) override { m_port.showMessage(text); }
-    void flushEdits() override { m_port.flushEdits(); }
+    bool askRetry(const QString &text) override { return m_ask && m_answers.askRetry(text); }
     // Another program's change is never decided silently, not even in the background.
     bool askLoadChangedFile(const QString &fileName, const QString &keptAs) override
     {
-        return m_port.askLoadChangedFile(fileName, keptAs);
-    }
-    bool askRetry(const QString &text) override
-    {
-        reason = text.startsWith(SaveFailurePrefix) ? text.mid(SaveFailurePrefix.size()) : text;
-        return m_ask && m_port.askRetry(text);
+        return m_answers.askLoadChangedFile(fileName, keptAs);
     }
 
 private:
-    WindowPort &m_port;
+    StoreQuestions &m_answers;
     bool m_ask;
 };
 
 } // namespace
 
-AutoSave::AutoSave(Notebook &nb, WindowPort &port, std::function<bool()> busy,
-                   std::function<void(const QString &)> failed, QObject *parent)
+AutoSave::AutoSave(Notebook &nb, NotebookStore &store, WindowPort &port, StoreQuestions &answers,
+                   std::function<bool()> busy, std::function<void(const QString &)> failed,
+                   QObject *parent)
     : QObject(parent)
     , m_nb(nb)
+    , m_store(store)
     , m_port(port)
+    , m_answers(answers)
     , m_busy(std::move(busy))
     , m_failed(std::move(failed))
 {
@@ -120,8 +105,9 @@ bool AutoSave::saveIfChanged()
     // Changes made while a failure box is up are counted after this one.
     m_port.flushEdits();
     const quint64 count = m_nb.changeCount();
-    QuietPort port(m_port, !m_failedOnce);
-    const bool saved = SaveData(m_nb, port);
+    AutoSaveAnswers answers(m_answers, !m_failedOnce);
+    const StoreResult result = m_store.SaveData(m_nb, m_port, answers);
+    const bool saved = result.ok();
     m_saving = false;
     if (saved) {
         m_savedCount = count;
@@ -130,7 +116,7 @@ bool AutoSave::saveIfChanged()
         // Told once; then only panel 1 says it, and the next change tries again.
         m_failedOnce = true;
         if (m_failed)
-            m_failed(port.reason);
+            m_failed(result.reason());
     }
     if (hasUnsaved() && saved)
         noteChange();

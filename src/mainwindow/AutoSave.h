@@ -10,6 +10,8 @@
 #include <functional>
 
 class Notebook;
+class NotebookStore;
+class StoreQuestions;
 class WindowPort;
 
 class AutoSave final : public QObject
@@ -22,8 +24,10 @@ public:
 
     // `busy` tells when a save must wait (an entry's loop, a modal box); `failed` shows why the
     // last save failed (panel 1), after the first failure has been put to the user.
-    AutoSave(Notebook &nb, WindowPort &port, std::function<bool()> busy,
-             std::function<void(const QString &reason)> failed, QObject *parent = nullptr);
+    // Saves go through `store`; its questions go to `answers`, asked once per run of failures.
+    AutoSave(Notebook &nb, NotebookStore &store, WindowPort &port, StoreQuestions &answers,
+             std::function<bool()> busy, std::function<void(const QString &reason)> failed,
+             QObject *parent = nullptr);
 
     // From now on changes are saved; what the notebook holds now counts as saved.
     void start();
@@ -47,7 +51,9 @@ public:
 
 private:
     Notebook &m_nb;
+    NotebookStore &m_store;
     WindowPort &m_port;
+    StoreQuestions &m_answers;
     std::function<bool()> m_busy;
     std::function<void(const QString &)> m_failed;
     QTimer m_quiet;

@@ -3,7 +3,7 @@
 
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/Placement.h"
-#include "notebook/DataStore.h"
+#include "notebook/NotebookStore.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -99,7 +99,7 @@ void CleanEnd::saveForSessionEnd()
 {
     if (!m_window)
         return;
-    SaveData(m_window->shownNotebook(), *m_window);
+    m_window->store().SaveData(m_window->shownNotebook(), *m_window);
     if (!m_window->isMinimized())
         writePlacement(placementFromPixels(m_window->frameGeometry()));
 }

@@ -81,7 +81,12 @@ int apply(const QStringList &arguments, QTextStream &out, QTextStream &err)
         { QStringLiteral("u"), QStringLiteral("user") },
         QStringLiteral("Open the per-user notebook in $XDG_DATA_HOME/Jottero "
                        "(~/.local/share/Jottero by default), creating the folder when missing."));
-    parser.addOptions({ helpOption, versionOption, userOption });
+    const QCommandLineOption remindOption(
+        QStringLiteral("remind"),
+        QStringLiteral("Tell the desktop about the notebook's tasks that are due, without opening "
+                       "it or changing it, once a day; wait up to 10 minutes for the notices to "
+                       "be answered. Used at login when reminders are turned on in the options."));
+    parser.addOptions({ helpOption, versionOption, userOption, remindOption });
     parser.addPositionalArgument(QStringLiteral("folder"),
                                  QStringLiteral("The folder whose notebook to open."),
                                  QStringLiteral("[folder]"));
@@ -106,6 +111,7 @@ int apply(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return usageError(err, parser,
                           QStringLiteral("--user opens its own folder; give no folder with it"));
 
+    const int go = parser.isSet(remindOption) ? Remind : Proceed;
     QString folder;
     if (parser.isSet(userOption)) {
         folder = userNotebookFolder(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
@@ -114,7 +120,7 @@ int apply(const QStringList &arguments, QTextStream &out, QTextStream &err)
     } else if (!folders.isEmpty()) {
         folder = folders.first();
     } else {
-        return Proceed;
+        return go;
     }
 
     const QFileInfo info(folder);
@@ -124,7 +130,7 @@ int apply(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return fail(err, QStringLiteral("not a folder: %1").arg(folder));
     if (!QDir::setCurrent(folder))
         return fail(err, QStringLiteral("cannot enter the folder %1").arg(folder));
-    return Proceed;
+    return go;
 }
 
 } // namespace CommandLine

@@ -10,6 +10,8 @@ namespace CommandLine {
 
 // apply() returns this when the program should go on and open its window.
 constexpr int Proceed = -1;
+// apply() returns this for --remind: tell the desktop about due tasks instead of opening.
+constexpr int Remind = -2;
 
 // The id shared by the desktop entry, the icon and the metadata, so the desktop matches the
 // running window to its launcher.

@@ -4,8 +4,8 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/TabStrip.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "operations/NotebookHistory.h"
 #include "platform/Clock.h"
 #include "platform/DateInput.h"
@@ -83,7 +83,7 @@ void MainWindow::RenameTab(TabKind kind)
     }
     FillGroupTabs();
     setStatusText(QStringLiteral("Ready"));
-    SaveData(nb, *this);
+    m_store.SaveData(nb, *this);
     endOfEntry();
 }
 
@@ -127,6 +127,6 @@ void MainWindow::EnterAlertDate(qint16 group, qint16 task)
     if (!self)
         return;
     FillGroupTabs();
-    SaveData(nb, *this);
+    m_store.SaveData(nb, *this);
     endOfEntry();
 }

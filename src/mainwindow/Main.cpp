@@ -4,17 +4,25 @@
 
 #include "dialogs/Pictures.h"
 #include "dialogs/WelcomeWindow.h"
+#include "mainwindow/AlertReminders.h"
 #include "mainwindow/CleanEnd.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SingleInstance.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
+#include "platform/DayWatcher.h"
+#include "platform/DesktopNotifications.h"
+#include "platform/StateFolder.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 #include <QUndoStack>
 
 #include <csignal>
+#include <memory>
 
 int Main()
 {
@@ -29,16 +37,36 @@ int Main()
     SingleInstance instance(QString::fromLatin1(DataFileName));
     if (!instance.claim())
         return instance.exitCode();
+    // The notebook is the data file in the folder the program was started in (or was sent to by
+    // the command line); nothing below looks at the current folder.
+    const QString dataFile = QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName));
+    NotebookStore store(
+        dataFile,
+        VersionHistory(VersionHistory::folderFor(StateFolder::path(), dataFile), dataFile));
     Notebook notebook;
     // What the user does to the notebook, for taking it back; kept for this run only.
     QUndoStack history;
-    MainWindow window(notebook, history);
-    if (!LoadData(notebook, window))
+    MainWindow window(notebook, store, history);
+    if (!store.LoadData(notebook, window))
         return 0;
     window.Load();
     cleanEnd.attach(&window);
     instance.attach(&window);
     WelcomeWindow::showOnFirstRun(&window, notebook.FirstRun);
     window.show();
+
+    // The lamps follow the date; due tasks are told to the desktop once the window is up (the
+    // session bus is not needed for the first picture).
+    DayWatcher day;
+    std::unique_ptr<DesktopNotifications> notifications;
+    std::unique_ptr<AlertReminders> reminders;
+    const QString dataPath = QFileInfo(dataFile).canonicalFilePath();
+    QTimer::singleShot(0, &window, [&] {
+        notifications = std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus());
+        reminders = std::make_unique<AlertReminders>(
+            notebook, window, *notifications,
+            NoticeRecord(NoticeRecord::fileFor(StateFolder::path(), dataPath)), day);
+        reminders->tellDue();
+    });
     return QApplication::exec();
 }

@@ -16,8 +16,8 @@
 #include "mainwindow/TextBinding.h"
 #include "mainwindow/TextBoxLayout.h"
 #include "mainwindow/Twips.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "operations/AlertStatus.h"
 #include "operations/NotebookHistory.h"
 #include "operations/Purge.h"
@@ -46,11 +46,13 @@ QAction *addEntry(QMenu *menu, const char *name, const QString &caption)
 
 } // namespace
 
-MainWindow::MainWindow(Notebook &nb, QUndoStack &history, QWidget *parent)
+MainWindow::MainWindow(Notebook &nb, NotebookStore &store, QUndoStack &history, QWidget *parent)
     : QMainWindow(parent)
     , m_nb(nb)
-    , m_history(std::make_unique<NotebookHistory>(history, nb, *this))
+    , m_store(store)
+    , m_history(std::make_unique<NotebookHistory>(history, nb, store, *this))
 {
+    m_store.setQuestions(this);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromLatin1(AppIdentity::WindowTitle));
 
@@ -58,7 +60,7 @@ MainWindow::MainWindow(Notebook &nb, QUndoStack &history, QWidget *parent)
     createControls();
 
     m_autoSave = new AutoSave(
-        m_nb, *this,
+        m_nb, m_store, *this, *this,
         [this] {
             return m_entry->running() || QApplication::activeModalWidget()
                 || QApplication::activePopupWidget();
@@ -71,6 +73,7 @@ MainWindow::MainWindow(Notebook &nb, QUndoStack &history, QWidget *parent)
 MainWindow::~MainWindow()
 {
     m_nb.setChangeObserver({});
+    m_store.setQuestions(nullptr);
     qApp->removeEventFilter(this);
     // The controls outlive this part of the window; their focus changes while they are torn
     // down must not reach it.
@@ -112,7 +115,7 @@ void MainWindow::createMenus()
         [this] { OpenHelpContents(this, HelpLookup::builtInHelpFileName()); },
         Qt::QueuedConnection);
     connect(
-        about, &QAction::triggered, this, [this] { AboutBox::showModal(this); },
+        about, &QAction::triggered, this, [this] { AboutBox::showModal(this, m_store.dataFile()); },
         Qt::QueuedConnection);
 
     mnuUpTab = new QMenu(this);
@@ -270,7 +273,10 @@ void MainWindow::Load()
         move(m_requestedFrame.topLeft());
     resize(m_requestedFrame.size());
 
-    PurgeOverdueTasks(m_nb, *this);
+    // Saved at once, as a delete is: the notebook before the purge stays the previous version,
+    // and goes to the history of versions, in case the clock was wrong.
+    if (PurgeOverdueTasks(m_nb, *this) > 0)
+        m_store.SaveData(m_nb, *this, KeepPrevious::Yes);
     stopEntry();
     applyTextFont();
     m_autoSave->start();
@@ -361,7 +367,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    SaveData(m_nb, *this);
+    m_store.SaveData(m_nb, *this);
 
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (qsizetype i = windows.size() - 1; i >= 0; --i) {

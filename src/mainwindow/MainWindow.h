@@ -2,6 +2,7 @@
 #pragma once
 
 #include "mainwindow/Layout.h"
+#include "notebook/StoreQuestions.h"
 #include "notebook/WindowPort.h"
 
 #include <QMainWindow>
@@ -21,16 +22,18 @@ class DragController;
 class InPlaceEntry;
 class Notebook;
 class NotebookHistory;
+class NotebookStore;
 class TextBinding;
 
-class MainWindow final : public QMainWindow, public WindowPort
+class MainWindow final : public QMainWindow, public WindowPort, public StoreQuestions
 {
     Q_OBJECT
 
 public:
-    // Shows `nb` and records what the user does to it on `history`; the caller owns both and
-    // keeps them alive while the window exists.
-    MainWindow(Notebook &nb, QUndoStack &history, QWidget *parent = nullptr);
+    // Shows `nb`, stored by `store`, and records what the user does to it on `history`; the
+    // caller owns all three and keeps them alive while the window exists. The window answers
+    // the store's questions as message boxes.
+    MainWindow(Notebook &nb, NotebookStore &store, QUndoStack &history, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // Places the window where it was last closed, purges overdue tasks and applies the text
@@ -38,6 +41,7 @@ public:
     void Load();
 
     Notebook &shownNotebook() const { return m_nb; }
+    NotebookStore &store() const { return m_store; }
     // The operations that change the notebook, as steps the user can take back.
     NotebookHistory &history() const { return *m_history; }
 
@@ -51,8 +55,10 @@ public:
     void setPointer(BusyPointer pointer) override;
     void RenameTab(TabKind kind) override;
     void showMessage(const QString &text) override;
-    bool askRetry(const QString &text) override;
     void flushEdits() override;
+
+    // StoreQuestions
+    bool askRetry(const QString &text) override;
     bool askLoadChangedFile(const QString &fileName, const QString &keptAs) override;
 
     // Captions of the selected group and task tabs (empty when none is selected).
@@ -122,6 +128,7 @@ private:
     void endOfEntry();
 
     Notebook &m_nb;
+    NotebookStore &m_store;
     std::unique_ptr<NotebookHistory> m_history;
     InPlaceEntry *m_entry = nullptr;
     DragController *m_drag = nullptr;

@@ -5,6 +5,7 @@
 #include "mainwindow/TabStripAccessible.h"
 #include "mainwindow/Twips.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
@@ -139,8 +140,16 @@ void TabStrip::setImage(int position, int code)
 {
     if (position < 1 || position > count())
         return;
+    const QVariant before = tabData(position - 1);
     setTabIcon(position - 1, lampIcon(code));
     setTabData(position - 1, code);
+    // A lamp that changes on a tab already shown (at midnight) changes what a screen reader
+    // says of it.
+    if (before.isValid() && before.toInt() != code && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        event.setChild(position - 1);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QString TabStrip::alertDescription(int position) const

@@ -1,6 +1,7 @@
 // The text box bound to the shown task's text.
 #include "mainwindow/TextBinding.h"
 
+#include "mainwindow/TextBoxLayout.h"
 #include "notebook/DocumentText.h"
 #include "notebook/Notebook.h"
 
@@ -25,7 +26,9 @@ void matchSettings(QTextDocument *to, const QTextDocument *from)
     if (to->documentMargin() != from->documentMargin())
         to->setDocumentMargin(from->documentMargin());
     const QTextOption a = to->defaultTextOption();
-    const QTextOption b = from->defaultTextOption();
+    // The wrap mode is each document's own: its layout chooses it by the text it holds.
+    QTextOption b = from->defaultTextOption();
+    b.setWrapMode(a.wrapMode());
     if (a.wrapMode() != b.wrapMode() || a.tabStopDistance() != b.tabStopDistance()
         || a.alignment() != b.alignment() || a.flags() != b.flags()
         || a.textDirection() != b.textDirection() || a.useDesignMetrics() != b.useDesignMetrics())
@@ -194,7 +197,8 @@ TextBinding::Kept TextBinding::takeKept(quint64 mark)
 QTextDocument *TextBinding::newDocument()
 {
     auto *document = new QTextDocument(m_box);
-    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+    // Laid out as the box's first document is, so a long line costs no more in a kept one.
+    document->setDocumentLayout(new TextBoxLayout(document));
     return document;
 }
 

@@ -2,7 +2,6 @@
 // Flags the file holds are 16-bit: 0 is false, -1 true, and any non-zero value reads as true.
 #pragma once
 
-#include "notebook/SafeFile.h"
 #include "notebook/StoredText.h"
 
 #include <QDate>
@@ -35,17 +34,6 @@ public:
     qint16 DeleteTasks = 0;
     // Set when this run created the data file; kept only in memory.
     bool FirstRun = false;
-
-    // What the data store remembers of the file behind this notebook: which file it is, that
-    // file as Jottero last read or wrote it, and whether this run has saved it yet (the first
-    // save keeps the file as it was at start). Bookkeeping, not content.
-    struct StoredFile
-    {
-        QString path;
-        SafeFile::Stamp stamp;
-        bool firstSaveDone = false;
-    };
-    StoredFile storedFile;
 
     // Discards all groups and makes slots 0..groupCount+1, each with task slots 0..5.
     void sizeFor(qint16 groupCount);

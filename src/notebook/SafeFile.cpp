@@ -7,10 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +21,39 @@
 namespace SafeFile {
 
 namespace {
+
+// When this run began: a temporary file last written before it cannot be a save in progress
+// of this run.
+const timespec RunStart = [] {
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}();
+
+constexpr char TempSuffix[] = ".tmp";
+constexpr int TempRandomLength = 8;
+
+// Creates a new temporary file beside `target`, named as no person would name a file and as
+// isTemporaryName recognises: hidden, with our process id, random letters and ".tmp".
+int createTemporary(const QByteArray &target, QByteArray *temp)
+{
+    const QByteArray folder = target.left(target.lastIndexOf('/') + 1);
+    const QByteArray base = target.mid(target.lastIndexOf('/') + 1);
+    static constexpr char Letters[]
+        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray random(TempRandomLength, '0');
+        for (char &c : random)
+            c = Letters[QRandomGenerator::system()->bounded(int(sizeof Letters - 1))];
+        *temp = folder + '.' + base + '.' + QByteArray::number(qint64(::getpid())) + '.' + random
+            + TempSuffix;
+        const int fd = ::open(temp->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
 
 QString systemReason(int error)
 {
@@ -163,8 +199,8 @@ bool copyInto(const QByteArray &from, const QByteArray &to, int *error)
 // a hard link under a temporary name, renamed over it.
 bool keepPrevious(const QByteArray &target, const QByteArray &previous, int *error)
 {
-    QByteArray temp = previous + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    QByteArray temp;
+    const int fd = createTemporary(previous, &temp);
     if (fd < 0) {
         *error = errno;
         return false;
@@ -205,19 +241,30 @@ bool syncFolder(const QByteArray &folder, int *error)
     return ok;
 }
 
+// Removes the temporary files that interrupted saves of earlier runs left beside `target`: only
+// names of our own making, only regular files last written before this run began, and never
+// one whose program still runs (its save may be in progress).
 void removeLeftovers(const QByteArray &target)
 {
     const QFileInfo info(QFile::decodeName(target));
     QDir folder = info.dir();
     const QString base = info.fileName();
-    const QStringList names = folder.entryList({ base + QStringLiteral(".??????") },
-                                               QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = folder.entryList(
+        { QLatin1Char('.') + base + QStringLiteral(".*") + QLatin1String(TempSuffix) },
+        QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
-        if (!isLeftoverName(name, base))
+        qint64 pid = 0;
+        if (!isTemporaryName(name, base, &pid))
+            continue;
+        if (pid != ::getpid() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM))
             continue;
         const QByteArray leftover = QFile::encodeName(folder.filePath(name));
         struct stat st;
-        if (::lstat(leftover.constData(), &st) == 0 && S_ISREG(st.st_mode))
+        if (::lstat(leftover.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const bool older = st.st_mtim.tv_sec < RunStart.tv_sec
+            || (st.st_mtim.tv_sec == RunStart.tv_sec && st.st_mtim.tv_nsec < RunStart.tv_nsec);
+        if (older)
             ::unlink(leftover.constData());
     }
 }
@@ -237,7 +284,8 @@ SaveOutcome writeFileAtomically(const QString &path, const QByteArray &bytes)
 }
 
 SaveOutcome writeFileAtomically(const QString &path, const Producer &produce,
-                                const QString &keepPreviousAs)
+                                const QString &keepPreviousAs,
+                                const std::function<bool()> &stillCurrent)
 {
     SaveOutcome out;
     const QByteArray target = resolveLinks(QFile::encodeName(path));
@@ -249,11 +297,17 @@ SaveOutcome writeFileAtomically(const QString &path, const Producer &produce,
         return out;
     }
 
-    QByteArray temp = target + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    QByteArray temp;
+    const int fd = createTemporary(target, &temp);
     if (fd < 0) {
-        out.error = QStringLiteral("the folder of %1 does not allow new files (%2)")
-                        .arg(QFileInfo(path).fileName(), systemReason(errno));
+        const int reason = errno;
+        const QString folder = QFile::decodeName(folderOf(target));
+        if (reason == ENOENT || reason == ENOTDIR)
+            out.error
+                = QStringLiteral("the folder %1 is missing (%2)").arg(folder, systemReason(reason));
+        else
+            out.error = QStringLiteral("the folder of %1 does not allow new files (%2)")
+                            .arg(QFileInfo(path).fileName(), systemReason(reason));
         return out;
     }
 
@@ -283,6 +337,13 @@ SaveOutcome writeFileAtomically(const QString &path, const Producer &produce,
     if (::close(fd) != 0 && ok) {
         error = errno;
         ok = false;
+    }
+    if (ok && stillCurrent && !stillCurrent()) {
+        ::unlink(temp.constData());
+        out.overtaken = true;
+        out.error = QStringLiteral("another program replaced %1 during the save")
+                        .arg(QFileInfo(path).fileName());
+        return out;
     }
     const QByteArray previous = QFile::encodeName(keepPreviousAs);
     const bool keeping = hadFile && !previous.isEmpty();
@@ -431,16 +492,31 @@ Stamp stampOf(const QString &path)
     return stampFrom(st);
 }
 
-bool isLeftoverName(const QString &name, const QString &baseName)
+bool isTemporaryName(const QString &name, const QString &baseName, qint64 *pid)
 {
-    if (name.size() != baseName.size() + 7 || !name.startsWith(baseName)
-        || name.at(baseName.size()) != QLatin1Char('.'))
+    // "." base "." digits "." letters ".tmp"
+    const QString head = QLatin1Char('.') + baseName + QLatin1Char('.');
+    const QLatin1String tail(TempSuffix);
+    if (!name.startsWith(head) || !name.endsWith(tail))
         return false;
-    for (qsizetype i = baseName.size() + 1; i < name.size(); ++i) {
-        const char16_t c = name.at(i).unicode();
-        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+    const QStringView middle
+        = QStringView(name).mid(head.size(), name.size() - head.size() - tail.size());
+    const qsizetype dot = middle.indexOf(QLatin1Char('.'));
+    if (dot < 1 || dot > 10 || middle.size() - dot - 1 != TempRandomLength)
+        return false;
+    for (qsizetype i = 0; i < middle.size(); ++i) {
+        const char16_t c = middle.at(i).unicode();
+        const bool digit = c >= u'0' && c <= u'9';
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        if (i != dot && (i < dot ? !digit : !(digit || letter)))
             return false;
     }
+    bool ok = false;
+    const qint64 number = middle.left(dot).toLongLong(&ok);
+    if (!ok || number <= 0)
+        return false;
+    if (pid)
+        *pid = number;
     return true;
 }
 

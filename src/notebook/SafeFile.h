@@ -27,6 +27,9 @@ struct Stamp
 struct SaveOutcome
 {
     bool ok = false;
+    // The write was withdrawn because the caller's check before the rename said the target
+    // changed; the target is as the other program left it.
+    bool overtaken = false;
     QString error; // one line, for the failure box
     Stamp stamp; // the file as written, when ok
 };
@@ -42,8 +45,8 @@ struct ReadOutcome
 // Replaces `path` (following a symlink to its target) by `bytes`: a temporary file beside the
 // target, written whole, synced, renamed over the target, and the folder synced. The target is
 // never written in place, so whatever happens it holds either the old or the new bytes. After
-// a successful write, temporary files that earlier interrupted writes left beside the target
-// are removed.
+// a successful write, temporary files that interrupted writes of earlier runs left beside the
+// target are removed (only names of our own making; see isTemporaryName).
 SaveOutcome writeFileAtomically(const QString &path, const QByteArray &bytes);
 
 // Takes the next piece of the bytes being written; false when it could not be written.
@@ -55,8 +58,13 @@ using Producer = std::function<bool(const Sink &)>;
 // the target exists, the target as it was is kept under that name (a hard link made and renamed
 // over it, so never a copy) just before the new file replaces it; a failed write leaves both
 // files as they were.
+//
+// `stillCurrent`, when given, runs once the new file is complete, just before the target is
+// touched: false withdraws the write (the outcome is `overtaken`), so a target another program
+// replaced meanwhile is not replaced unseen.
 SaveOutcome writeFileAtomically(const QString &path, const Producer &produce,
-                                const QString &keepPreviousAs = QString());
+                                const QString &keepPreviousAs = QString(),
+                                const std::function<bool()> &stillCurrent = {});
 
 // Reads `path` whole, refusing (without blocking) anything but a regular file.
 ReadOutcome readRegularFile(const QString &path);
@@ -73,8 +81,9 @@ bool checkReadableRegularFile(const QString &path, QString *error);
 // file.
 Stamp stampOf(const QString &path);
 
-// Whether `name` has the form of a temporary file of `baseName`: the name, a dot, six letters
-// or digits.
-bool isLeftoverName(const QString &name, const QString &baseName);
+// Whether `name` has the form of the temporary files that saves of `baseName` make, which no
+// person would choose: ".Jottero.dat.<process id>.<8 letters or digits>.tmp". `pid` receives
+// the process id of the program that made it.
+bool isTemporaryName(const QString &name, const QString &baseName, qint64 *pid = nullptr);
 
 } // namespace SafeFile

@@ -1,5 +1,6 @@
-// The view of the main window that storage and the operations use, so they run without
-// widgets: the window implements it, and a test supplies its own.
+// The view of the main window that storage and the operations use to refresh what is shown, so
+// they run without widgets: the window implements it, and a test supplies its own. Storage's
+// questions go through StoreQuestions instead.
 #pragma once
 
 #include <QString>
@@ -29,9 +30,6 @@ public:
 
     // An OK box without icon, titled with the application name.
     virtual void showMessage(const QString &text) = 0;
-    // A critical Retry/Cancel box titled with the application name, Retry the default; true
-    // when the user chose Retry.
-    virtual bool askRetry(const QString &text) = 0;
 
     // Stores an edit the window holds back (the shown task's text) into the notebook; called
     // before anything reads or reorders the notebook's texts.

@@ -1,8 +1,8 @@
 // Adding, deleting, sorting and moving whole groups with their tasks.
 #include "operations/GroupOperations.h"
 
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "notebook/WindowPort.h"
 
 #include <QString>
@@ -21,13 +21,13 @@ void exchangeTaskSlots(Notebook &nb, int a, int b)
 
 } // namespace
 
-void AddGroup(Notebook &nb, WindowPort &port, qint16 after)
+void AddGroup(Notebook &nb, NotebookStore &store, WindowPort &port, qint16 after)
 {
-    if (InsertGroup(nb, port, after) > 0)
+    if (InsertGroup(nb, store, port, after) > 0)
         port.RenameTab(TabKind::Group);
 }
 
-qint16 InsertGroup(Notebook &nb, WindowPort &port, qint16 after)
+qint16 InsertGroup(Notebook &nb, NotebookStore &store, WindowPort &port, qint16 after)
 {
     if (nb.GroupCount >= MaxGroups) {
         port.showMessage(QStringLiteral("You have reached the limit for groups (")
@@ -57,10 +57,10 @@ qint16 InsertGroup(Notebook &nb, WindowPort &port, qint16 after)
 
     // Saving and reloading gives the notebook slots sized for the new group count. A reload
     // after a cancelled save would bring back the old file and lose the unsaved edits.
-    if (SaveData(nb, port)) {
+    if (store.SaveData(nb, port)) {
         port.setStatusText(QStringLiteral("Loading data. Please wait..."));
         port.setPointer(BusyPointer::Hourglass);
-        LoadData(nb, port);
+        store.LoadData(nb, port);
     } else {
         nb.ensureSpareSlot();
     }
@@ -69,7 +69,7 @@ qint16 InsertGroup(Notebook &nb, WindowPort &port, qint16 after)
     return p;
 }
 
-void DeleteGroup(Notebook &nb, WindowPort &port, qint16 group)
+void DeleteGroup(Notebook &nb, NotebookStore &store, WindowPort &port, qint16 group)
 {
     const qint16 s = group;
     // The last group is never deleted: a notebook always holds at least one.
@@ -95,9 +95,9 @@ void DeleteGroup(Notebook &nb, WindowPort &port, qint16 group)
     nb.layoutChanged();
 
     // The file still holds the group: it stays as the previous version.
-    if (SaveData(nb, port, KeepPrevious::Yes)) {
+    if (store.SaveData(nb, port, KeepPrevious::Yes)) {
         port.setPointer(BusyPointer::Hourglass);
-        LoadData(nb, port);
+        store.LoadData(nb, port);
     }
     port.FillGroupTabs();
 }

@@ -5,8 +5,8 @@
 // included.
 #include "operations/NotebookHistory.h"
 
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "notebook/WindowPort.h"
 #include "operations/GroupOperations.h"
 #include "operations/Purge.h"
@@ -447,9 +447,11 @@ private:
 
 } // namespace
 
-NotebookHistory::NotebookHistory(QUndoStack &stack, Notebook &nb, WindowPort &port)
+NotebookHistory::NotebookHistory(QUndoStack &stack, Notebook &nb, NotebookStore &store,
+                                 WindowPort &port)
     : m_stack(stack)
     , m_nb(nb)
+    , m_store(store)
     , m_port(port)
 {
     if (m_stack.count() == 0)
@@ -479,7 +481,7 @@ void NotebookHistory::addGroup(qint16 after)
     m_port.flushEdits();
     m_replaced = false;
     const int selected = m_port.selectedGroup();
-    const qint16 at = InsertGroup(m_nb, m_port, after);
+    const qint16 at = InsertGroup(m_nb, m_store, m_port, after);
     if (at < 1)
         return;
     if (!m_replaced)
@@ -496,7 +498,7 @@ void NotebookHistory::deleteGroup(qint16 group)
     m_replaced = false;
     Notebook::GroupSlot deleted = kept(m_nb.groupSlot(group));
     const qint16 countBefore = m_nb.GroupCount;
-    DeleteGroup(m_nb, m_port, group);
+    DeleteGroup(m_nb, m_store, m_port, group);
     if (!m_replaced && m_nb.GroupCount == countBefore - 1)
         m_stack.push(new DeleteGroupStep(m_nb, m_port, group, std::move(deleted)));
 }
@@ -573,13 +575,13 @@ void NotebookHistory::deleteAllRecords()
     m_replaced = false;
     const int selected = m_port.selectedGroup();
     Notebook::Groups before = m_nb.groups();
-    ResetNotebook(m_nb, m_port);
+    m_store.ResetNotebook(m_nb, m_port);
     m_port.FillGroupTabs();
     if (!m_replaced)
         m_stack.push(new DeleteAllRecordsStep(m_nb, m_port, std::move(before), selected));
 }
 
-void NotebookHistory::purgeOverdueTasks()
+int NotebookHistory::purgeOverdueTasks()
 {
     m_port.flushEdits();
     std::vector<TaskDeletion> deletions;
@@ -588,8 +590,10 @@ void NotebookHistory::purgeOverdueTasks()
         deletions.back().apply(m_nb);
     }
     m_port.FillGroupTabs();
-    if (!deletions.empty())
+    const int deleted = int(deletions.size());
+    if (deleted > 0)
         m_stack.push(new PurgeStep(m_nb, m_port, std::move(deletions), m_port.selectedGroup()));
+    return deleted;
 }
 
 void NotebookHistory::renameGroup(qint16 group, const QString &name)

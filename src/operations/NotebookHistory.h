@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 class Notebook;
+class NotebookStore;
 class QUndoStack;
 class WindowPort;
 
@@ -18,8 +19,8 @@ public:
     // Steps kept; older ones are forgotten. Each holds only what its operation changed.
     static constexpr int StepLimit = 500;
 
-    // The stack, the notebook and the window outlive the history.
-    NotebookHistory(QUndoStack &stack, Notebook &nb, WindowPort &port);
+    // The stack, the notebook, its store and the window outlive the history.
+    NotebookHistory(QUndoStack &stack, Notebook &nb, NotebookStore &store, WindowPort &port);
 
     QUndoStack &stack() const { return m_stack; }
 
@@ -40,7 +41,8 @@ public:
     void deleteTask(qint16 group, qint16 task);
     void moveTask(qint16 group, qint16 from, qint16 to, qint16 placement);
     void deleteAllRecords();
-    void purgeOverdueTasks();
+    // Returns how many tasks it deleted, for the caller's save.
+    int purgeOverdueTasks();
     void renameGroup(qint16 group, const QString &name);
     void renameTask(qint16 group, qint16 task, const QString &name);
     // NoAlertDate removes the alert.
@@ -49,6 +51,7 @@ public:
 private:
     QUndoStack &m_stack;
     Notebook &m_nb;
+    NotebookStore &m_store;
     WindowPort &m_port;
     bool m_replaced = false;
 };

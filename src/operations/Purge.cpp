@@ -6,11 +6,13 @@
 #include "operations/TaskOperations.h"
 #include "platform/Clock.h"
 
-void PurgeOverdueTasks(Notebook &nb, WindowPort &port)
+int PurgeOverdueTasks(Notebook &nb, WindowPort &port)
 {
-    for (const auto &[g, t] : OverdueTasks(nb))
+    const QVector<std::pair<qint16, qint16>> overdue = OverdueTasks(nb);
+    for (const auto &[g, t] : overdue)
         DeleteTask(nb, g, t);
     port.FillGroupTabs();
+    return int(overdue.size());
 }
 
 QVector<std::pair<qint16, qint16>> OverdueTasks(const Notebook &nb)

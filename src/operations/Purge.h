@@ -9,7 +9,8 @@
 class Notebook;
 class WindowPort;
 
-void PurgeOverdueTasks(Notebook &nb, WindowPort &port);
+// Returns how many tasks it deleted; the caller saves them as a delete (KeepPrevious::Yes).
+int PurgeOverdueTasks(Notebook &nb, WindowPort &port);
 // The tasks the purge deletes as (group, task), in the order it deletes them; each position is
 // still right when its turn comes.
 QVector<std::pair<qint16, qint16>> OverdueTasks(const Notebook &nb);

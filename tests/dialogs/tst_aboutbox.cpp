@@ -90,7 +90,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, text);
         QFETCH(QRect, place);
-        AboutBox box(m_fixture.window());
+        AboutBox box(m_fixture.window(), m_fixture.window()->store().dataFile());
         QWidget *control = box.findChild<QWidget *>(name);
         QVERIFY(control);
         if (auto *label = qobject_cast<QLabel *>(control)) {
@@ -104,7 +104,7 @@ private slots:
 
     void windowAndPicture()
     {
-        AboutBox box(m_fixture.window());
+        AboutBox box(m_fixture.window(), m_fixture.window()->store().dataFile());
         QCOMPARE(box.objectName(), QStringLiteral("frmAbout"));
         QCOMPARE(box.windowTitle(), QStringLiteral("About Jottero"));
         QVERIFY(box.isModal());
@@ -126,7 +126,7 @@ private slots:
 
     void showsTheDataFileInUse()
     {
-        AboutBox box(m_fixture.window());
+        AboutBox box(m_fixture.window(), m_fixture.window()->store().dataFile());
         auto *path = box.findChild<QLabel *>(QStringLiteral("lblDataPath"));
         QCOMPARE(path->text().remove(QChar(0x200B)),
                  QDir::current().absoluteFilePath(QStringLiteral("Jottero.dat")));
@@ -137,7 +137,7 @@ private slots:
 
     void okIsDefaultAndFirst()
     {
-        AboutBox box(m_fixture.window());
+        AboutBox box(m_fixture.window(), m_fixture.window()->store().dataFile());
         auto *ok = box.findChild<QPushButton *>(QStringLiteral("cmdOK"));
         QVERIFY(ok->isDefault());
         box.show();

@@ -6,9 +6,9 @@
 #include "mainwindow/MainWindowDriver.h"
 #include "mainwindow/Twips.h"
 #include "notebook/DataFile.h"
-#include "notebook/DataStore.h"
 #include "notebook/DiskFaults.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "platform/Clock.h"
 
 #include <QAction>
@@ -571,9 +571,11 @@ private:
             return false;
         file.close();
         m_notebook = std::make_unique<Notebook>();
+        m_store
+            = std::make_unique<NotebookStore>(m_dir->filePath(QString::fromLatin1(DataFileName)));
         m_history = std::make_unique<QUndoStack>();
-        m_window = std::make_unique<MainWindow>(*m_notebook, *m_history);
-        if (!LoadData(*m_notebook, *m_window))
+        m_window = std::make_unique<MainWindow>(*m_notebook, *m_store, *m_history);
+        if (!m_store->LoadData(*m_notebook, *m_window))
             return false;
         m_window->Load();
         m_window->show();
@@ -627,6 +629,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Notebook> m_notebook;
+    std::unique_ptr<NotebookStore> m_store;
     std::unique_ptr<QUndoStack> m_history;
     std::unique_ptr<MainWindow> m_window;
 };

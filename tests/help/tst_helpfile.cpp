@@ -144,6 +144,11 @@ private slots:
                "Printing... Please wait.", "Enter new name", "Enter alert date",
                "Not a valid date yet...", "Loading data. Please wait...", "Not saved: " })
             QTest::newRow(status) << QString::fromUtf8(status);
+        // Where the earlier versions are kept, and how one is brought back.
+        for (const char *versions :
+             { "~/.local/state/jottero/versions/", "$XDG_STATE_HOME/jottero/versions/",
+               "notebook-path.txt", "gunzip -c ", "last 10 different versions" })
+            QTest::newRow(versions) << QString::fromUtf8(versions);
         // Option captions.
         for (const char *option :
              { "Ignore alerts :", "Delete tasks :", "Never", "more than 2 weekdays old",

@@ -5,8 +5,8 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/TabStrip.h"
 #include "mainwindow/Twips.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -114,9 +114,11 @@ public:
         data.close();
         Twips::setDpiForTesting(96);
         m_notebook = std::make_unique<Notebook>();
+        m_store
+            = std::make_unique<NotebookStore>(m_dir->filePath(QString::fromLatin1(DataFileName)));
         m_history = std::make_unique<QUndoStack>();
-        m_window = std::make_unique<MainWindow>(*m_notebook, *m_history);
-        if (!LoadData(*m_notebook, *m_window))
+        m_window = std::make_unique<MainWindow>(*m_notebook, *m_store, *m_history);
+        if (!m_store->LoadData(*m_notebook, *m_window))
             return false;
         m_window->Load();
         m_window->show();
@@ -129,6 +131,7 @@ public:
     void close()
     {
         m_window.reset();
+        m_store.reset();
         m_notebook.reset();
         if (m_dir) {
             QDir::setCurrent(m_previous);
@@ -141,6 +144,7 @@ public:
 
 private:
     std::unique_ptr<Notebook> m_notebook;
+    std::unique_ptr<NotebookStore> m_store;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previous;
     std::unique_ptr<QUndoStack> m_history;

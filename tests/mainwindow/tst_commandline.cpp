@@ -121,6 +121,15 @@ void TestCommandLine::apply_data()
         QStringLiteral("jottero: --user opens its own folder; give no folder with it\n\n") + usage);
     row("--user", { QStringLiteral("--user") }, Proceed, "data/Jottero", {}, {});
     row("-u", { QStringLiteral("-u") }, Proceed, "data/Jottero", {}, {});
+    const int Remind = CommandLine::Remind;
+    row("--remind: the current folder", { QStringLiteral("--remind") }, Remind, "work", {}, {});
+    row("--remind with a folder", { QStringLiteral("--remind"), QStringLiteral("../notes") },
+        Remind, "notes", {}, {});
+    row("--remind --user", { QStringLiteral("--user"), QStringLiteral("--remind") }, Remind,
+        "data/Jottero", {}, {});
+    row("--remind with a missing folder",
+        { QStringLiteral("--remind"), QStringLiteral("../nothere") }, 2, "work", {},
+        QStringLiteral("jottero: no such folder: ../nothere\n"));
 }
 
 void TestCommandLine::apply()

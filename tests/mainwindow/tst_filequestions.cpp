@@ -2,8 +2,8 @@
 // start-up that cannot write the data file at all.
 #include "mainwindow/Main.h"
 #include "mainwindow/MainWindow.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -88,8 +88,9 @@ private slots:
         QFETCH(QString, button);
         QFETCH(bool, load);
         Notebook nb;
-        QUndoStack history;
-        MainWindow window(nb, history);
+        NotebookStore store(m_dir->filePath(QString::fromLatin1(DataFileName)));
+        QUndoStack windowHistory;
+        MainWindow window(nb, store, windowHistory);
         SeenBox seen;
         clickInNextBox(button, &seen);
         QCOMPARE(window.askLoadChangedFile(QStringLiteral("Jottero.dat"),
@@ -107,8 +108,9 @@ private slots:
     void retryQuestionIsPlainText()
     {
         Notebook nb;
-        QUndoStack history;
-        MainWindow window(nb, history);
+        NotebookStore store(m_dir->filePath(QString::fromLatin1(DataFileName)));
+        QUndoStack windowHistory;
+        MainWindow window(nb, store, windowHistory);
         SeenBox seen;
         QTimer::singleShot(0, qApp, [&seen] {
             QMessageBox *box = nullptr;

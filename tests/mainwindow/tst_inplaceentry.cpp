@@ -5,8 +5,8 @@
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/TabStrip.h"
 #include "notebook/DataFile.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "operations/GroupOperations.h"
 #include "platform/Clock.h"
 
@@ -830,7 +830,8 @@ void TestInPlaceEntry::deleteEntryGroupDuringEntry()
                { After::KeysTaken,
                  [&] {
                      QCOMPARE(window().selectedGroup(), 2);
-                     DeleteGroup(m_fixture.notebook(), window(), qint16(window().selectedGroup()));
+                     DeleteGroup(m_fixture.notebook(), window().store(), window(),
+                                 qint16(window().selectedGroup()));
                  } },
                { After::BlinkTick, [&] {
                     if (window().entryRunning())
@@ -872,7 +873,8 @@ void TestInPlaceEntry::deleteEntryGroupBeforeAnother()
                  } },
                { After::KeysTaken,
                  [&] {
-                     DeleteGroup(m_fixture.notebook(), window(), qint16(window().selectedGroup()));
+                     DeleteGroup(m_fixture.notebook(), window().store(), window(),
+                                 qint16(window().selectedGroup()));
                  } },
                { After::BlinkTick, [&] {
                     if (window().entryRunning())
@@ -963,9 +965,10 @@ void TestInPlaceEntry::deferredDeletesRunDuringEntry()
 void TestInPlaceEntry::windowDeletedDuringEntry()
 {
     Notebook nb;
+    NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
     QUndoStack history;
-    auto *other = new MainWindow(nb, history);
-    QVERIFY(LoadData(nb, *other));
+    auto *other = new MainWindow(nb, store, history);
+    QVERIFY(store.LoadData(nb, *other));
     other->Load();
     other->show();
     QVERIFY(QTest::qWaitForWindowExposed(other));

@@ -6,8 +6,8 @@
 #include "mainwindow/TabStrip.h"
 #include "mainwindow/Twips.h"
 #include "notebook/DataFile.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "platform/Clock.h"
 
 #include <QAbstractButton>
@@ -123,11 +123,14 @@ private slots:
         QVERIFY(QDir::setCurrent(m_dir->path()));
         settings()->remove(QString());
         m_nb = Notebook();
+        m_store
+            = std::make_unique<NotebookStore>(m_dir->filePath(QString::fromLatin1(DataFileName)));
     }
 
     void cleanup()
     {
         QDir::setCurrent(QDir::tempPath());
+        m_store.reset();
         m_dir.reset();
     }
 
@@ -167,8 +170,8 @@ private slots:
 
     void windowFollowsItsSize()
     {
-        QUndoStack history;
-        MainWindow window(m_nb, history);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -196,8 +199,8 @@ private slots:
 
     void controlsCarryTheirNames()
     {
-        QUndoStack history;
-        MainWindow window(m_nb, history);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         QCOMPARE(window.objectName(), QStringLiteral("frmMain"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Jottero V2.0"));
@@ -241,8 +244,8 @@ private slots:
 
     void statusBarPanels()
     {
-        QUndoStack history;
-        MainWindow window(m_nb, history);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         StatusBar *bar = window.statusPanels();
         QCOMPARE(bar->panelText(1), QStringLiteral("Ready"));
@@ -268,8 +271,8 @@ private slots:
 
     void longPanelTextsKeepTheWindowSize()
     {
-        QUndoStack history;
-        MainWindow window(m_nb, history);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -288,8 +291,8 @@ private slots:
     {
         QRect frame;
         {
-            QUndoStack history;
-            MainWindow window(m_nb, history);
+            QUndoStack windowHistory;
+            MainWindow window(m_nb, *m_store, windowHistory);
             QVERIFY(start(window));
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -309,7 +312,7 @@ private slots:
                  QString::number(frame.height() * 15));
 
         QUndoStack againHistory;
-        MainWindow again(m_nb, againHistory);
+        MainWindow again(m_nb, *m_store, againHistory);
 
         QVERIFY(start(again));
         again.show();
@@ -321,8 +324,8 @@ private slots:
     void minimizedStoresNothing()
     {
         settings()->setValue(QStringLiteral("MainLeft"), QStringLiteral("1500"));
-        QUndoStack history;
-        MainWindow window(m_nb, history);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -339,8 +342,8 @@ private slots:
     {
         QRect maximized;
         {
-            QUndoStack history;
-            MainWindow window(m_nb, history);
+            QUndoStack windowHistory;
+            MainWindow window(m_nb, *m_store, windowHistory);
             QVERIFY(start(window));
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -353,7 +356,7 @@ private slots:
         QCOMPARE(settings()->value(QStringLiteral("MainWidth")).toString(),
                  QString::number(maximized.width() * 15));
         QUndoStack againHistory;
-        MainWindow again(m_nb, againHistory);
+        MainWindow again(m_nb, *m_store, againHistory);
         QVERIFY(start(again));
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
@@ -386,8 +389,8 @@ private slots:
         for (int i = 0; i < 4; ++i)
             s->setValue(keys.at(i), stored.at(i));
         s->sync();
-        QUndoStack history;
-        MainWindow window(m_nb, history);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -398,8 +401,8 @@ private slots:
     void closingSaves()
     {
         writeFile(ThreeGroups);
-        QUndoStack history;
-        MainWindow window(m_nb, history);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -415,8 +418,8 @@ private slots:
     void fontIsApplied()
     {
         writeFile("1,\"DejaVu Serif\",14,#TRUE#,#TRUE#,0,0,1,\"G\",1,\"T\",#1962-01-01#,\"\"\r\n");
-        QUndoStack history;
-        MainWindow window(m_nb, history);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         const QFont font = window.textBox()->font();
         QCOMPARE(font.family(), QStringLiteral("DejaVu Serif"));
@@ -428,8 +431,8 @@ private slots:
     void firstDisplay()
     {
         writeFile(ThreeGroups);
-        QUndoStack history;
-        MainWindow window(m_nb, history);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         TabStrip *groups = window.upTab();
         TabStrip *tasks = window.taskTab();
@@ -457,8 +460,8 @@ private slots:
     void longNamesOnFixedWidthTabs()
     {
         writeFile(ThreeGroups);
-        QUndoStack history;
-        MainWindow window(m_nb, history);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -490,8 +493,8 @@ private slots:
     void switchingGroupsRemembersTasks()
     {
         writeFile(ThreeGroups);
-        QUndoStack history;
-        MainWindow window(m_nb, history);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -519,8 +522,8 @@ private slots:
     void menuStatesFollowTheNotebook()
     {
         writeFile(ThreeGroups);
-        QUndoStack history;
-        MainWindow window(m_nb, history);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         auto *deleteGroup = window.findChild<QAction *>(QStringLiteral("mnuDeleteMember"));
         auto *addTask = window.findChild<QAction *>(QStringLiteral("mnuAddTask"));
@@ -551,8 +554,8 @@ private slots:
                      "\"a\rb\nc\xe2\x80\xa8"
                      "d\"");
         writeFile(file);
-        QUndoStack history;
-        MainWindow window(m_nb, history);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -567,8 +570,8 @@ private slots:
     void typingChangesTheTextOnly()
     {
         writeFile(ThreeGroups);
-        QUndoStack history;
-        MainWindow window(m_nb, history);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -599,8 +602,8 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(bool, retry);
-        QUndoStack history;
-        MainWindow window(m_nb, history);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         SeenBox seen;
         answerNextBox(QMessageBox::StandardButton(answer), &seen);
@@ -615,8 +618,8 @@ private slots:
 
     void messageBox()
     {
-        QUndoStack history;
-        MainWindow window(m_nb, history);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         SeenBox seen;
         answerNextBox(QMessageBox::Ok, &seen);
@@ -653,13 +656,14 @@ private:
     // Loads the data file into the window's notebook and readies the window, as start-up does.
     static bool start(MainWindow &window)
     {
-        if (!LoadData(window.shownNotebook(), window))
+        if (!window.store().LoadData(window.shownNotebook(), window))
             return false;
         window.Load();
         return true;
     }
 
     Notebook m_nb;
+    std::unique_ptr<NotebookStore> m_store;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 

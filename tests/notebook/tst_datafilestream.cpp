@@ -1,7 +1,7 @@
 // The data file written in pieces: the pieces joined are exactly the bytes of the whole-buffer
 // writer, whatever the texts hold, and a failing sink stops the writer.
 #include "notebook/DataFile.h"
-#include "notebook/DataStore.h"
+#include "notebook/NotebookStore.h"
 #include "operations/FakeWindowPort.h"
 
 #include <QFile>
@@ -99,7 +99,7 @@ private slots:
         OperationScene scene;
         QVERIFY(scene.isReady());
         scene.nb = notebookWith(repeated(QStringLiteral("line \"quoted\"\r\n"), 100000), 5);
-        QVERIFY(SaveData(scene.nb, scene.port));
+        QVERIFY(scene.store.SaveData(scene.nb, scene.port));
         QFile file(QString::fromLatin1(DataFileName));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray written = file.readAll();

@@ -1,8 +1,8 @@
 // Loading, saving and resetting Jottero.dat on disk, with the failure questions answered as a
 // user would.
 #include "notebook/DataFile.h"
-#include "notebook/DataStore.h"
 #include "notebook/DiskFaults.h"
+#include "notebook/NotebookStore.h"
 #include "operations/FakeWindowPort.h"
 #include "operations/GroupOperations.h"
 
@@ -12,6 +12,9 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -29,6 +32,37 @@ void writeFile(const QByteArray &bytes)
     QFile f(QString::fromLatin1(DataFileName));
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray bytesOf(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Another program's save: its own temporary file renamed over the data file, with a notebook
+// whose first task holds `text`. Returns the bytes it wrote.
+QByteArray replaceFromOutside(const QString &text)
+{
+    Notebook other;
+    other.sizeFor(1);
+    other.GroupCount = 1;
+    other.TextFontName = QStringLiteral("MS Sans Serif");
+    other.TextFontSize = 10;
+    other.GroupName(1) = QStringLiteral("Synced");
+    other.TaskCount(1) = 1;
+    other.CurrentTask(1) = 1;
+    other.TaskName(1, 1) = QStringLiteral("Task 1");
+    other.AlertDate(1, 1) = NoAlertDate;
+    other.TaskText(1, 1) = text;
+    const QByteArray bytes = DataFile::write(other);
+    QFile temp(QStringLiteral("sync-tool.tmp"));
+    if (!temp.open(QIODevice::WriteOnly) || temp.write(bytes) != bytes.size())
+        return QByteArray();
+    temp.close();
+    if (::rename("sync-tool.tmp", DataFileName) != 0)
+        return QByteArray();
+    return bytes;
 }
 
 QStringList filesHere()
@@ -55,7 +89,7 @@ private slots:
 
     void missingFileIsCreated()
     {
-        QVERIFY(LoadData(book(), port()));
+        QVERIFY(store().LoadData(book(), port()));
         QCOMPARE(readFile(), DefaultFile);
         QVERIFY(book().FirstRun);
         QCOMPARE(book().GroupName(1), QStringLiteral("Group 1"));
@@ -64,14 +98,14 @@ private slots:
     void existingFileIsNoFirstRun()
     {
         writeFile(DefaultFile);
-        QVERIFY(LoadData(book(), port()));
+        QVERIFY(store().LoadData(book(), port()));
         QVERIFY(!book().FirstRun);
     }
 
     void saveWritesThreeLines()
     {
-        QVERIFY(LoadData(book(), port()));
-        QVERIFY(SaveData(book(), port()));
+        QVERIFY(store().LoadData(book(), port()));
+        QVERIFY(store().SaveData(book(), port()));
         QCOMPARE(readFile(),
                  QByteArrayLiteral("1,\"MS Sans Serif\",10,#FALSE#,#FALSE#,0,0\r\n"
                                    "1,\"Group 1\",1\r\n"
@@ -97,12 +131,12 @@ private slots:
     void loadFailureIsAsked()
     {
         QFETCH(QByteArray, bytes);
-        QVERIFY(LoadData(book(), port()));
+        QVERIFY(store().LoadData(book(), port()));
         book().GroupName(1) = QStringLiteral("kept");
         const Notebook before = book();
         writeFile(bytes);
 
-        QVERIFY(!LoadData(book(), port()));
+        QVERIFY(!store().LoadData(book(), port()));
         QCOMPARE(port().questions.size(), 1);
         const QString question = port().questions.first();
         QVERIFY2(question.startsWith(QStringLiteral("The program cannot run becouse ")),
@@ -121,7 +155,7 @@ private slots:
                                           "1,\"F\",10,#FALSE#,#FALSE#,0,0\r\n1,\"Fixed\",1\r\n"
                                           "\"T\",#1962-01-01#,\"\"\r\n");
                                   } });
-        QVERIFY(LoadData(book(), port()));
+        QVERIFY(store().LoadData(book(), port()));
         QCOMPARE(port().questions.size(), 1);
         QVERIFY(
             port().questions.first().startsWith(QStringLiteral("The program cannot run becouse ")));
@@ -134,7 +168,7 @@ private slots:
         port().answers.push_back({ true, [] {
                                       QFile::remove(QString::fromLatin1(DataFileName));
                                   } });
-        QVERIFY(LoadData(book(), port()));
+        QVERIFY(store().LoadData(book(), port()));
         QCOMPARE(readFile(), DefaultFile);
         QVERIFY(book().FirstRun);
     }
@@ -142,7 +176,7 @@ private slots:
     void unreadableFileFails()
     {
         QVERIFY(QDir().mkdir(QString::fromLatin1(DataFileName)));
-        QVERIFY(!LoadData(book(), port()));
+        QVERIFY(!store().LoadData(book(), port()));
         QCOMPARE(port().questions,
                  QStringList({ QStringLiteral("The program cannot run becouse Jottero.dat is a "
                                               "folder, not a regular file") }));
@@ -150,14 +184,14 @@ private slots:
 
     void failedSaveKeepsTheOldFile()
     {
-        QVERIFY(LoadData(book(), port()));
+        QVERIFY(store().LoadData(book(), port()));
         const QByteArray before = readFile();
         book().TaskText(1, 1) = QString(4000, QLatin1Char('x'));
 
         bool saved = true;
         {
             const FileSizeLimit limit(1024);
-            saved = SaveData(book(), port());
+            saved = store().SaveData(book(), port()).ok();
         }
         QVERIFY(!saved);
         QCOMPARE(port().questions.size(), 1);
@@ -176,14 +210,14 @@ private slots:
 
     void retriedSaveSucceeds()
     {
-        QVERIFY(LoadData(book(), port()));
+        QVERIFY(store().LoadData(book(), port()));
         book().TaskText(1, 1) = QString(4000, QLatin1Char('y'));
         auto limit = std::make_shared<std::unique_ptr<FileSizeLimit>>(
             std::make_unique<FileSizeLimit>(1024));
         port().answers.push_back({ true, [limit] {
                                       limit->reset();
                                   } });
-        QVERIFY(SaveData(book(), port()));
+        QVERIFY(store().SaveData(book(), port()));
         QCOMPARE(port().questions.size(), 1);
         QCOMPARE(readFile(), DataFile::write(book()));
         QCOMPARE(port().statusTexts.last(), QStringLiteral("Ready"));
@@ -191,14 +225,14 @@ private slots:
 
     void failedSaveOfANewGroupKeepsTheEdits()
     {
-        QVERIFY(LoadData(book(), port()));
+        QVERIFY(store().LoadData(book(), port()));
         port().group = 1;
         book().TaskText(1, 1) = QStringLiteral("typed, not saved yet");
         // The save of the new group fails and is cancelled: the file on disk is not read back
         // over the notebook, which keeps the new group and the unsaved text.
         {
             const FileSizeLimit limit(0);
-            AddGroup(book(), port(), 1);
+            AddGroup(book(), store(), port(), 1);
         }
         QCOMPARE(port().questions.size(), 1);
         QCOMPARE(book().GroupCount, qint16(2));
@@ -211,7 +245,7 @@ private slots:
 
     void failedReloadKeepsASpareSlot()
     {
-        QVERIFY(LoadData(book(), port()));
+        QVERIFY(store().LoadData(book(), port()));
         port().group = 1;
         // The reload after saving the new group finds a damaged file and is cancelled: the
         // notebook keeps the added group in memory, with a spare slot past it.
@@ -219,7 +253,7 @@ private slots:
             if (text == QStringLiteral("Loading data. Please wait..."))
                 writeFile("damaged");
         };
-        AddGroup(book(), port(), 1);
+        AddGroup(book(), store(), port(), 1);
         QCOMPARE(book().GroupCount, qint16(2));
         QCOMPARE(book().GroupName(2), QStringLiteral("Group 2"));
         QVERIFY(book().groupSlots() >= book().GroupCount + 2);
@@ -229,14 +263,14 @@ private slots:
 
     void folderRefusingNewFilesFailsTheSave()
     {
-        QVERIFY(LoadData(book(), port()));
+        QVERIFY(store().LoadData(book(), port()));
         const QByteArray before = readFile();
         book().TaskText(1, 1) = QString(20000, QLatin1Char('x'));
         {
             const RefusingFolder refusing(QDir::currentPath());
             if (!refusing.active())
                 QSKIP("This file system cannot make a folder refuse new files to this user");
-            QVERIFY(!SaveData(book(), port()));
+            QVERIFY(!store().SaveData(book(), port()));
         }
         QCOMPARE(port().questions.size(), 1);
         QVERIFY2(port().questions.first().startsWith(
@@ -254,11 +288,13 @@ private slots:
             QSKIP("Mounting a small file system needs root; failedSaveKeepsTheOldFile covers the "
                   "size limit instead");
         const QString home = QDir::currentPath();
+        NotebookStore small(QDir::current().filePath(QStringLiteral("small/Jottero.dat")));
+        small.setQuestions(&port());
         QVERIFY(QDir::setCurrent(QStringLiteral("small")));
-        QVERIFY(LoadData(book(), port()));
+        QVERIFY(small.LoadData(book(), port()));
         const QByteArray before = readFile();
         book().TaskText(1, 1) = QString(200 * 1024, QLatin1Char('x'));
-        QVERIFY(!SaveData(book(), port()));
+        QVERIFY(!small.SaveData(book(), port()));
         QCOMPARE(port().questions,
                  QStringList({ QStringLiteral("The program cannot save changes becouse "
                                               "\u2068No space left on device\u2069") }));
@@ -286,9 +322,9 @@ private slots:
             QVERIFY(::mkfifo(DataFileName, 0600) == 0);
         else
             QVERIFY(QFile::link(QStringLiteral("/dev/null"), QString::fromLatin1(DataFileName)));
-        QVERIFY(!LoadData(book(), port()));
+        QVERIFY(!store().LoadData(book(), port()));
         // Nor is it replaced by a save.
-        QVERIFY(!SaveData(book(), port()));
+        QVERIFY(!store().SaveData(book(), port()));
         QCOMPARE(
             port().questions,
             QStringList({ QStringLiteral("The program cannot run becouse ") + reason,
@@ -304,10 +340,10 @@ private slots:
         QVERIFY(QDir().mkdir(QStringLiteral("elsewhere")));
         QVERIFY(
             QFile::link(QStringLiteral("elsewhere/notes.dat"), QString::fromLatin1(DataFileName)));
-        QVERIFY(LoadData(book(), port()));
+        QVERIFY(store().LoadData(book(), port()));
         QCOMPARE(readFile(), DefaultFile);
         book().GroupName(1) = QStringLiteral("Followed");
-        QVERIFY(SaveData(book(), port()));
+        QVERIFY(store().SaveData(book(), port()));
         QVERIFY(QFileInfo(QString::fromLatin1(DataFileName)).isSymLink());
         QFile target(QStringLiteral("elsewhere/notes.dat"));
         QVERIFY(target.open(QIODevice::ReadOnly));
@@ -324,14 +360,14 @@ private slots:
     void fileChangedByAnotherProgram()
     {
         QFETCH(bool, load);
-        QVERIFY(LoadData(book(), port()));
+        QVERIFY(store().LoadData(book(), port()));
         book().TaskText(1, 1) = QStringLiteral("typed in Jottero");
         const QByteArray other
             = "1,\"Arial\",12,#FALSE#,#FALSE#,0,0\r\n1,\"Theirs\",1\r\n\"T\",#1962-01-01#,\"\"\r\n";
         writeFile(other);
 
         port().changedFileAnswers.push_back({ load, {} });
-        QVERIFY(SaveData(book(), port()));
+        QVERIFY(store().SaveData(book(), port()));
         QCOMPARE(port().changedFileQuestions,
                  QStringList({ QStringLiteral("Jottero.dat Jottero.dat.other") }));
         QCOMPARE(port().statusTexts.last(), QStringLiteral("Ready"));
@@ -349,20 +385,20 @@ private slots:
             QCOMPARE(kept.readAll(), other);
         }
         // Once settled, the next save asks nothing.
-        QVERIFY(SaveData(book(), port()));
+        QVERIFY(store().SaveData(book(), port()));
         QCOMPARE(port().changedFileQuestions.size(), 1);
         QCOMPARE(readFile(), DataFile::write(book()));
     }
 
     void anEarlierKeptVersionIsNotOverwritten()
     {
-        QVERIFY(LoadData(book(), port()));
+        QVERIFY(store().LoadData(book(), port()));
         QFile earlier(QStringLiteral("Jottero.dat.other"));
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write("earlier");
         earlier.close();
         writeFile("theirs");
-        QVERIFY(SaveData(book(), port()));
+        QVERIFY(store().SaveData(book(), port()));
         QCOMPARE(port().changedFileQuestions,
                  QStringList({ QStringLiteral("Jottero.dat Jottero.dat.other.2") }));
         QVERIFY(earlier.open(QIODevice::ReadOnly));
@@ -374,9 +410,9 @@ private slots:
 
     void changedFileIsKeptBeforeAReset()
     {
-        QVERIFY(LoadData(book(), port()));
+        QVERIFY(store().LoadData(book(), port()));
         writeFile("theirs");
-        ResetNotebook(book(), port());
+        store().ResetNotebook(book(), port());
         QFile kept(QStringLiteral("Jottero.dat.other"));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("theirs"));
@@ -384,20 +420,138 @@ private slots:
         QVERIFY(port().messages.isEmpty());
     }
 
-    void leftoversOfInterruptedSavesAreRemoved()
+    // Nobody to ask (a signal's or session's end): the other program's version is kept beside
+    // the notebook under a free name, never over an earlier kept one, and the notebook saved.
+    void unattendedAnswersKeepTheOtherVersionAndSave()
     {
-        QVERIFY(LoadData(book(), port()));
-        for (const char *name : { "Jottero.dat.Qx3Lp0", "Jottero.dat.aaaaaa", "Jottero.dat.other",
-                                  "Jottero.dat.bak" }) {
-            QFile f(QString::fromLatin1(name));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(DefaultFile);
+        QVERIFY(store().LoadData(book(), port()));
+        QVERIFY(store().SaveData(book(), port()));
+        const QByteArray earlier("an earlier kept version");
+        QFile older(QStringLiteral("Jottero.dat.other"));
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        QCOMPARE(older.write(earlier), earlier.size());
+        older.close();
+        const QByteArray theirs = replaceFromOutside(QStringLiteral("theirs"));
+        book().TaskText(1, 1) = QStringLiteral("ours");
+        UnattendedAnswers unattended;
+        QVERIFY(store().SaveData(book(), port(), unattended));
+        QCOMPARE(readFile(), DataFile::write(book()));
+        QCOMPARE(bytesOf(QStringLiteral("Jottero.dat.other")), earlier);
+        QCOMPARE(bytesOf(QStringLiteral("Jottero.dat.other.2")), theirs);
+        QVERIFY(port().changedFileQuestions.isEmpty());
+        QVERIFY(port().questions.isEmpty());
+    }
+
+    void unattendedAnswersNeverRetry()
+    {
+        QVERIFY(store().LoadData(book(), port()));
+        QVERIFY(QFile::remove(QString::fromLatin1(DataFileName)));
+        QVERIFY(QDir().mkdir(QString::fromLatin1(DataFileName)));
+        UnattendedAnswers unattended;
+        const StoreResult result = store().SaveData(book(), port(), unattended);
+        QVERIFY(!result);
+        QCOMPARE(result.reason(), QStringLiteral("Jottero.dat is a folder, not a regular file"));
+        QVERIFY(port().questions.isEmpty());
+    }
+
+    void aVersionLandingDuringASaveIsKept_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("person keeps the notebook") << QStringLiteral("keep");
+        QTest::newRow("person loads the other version") << QStringLiteral("load");
+        QTest::newRow("nobody asked") << QStringLiteral("unattended");
+    }
+
+    // Another program renames its version over the file while our save is under way, after our
+    // new file was written and before it replaces the old one: neither version is lost.
+    void aVersionLandingDuringASaveIsKept()
+    {
+        QFETCH(QString, answer);
+        QVERIFY(store().LoadData(book(), port()));
+        QVERIFY(store().SaveData(book(), port()));
+        book().TaskText(1, 1) = QStringLiteral("ours, typed before the save");
+        QByteArray theirs;
+        store().setBeforeReplaceForTesting([&theirs] {
+            if (theirs.isEmpty())
+                theirs = replaceFromOutside(QStringLiteral("theirs, synced meanwhile"));
+        });
+        if (answer == QLatin1String("load"))
+            port().changedFileAnswers.push_back({ true, {} });
+        UnattendedAnswers unattended;
+        StoreQuestions &answers = answer == QLatin1String("unattended")
+            ? static_cast<StoreQuestions &>(unattended)
+            : port();
+        QVERIFY(store().SaveData(book(), port(), answers));
+        QVERIFY(!theirs.isEmpty());
+        if (answer == QLatin1String("load")) {
+            QCOMPARE(readFile(), theirs);
+            QCOMPARE(book().TaskText(1, 1), QStringLiteral("theirs, synced meanwhile"));
+            QVERIFY(!QFileInfo::exists(QStringLiteral("Jottero.dat.other")));
+        } else {
+            QCOMPARE(readFile(), DataFile::write(book()));
+            QCOMPARE(book().TaskText(1, 1), QStringLiteral("ours, typed before the save"));
+            QCOMPARE(bytesOf(QStringLiteral("Jottero.dat.other")), theirs);
         }
-        QVERIFY(SaveData(book(), port()));
+        QCOMPARE(port().changedFileQuestions.size(), answer == QLatin1String("unattended") ? 0 : 1);
+        QVERIFY(port().questions.isEmpty());
+    }
+
+    // The folder is removed while the program runs (its working folder then names the removed
+    // one) and made again: the save while it is missing says so, the next one writes the new
+    // folder's file.
+    void savesFollowTheFolderByItsPath()
+    {
+        const QString folder = QDir::current().filePath(QStringLiteral("notes"));
+        QVERIFY(QDir().mkdir(folder));
+        NotebookStore notes(folder + QStringLiteral("/Jottero.dat"));
+        notes.setQuestions(&port());
+        QVERIFY(QDir::setCurrent(folder));
+        QVERIFY(notes.LoadData(book(), port()));
+        QVERIFY(notes.SaveData(book(), port()));
+
+        QVERIFY(QDir(folder).removeRecursively());
+        book().TaskText(1, 1) = QStringLiteral("typed while the folder was gone");
+        const StoreResult missing = notes.SaveData(book(), port());
+        QVERIFY(!missing);
         QCOMPARE(
-            filesHere(),
-            QStringList({ QStringLiteral("Jottero.dat"), QStringLiteral("Jottero.dat.bak"),
-                          QStringLiteral("Jottero.dat.other"), QStringLiteral("Jottero.dat~") }));
+            missing.reason(),
+            QStringLiteral("the folder %1 is missing (No such file or directory)").arg(folder));
+        QCOMPARE(port().questions.size(), 1);
+
+        QVERIFY(QDir().mkdir(folder));
+        book().TaskText(1, 1) = QStringLiteral("typed once it was back");
+        QVERIFY(notes.SaveData(book(), port()));
+        QCOMPARE(bytesOf(folder + QStringLiteral("/Jottero.dat")), DataFile::write(book()));
+        QVERIFY(QDir::setCurrent(QFileInfo(folder).path()));
+    }
+
+    void onlyOwnLeftoversOfInterruptedSavesAreRemoved()
+    {
+        QVERIFY(store().LoadData(book(), port()));
+        // Process 0x7fffffff never runs, and the files date from before this run.
+        const QString own = QStringLiteral(".Jottero.dat.2147483647.Qx3Lp0aa.tmp");
+        const QStringList users
+            = { QStringLiteral("Jottero.dat.aaaaaa"), QStringLiteral("Jottero.dat.other"),
+                QStringLiteral("Jottero.dat.bak"), QStringLiteral("Jottero.dat.backup"),
+                QStringLiteral("Jottero.dat~.backup") };
+        for (const QString &name : users + QStringList { own }) {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(name.toUtf8());
+            f.close();
+            const timespec times[2] = { { 0, UTIME_OMIT }, { ::time(nullptr) - 3600, 0 } };
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(name).constData(), times, 0) == 0);
+        }
+        QVERIFY(store().SaveData(book(), port()));
+        QStringList expected = users;
+        expected << QStringLiteral("Jottero.dat") << QStringLiteral("Jottero.dat~");
+        expected.sort();
+        QCOMPARE(filesHere(), expected);
+        for (const QString &name : users) {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), name.toUtf8());
+        }
     }
 
     void questionsShowFileTextOnOneLine_data()
@@ -416,7 +570,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, shown);
         writeFile(bytes);
-        QVERIFY(!LoadData(book(), port()));
+        QVERIFY(!store().LoadData(book(), port()));
         QCOMPARE(port().questions.size(), 1);
         const QString text = port().questions.first();
         QVERIFY2(text.contains(shown), qPrintable(text));
@@ -430,8 +584,8 @@ private slots:
         writeFile("2,\"Arial\",12,#TRUE#,#FALSE#,1,2\r\n"
                   "1,\"A\",1\r\n\"T\",#2027-01-01#,\"x\"\r\n"
                   "1,\"B\",1\r\n\"U\",#1962-01-01#,\"y\"\r\n");
-        QVERIFY(LoadData(book(), port()));
-        ResetNotebook(book(), port());
+        QVERIFY(store().LoadData(book(), port()));
+        store().ResetNotebook(book(), port());
         QCOMPARE(readFile(),
                  QByteArrayLiteral("1,\"Arial\",12,#TRUE#,#FALSE#,1,2,1,\"Group 1\",1,"
                                    "\"Task 1\",#1962-01-01#,\"\"\r\n"));
@@ -443,11 +597,11 @@ private slots:
 
     void failedResetReportsAndReloads()
     {
-        QVERIFY(LoadData(book(), port()));
+        QVERIFY(store().LoadData(book(), port()));
         book().TextFontName = QString(3000, QLatin1Char('F'));
         {
             const FileSizeLimit limit(512);
-            ResetNotebook(book(), port());
+            store().ResetNotebook(book(), port());
         }
         QCOMPARE(port().messages.size(), 1);
         QVERIFY(!port().messages.first().isEmpty());
@@ -459,6 +613,7 @@ private slots:
 private:
     Notebook &book() { return m_scene->nb; }
     FakePort &port() { return m_scene->port; }
+    NotebookStore &store() { return m_scene->store; }
 
     std::unique_ptr<OperationScene> m_scene;
 };

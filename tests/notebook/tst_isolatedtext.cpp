@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Text from the data file inside our sentences: set apart so that its direction controls cannot
 // reorder the words around it, checked on the strings and on how they are laid out.
-#include "notebook/DataStore.h"
+#include "notebook/NotebookStore.h"
 #include "notebook/VisibleText.h"
 #include "operations/FakeWindowPort.h"
 
@@ -104,16 +104,14 @@ private slots:
         QFETCH(QStringList, words);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString home = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir.path()));
-        QFile data(QString::fromLatin1(DataFileName));
+        QFile data(dir.filePath(QString::fromLatin1(DataFileName)));
         QVERIFY(data.open(QIODevice::WriteOnly));
         QCOMPARE(data.write(file), file.size());
         data.close();
         Notebook nb;
         FakePort port(nb);
-        const bool loaded = LoadData(nb, port);
-        QVERIFY(QDir::setCurrent(home));
+        NotebookStore store(data.fileName());
+        const bool loaded = store.LoadData(nb, port, port).ok();
         QVERIFY(!loaded);
         QCOMPARE(port.questions.size(), 1);
         const QString box = port.questions.first();

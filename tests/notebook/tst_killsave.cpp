@@ -1,9 +1,9 @@
 // A child process saving a large notebook over and over is killed at random instants; each time
-// the data file must load and be the whole old or the whole new notebook, and temporary files
-// must not pile up.
+// the data file must load and be the whole old or the whole new notebook, temporary files must
+// not pile up, and the user's own files beside the notebook stay as they were.
 #include "notebook/DataFile.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "notebook/SafeFile.h"
 #include "operations/FakeWindowPort.h"
 
@@ -19,6 +19,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -47,26 +48,56 @@ Notebook largeNotebook(char fill)
 // The child: saves the two notebooks in turn until it is killed.
 int saveForever(const QString &folder)
 {
-    if (!QDir::setCurrent(folder))
-        return 2;
     const Notebook first = largeNotebook('a');
     const Notebook second = largeNotebook('b');
     Notebook nb;
     FakePort port(nb);
+    NotebookStore store(QDir(folder).filePath(QString::fromLatin1(DataFileName)));
     std::fputs("saving\n", stdout);
     std::fflush(stdout);
     for (bool odd = false;; odd = !odd) {
         nb = odd ? second : first;
-        SaveData(nb, port);
+        store.SaveData(nb, port, port);
     }
+}
+
+// The child of the next start: one save, which clears what earlier runs left.
+int saveOnce(const QString &folder)
+{
+    Notebook nb = largeNotebook('a');
+    FakePort port(nb);
+    NotebookStore store(QDir(folder).filePath(QString::fromLatin1(DataFileName)));
+    return store.SaveData(nb, port, port) ? 0 : 1;
 }
 
 int leftoversIn(const QDir &dir)
 {
     int count = 0;
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
-        count += SafeFile::isLeftoverName(name, QString::fromLatin1(DataFileName)) ? 1 : 0;
+        count += SafeFile::isTemporaryName(name, QString::fromLatin1(DataFileName)) ? 1 : 0;
     return count;
+}
+
+// Copies people keep beside their notebook, named as people name them.
+const char *const UserFiles[] = { "Jottero.dat.backup", "Jottero.dat.2024v1", "Jottero.dat.sync01",
+                                  "Jottero.dat.ORIGIN", "Jottero.dat~.backup" };
+
+void writeUserFiles(const QDir &dir)
+{
+    for (const char *name : UserFiles) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray("the user's own ") + name) > 0);
+    }
+}
+
+void checkUserFiles(const QDir &dir)
+{
+    for (const char *name : UserFiles) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY2(file.open(QIODevice::ReadOnly), name);
+        QCOMPARE(file.readAll(), QByteArray("the user's own ") + name);
+    }
 }
 
 } // namespace
@@ -83,6 +114,7 @@ private slots:
         const QByteArray first = DataFile::write(largeNotebook('a'));
         const QByteArray second = DataFile::write(largeNotebook('b'));
         const QString path = dir.filePath(QString::fromLatin1(DataFileName));
+        writeUserFiles(QDir(dir.path()));
 
         int trials = 0;
         int losses = 0;
@@ -133,19 +165,23 @@ private slots:
             }
             if (SafeFile::stampOf(path) != before)
                 ++saved;
+            checkUserFiles(QDir(dir.path()));
         }
         qInfo("kill trials: %d, trials with a completed save: %d, losses: %d, most temporary files "
               "at once: %d",
               trials, saved, losses, mostLeftovers);
         QVERIFY(trials >= 20);
         QCOMPARE(losses, 0);
-        // The next save removes whatever the killed writes left.
-        QVERIFY(QDir::setCurrent(dir.path()));
-        Notebook nb = largeNotebook('a');
-        FakePort port(nb);
-        QVERIFY(SaveData(nb, port));
+        // The next start's save removes whatever the killed writes left, and nothing else.
+        QProcess next;
+        next.start(QCoreApplication::applicationFilePath(),
+                   { QStringLiteral("--save-once"), dir.path() });
+        QVERIFY(next.waitForFinished(60000));
+        QCOMPARE(next.exitCode(), 0);
         QCOMPARE(leftoversIn(QDir(dir.path())), 0);
-        QDir::setCurrent(QDir::tempPath());
+        checkUserFiles(QDir(dir.path()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
+                 int(std::size(UserFiles)) + 2);
     }
 };
 
@@ -155,6 +191,11 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
         return saveForever(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--save-once") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return saveOnce(QString::fromLocal8Bit(argv[2]));
     }
     QApplication app(argc, argv);
     TestKillSave test;

@@ -1,8 +1,8 @@
 // The previous version beside the data file: the notebook as the run started, or as it was just
 // before a delete; ordinary saves leave it alone, and failed saves leave both files whole.
 #include "notebook/DataFile.h"
-#include "notebook/DataStore.h"
 #include "notebook/DiskFaults.h"
+#include "notebook/NotebookStore.h"
 #include "operations/FakeWindowPort.h"
 #include "operations/GroupOperations.h"
 
@@ -53,7 +53,7 @@ private slots:
         m_scene = std::make_unique<OperationScene>();
         QVERIFY(m_scene->isReady());
         writeFile(ThreeGroups);
-        QVERIFY(LoadData(book(), port()));
+        QVERIFY(store().LoadData(book(), port()));
     }
 
     void cleanup() { m_scene.reset(); }
@@ -72,7 +72,7 @@ private slots:
         const ino_t started = inodeOf(DataFileName);
         for (int i = 1; i <= saves; ++i) {
             book().TaskText(1, 1) = QStringLiteral("edit %1").arg(i);
-            QVERIFY(SaveData(book(), port()));
+            QVERIFY(store().SaveData(book(), port()));
         }
         QCOMPARE(bytesOf(PreviousFileName), ThreeGroups);
         QCOMPARE(bytesOf(DataFileName), DataFile::write(book()));
@@ -83,12 +83,12 @@ private slots:
     void ordinarySavesNeverChangeIt()
     {
         book().TaskText(1, 1) = QStringLiteral("first edit");
-        QVERIFY(SaveData(book(), port()));
+        QVERIFY(store().SaveData(book(), port()));
         struct stat kept;
         QVERIFY(::stat(PreviousFileName, &kept) == 0);
         for (int i = 0; i < 4; ++i) {
             book().TaskText(2, 1) = QStringLiteral("more %1").arg(i);
-            QVERIFY(SaveData(book(), port()));
+            QVERIFY(store().SaveData(book(), port()));
         }
         struct stat now;
         QVERIFY(::stat(PreviousFileName, &now) == 0);
@@ -100,44 +100,45 @@ private slots:
     void aNewRunKeepsTheFileItStartedFrom()
     {
         book().TaskText(1, 1) = QStringLiteral("saved by the first run");
-        QVERIFY(SaveData(book(), port()));
+        QVERIFY(store().SaveData(book(), port()));
         const QByteArray endOfFirstRun = bytesOf(DataFileName);
 
         Notebook second;
         FakePort secondPort(second);
-        QVERIFY(LoadData(second, secondPort));
+        NotebookStore secondStore(store().dataFile());
+        QVERIFY(secondStore.LoadData(second, secondPort, secondPort));
         second.TaskText(1, 1) = QStringLiteral("saved by the second run");
-        QVERIFY(SaveData(second, secondPort));
+        QVERIFY(secondStore.SaveData(second, secondPort, secondPort));
         QCOMPARE(bytesOf(PreviousFileName), endOfFirstRun);
     }
 
     void deletingAGroupKeepsTheVersionJustBefore()
     {
         book().TaskText(1, 1) = QStringLiteral("first edit");
-        QVERIFY(SaveData(book(), port()));
+        QVERIFY(store().SaveData(book(), port()));
         book().TaskText(3, 1) = QStringLiteral("last edit before the delete");
-        QVERIFY(SaveData(book(), port()));
+        QVERIFY(store().SaveData(book(), port()));
         const QByteArray beforeDelete = bytesOf(DataFileName);
         QCOMPARE(bytesOf(PreviousFileName), ThreeGroups);
 
         port().group = 2;
-        DeleteGroup(book(), port(), 2);
+        DeleteGroup(book(), store(), port(), 2);
         QCOMPARE(book().GroupCount, qint16(2));
         QCOMPARE(bytesOf(PreviousFileName), beforeDelete);
         QCOMPARE(bytesOf(DataFileName), DataFile::write(book()));
 
         // Later ordinary saves leave it as the delete made it.
         book().TaskText(1, 1) = QStringLiteral("after the delete");
-        QVERIFY(SaveData(book(), port()));
+        QVERIFY(store().SaveData(book(), port()));
         QCOMPARE(bytesOf(PreviousFileName), beforeDelete);
     }
 
     void resettingKeepsTheVersionJustBefore()
     {
         book().TaskText(1, 1) = QStringLiteral("first edit");
-        QVERIFY(SaveData(book(), port()));
+        QVERIFY(store().SaveData(book(), port()));
         const QByteArray beforeReset = bytesOf(DataFileName);
-        ResetNotebook(book(), port());
+        store().ResetNotebook(book(), port());
         QCOMPARE(book().GroupCount, qint16(1));
         QCOMPARE(bytesOf(PreviousFileName), beforeReset);
         QVERIFY(port().messages.isEmpty());
@@ -155,7 +156,7 @@ private slots:
         QFETCH(bool, deleting);
         if (deleting) {
             book().TaskText(1, 1) = QStringLiteral("saved before");
-            QVERIFY(SaveData(book(), port()));
+            QVERIFY(store().SaveData(book(), port()));
         }
         const QByteArray file = bytesOf(DataFileName);
         const QByteArray previous = bytesOf(PreviousFileName);
@@ -163,9 +164,9 @@ private slots:
         {
             const FileSizeLimit limit(1024);
             if (deleting)
-                DeleteGroup(book(), port(), 3);
+                DeleteGroup(book(), store(), port(), 3);
             else
-                QVERIFY(!SaveData(book(), port()));
+                QVERIFY(!store().SaveData(book(), port()));
         }
         QCOMPARE(port().questions.size(), 1);
         QCOMPARE(bytesOf(DataFileName), file);
@@ -180,7 +181,7 @@ private slots:
         // Something that is no file stands in the way: the save says so and changes nothing.
         QVERIFY(QDir().mkdir(QString::fromLatin1(PreviousFileName)));
         book().TaskText(1, 1) = QStringLiteral("typed");
-        QVERIFY(!SaveData(book(), port()));
+        QVERIFY(!store().SaveData(book(), port()));
         QCOMPARE(port().questions.size(), 1);
         QVERIFY2(port().questions.first().startsWith(
                      QStringLiteral("The program cannot save changes becouse the previous "
@@ -195,6 +196,7 @@ private slots:
 private:
     Notebook &book() { return m_scene->nb; }
     FakePort &port() { return m_scene->port; }
+    NotebookStore &store() { return m_scene->store; }
 
     std::unique_ptr<OperationScene> m_scene;
 };

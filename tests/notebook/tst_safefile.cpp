@@ -10,9 +10,11 @@
 #include <QTest>
 
 #include <cstring>
+#include <ctime>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +29,21 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Dates a file an hour back, as a file left by an earlier run is.
+void makeOld(const QString &path)
+{
+    const timespec times[2] = { { 0, UTIME_OMIT }, { ::time(nullptr) - 3600, 0 } };
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0);
+}
+
+// A process id above the system's largest, so that no process can have it.
+qint64 pidNoProcessHas()
+{
+    QFile max(QStringLiteral("/proc/sys/kernel/pid_max"));
+    const qint64 limit = max.open(QIODevice::ReadOnly) ? max.readAll().trimmed().toLongLong() : 0;
+    return (limit > 0 ? limit : 4194304) + 1;
 }
 
 } // namespace
@@ -193,42 +210,107 @@ private slots:
                  QStringList({ QStringLiteral("Jottero.dat") }));
     }
 
-    void leftoversAreRemovedAfterASave()
+    void onlyOurOwnOldLeftoversAreRemoved()
     {
         const QDir dir(m_dir->path());
+        const QString dead = QString::number(pidNoProcessHas());
+        const QString alive = QString::number(::getppid());
+        // Written by interrupted saves of an earlier run whose program is gone.
         const QStringList leftovers
-            = { QStringLiteral("Jottero.dat.a1B2c3"), QStringLiteral("Jottero.dat.XXXXXX") };
-        const QStringList kept
-            = { QStringLiteral("Jottero.dat.other"), QStringLiteral("Jottero.dat.abc"),
-                QStringLiteral("Jottero.dat.a1B2c3d"), QStringLiteral("Jottero.dat.a1-2c3"),
-                QStringLiteral("Notes.dat.a1B2c3") };
-        for (const QString &name : leftovers + kept)
-            writeFile(dir.filePath(name), "x");
+            = { QStringLiteral(".Jottero.dat.") + dead + QStringLiteral(".a1B2c3D4.tmp"),
+                QStringLiteral(".Jottero.dat.") + dead + QStringLiteral(".ZZZZZZZZ.tmp") };
+        // The user's own files, and temporary files of a program that still runs.
+        const QStringList kept = {
+            QStringLiteral("Jottero.dat.other"),
+            QStringLiteral("Jottero.dat.abc"),
+            QStringLiteral("Jottero.dat.a1B2c3"),
+            QStringLiteral("Jottero.dat.backup"),
+            QStringLiteral("Jottero.dat.2024v1"),
+            QStringLiteral("Jottero.dat.sync01"),
+            QStringLiteral("Jottero.dat.ORIGIN"),
+            QStringLiteral("Jottero.dat.XXXXXX"),
+            QStringLiteral("Jottero.dat~.backup"),
+            QStringLiteral("Notes.dat.a1B2c3"),
+            QStringLiteral(".Jottero.dat.a1B2c3D4.tmp"),
+            QStringLiteral(".Jottero.dat.") + alive + QStringLiteral(".a1B2c3D4.tmp"),
+            QStringLiteral(".Jottero.dat.") + dead + QStringLiteral(".a1B2c3D4.tmp~"),
+        };
+        for (const QString &name : leftovers + kept) {
+            writeFile(dir.filePath(name), name.toUtf8());
+            makeOld(dir.filePath(name));
+        }
         QVERIFY(SafeFile::writeFileAtomically(dir.filePath(QStringLiteral("Jottero.dat")), "n").ok);
         QStringList expected = kept;
         expected << QStringLiteral("Jottero.dat");
         expected.sort();
         QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        for (const QString &name : kept)
+            QCOMPARE(readAll(dir.filePath(name)), name.toUtf8());
     }
 
-    void leftoverNames_data()
+    // A save in progress of a program that has just ended its run (or whose file times are
+    // late) is not taken for a leftover: only files last written before this run began go.
+    void leftoversOfThisRunAreKept()
+    {
+        const QDir dir(m_dir->path());
+        const QString fresh = QStringLiteral(".Jottero.dat.") + QString::number(pidNoProcessHas())
+            + QStringLiteral(".q1w2e3r4.tmp");
+        writeFile(dir.filePath(fresh), "in progress");
+        QVERIFY(SafeFile::writeFileAtomically(dir.filePath(QStringLiteral("Jottero.dat")), "n").ok);
+        QCOMPARE(readAll(dir.filePath(fresh)), QByteArray("in progress"));
+    }
+
+    void temporaryNames_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("leftover");
-        QTest::newRow("six letters and digits") << "Jottero.dat.Zz09aQ" << true;
-        QTest::newRow("five") << "Jottero.dat.Zz09a" << false;
-        QTest::newRow("seven") << "Jottero.dat.Zz09aQQ" << false;
+        QTest::addColumn<bool>("ours");
+        QTest::newRow("ours") << ".Jottero.dat.4242.Zz09aQbc.tmp" << true;
+        QTest::newRow("one-digit process") << ".Jottero.dat.7.Zz09aQbc.tmp" << true;
+        QTest::newRow("not hidden") << "Jottero.dat.4242.Zz09aQbc.tmp" << false;
+        QTest::newRow("seven letters") << ".Jottero.dat.4242.Zz09aQb.tmp" << false;
+        QTest::newRow("nine letters") << ".Jottero.dat.4242.Zz09aQbcd.tmp" << false;
+        QTest::newRow("no process") << ".Jottero.dat..Zz09aQbc.tmp" << false;
+        QTest::newRow("process zero") << ".Jottero.dat.0.Zz09aQbc.tmp" << false;
+        QTest::newRow("letters for process") << ".Jottero.dat.42a.Zz09aQbc.tmp" << false;
+        QTest::newRow("punctuation") << ".Jottero.dat.4242.Zz_9aQbc.tmp" << false;
+        QTest::newRow("other ending") << ".Jottero.dat.4242.Zz09aQbc.tmp~" << false;
+        QTest::newRow("another file") << ".Jottero.daX.4242.Zz09aQbc.tmp" << false;
+        QTest::newRow("previous version's") << ".Jottero.dat~.4242.Zz09aQbc.tmp" << false;
+        QTest::newRow("old six letters") << "Jottero.dat.Zz09aQ" << false;
+        QTest::newRow("backup") << "Jottero.dat.backup" << false;
+        QTest::newRow("year") << "Jottero.dat.2024v1" << false;
+        QTest::newRow("sync") << "Jottero.dat.sync01" << false;
+        QTest::newRow("capitals") << "Jottero.dat.ORIGIN" << false;
         QTest::newRow("kept other version") << "Jottero.dat.other" << false;
-        QTest::newRow("punctuation") << "Jottero.dat.Zz_9aQ" << false;
-        QTest::newRow("no dot") << "Jottero.datxZz09aQ" << false;
-        QTest::newRow("another file") << "Jottero.daX.Zz09aQ" << false;
     }
 
-    void leftoverNames()
+    void temporaryNames()
     {
         QFETCH(QString, name);
-        QFETCH(bool, leftover);
-        QCOMPARE(SafeFile::isLeftoverName(name, QStringLiteral("Jottero.dat")), leftover);
+        QFETCH(bool, ours);
+        QCOMPARE(SafeFile::isTemporaryName(name, QStringLiteral("Jottero.dat")), ours);
+    }
+
+    // The files a save makes while it runs have the name the clean-up recognises.
+    void savesMakeTemporaryFilesOfThatName()
+    {
+        const QString path = m_dir->filePath(QStringLiteral("Jottero.dat"));
+        writeFile(path, "old");
+        QStringList seen;
+        const auto produce = [&](const SafeFile::Sink &sink) {
+            seen = QDir(m_dir->path())
+                       .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+            return sink("new");
+        };
+        QVERIFY(SafeFile::writeFileAtomically(path, produce, path + QLatin1Char('~')).ok);
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen.at(1), QStringLiteral("Jottero.dat"));
+        qint64 pid = 0;
+        QVERIFY2(SafeFile::isTemporaryName(seen.at(0), QStringLiteral("Jottero.dat"), &pid),
+                 qPrintable(seen.at(0)));
+        QCOMPARE(pid, qint64(::getpid()));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({ QStringLiteral("Jottero.dat"), QStringLiteral("Jottero.dat~") }));
     }
 
     void stampSeesAnotherProgramsChange_data()

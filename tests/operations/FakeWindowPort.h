@@ -3,8 +3,9 @@
 // queue (Cancel once the queue is empty).
 #pragma once
 
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
+#include "notebook/StoreQuestions.h"
 #include "notebook/WindowPort.h"
 
 #include <QDir>
@@ -15,7 +16,7 @@
 #include <deque>
 #include <functional>
 
-class FakePort final : public WindowPort
+class FakePort final : public WindowPort, public StoreQuestions
 {
 public:
     explicit FakePort(const Notebook &nb)
@@ -115,26 +116,32 @@ inline QByteArray fileBytes()
 }
 
 // What one storage or operation test runs in: a fresh temporary folder as the current folder,
-// a notebook and the stand-in window; afterwards the folder is gone.
+// a notebook, the store of its Jottero.dat (given the absolute path, as Main gives it) and the
+// stand-in window answering the store's questions; afterwards the folder is gone.
 class OperationScene
 {
+    // First, so the folder exists before the store is given its path.
+    QString m_previousFolder;
+    QTemporaryDir m_folder;
+
 public:
     OperationScene()
         : m_previousFolder(QDir::currentPath())
     {
         m_ready = m_folder.isValid() && QDir::setCurrent(m_folder.path());
+        store.setQuestions(&port);
     }
     ~OperationScene() { QDir::setCurrent(m_previousFolder); }
     OperationScene(const OperationScene &) = delete;
     OperationScene &operator=(const OperationScene &) = delete;
 
     bool isReady() const { return m_ready; }
+    QString folder() const { return m_folder.path(); }
 
     Notebook nb;
     FakePort port { nb };
+    NotebookStore store { m_folder.filePath(QString::fromLatin1(DataFileName)) };
 
 private:
-    QString m_previousFolder;
-    QTemporaryDir m_folder;
     bool m_ready = false;
 };

@@ -1,6 +1,6 @@
 // Tests for adding, deleting, sorting and moving groups, including what reaches the data file.
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "notebook/WindowPort.h"
 #include "operations/FakeWindowPort.h"
 #include "operations/GroupOperations.h"
@@ -110,6 +110,7 @@ private:
     void setUpNotebook(const QStringList &names, int selected);
 
     FakePort &port() { return m_scene->port; }
+    NotebookStore &store() { return m_scene->store; }
     Notebook &book() { return m_scene->nb; }
 
     std::unique_ptr<OperationScene> m_scene;
@@ -136,7 +137,7 @@ void TestGroupOperations::setUpNotebook(const QStringList &names, int selected)
     nb.GroupCount = qint16(names.size());
     for (int g = 1; g <= names.size(); ++g)
         seedGroup(nb, g, names.at(g - 1));
-    QVERIFY(SaveData(book(), port()));
+    QVERIFY(store().SaveData(book(), port()));
     port().group = selected;
     port().calls.clear();
 }
@@ -174,7 +175,7 @@ void TestGroupOperations::addGroup()
     setUpNotebook(names, selected);
     const QByteArray before = fileBytes();
 
-    AddGroup(book(), port(), qint16(port().group));
+    AddGroup(book(), store(), port(), qint16(port().group));
 
     QCOMPARE(describeAll(book()), expectedGroups(expected));
     QCOMPARE(port().group, expectedSelected);
@@ -190,7 +191,7 @@ void TestGroupOperations::addGroup()
     // The new notebook is in the file, not only in memory.
     QVERIFY(fileBytes() != before);
     book() = Notebook();
-    QVERIFY(LoadData(book(), port()));
+    QVERIFY(store().LoadData(book(), port()));
     QCOMPARE(describeAll(book()), expectedGroups(expected));
 }
 
@@ -200,7 +201,7 @@ void TestGroupOperations::addGroupAtLimit()
     const QByteArray before = fileBytes();
     const Notebook saved = book();
 
-    AddGroup(book(), port(), qint16(port().group));
+    AddGroup(book(), store(), port(), qint16(port().group));
 
     QCOMPARE(
         port().messages,
@@ -244,14 +245,14 @@ void TestGroupOperations::deleteGroup()
 
     setUpNotebook(names, selected);
 
-    DeleteGroup(book(), port(), qint16(port().group));
+    DeleteGroup(book(), store(), port(), qint16(port().group));
 
     QCOMPARE(describeAll(book()), expectedGroups(expected));
     QCOMPARE(port().group, expectedSelected);
     QVERIFY(port().calls.contains(u"FillGroupTabs"_s));
 
     book() = Notebook();
-    QVERIFY(LoadData(book(), port()));
+    QVERIFY(store().LoadData(book(), port()));
     QCOMPARE(describeAll(book()), expectedGroups(expected));
 }
 
@@ -260,7 +261,7 @@ void TestGroupOperations::deleteOnlyGroupKeepsIt()
     setUpNotebook(QStringList { u"Only"_s }, 1);
     const QByteArray before = fileBytes();
 
-    DeleteGroup(book(), port(), qint16(port().group));
+    DeleteGroup(book(), store(), port(), qint16(port().group));
 
     // A notebook with no group could not be loaded again.
     QCOMPARE(describeAll(book()), expectedGroups(QStringList { u"Only"_s }));

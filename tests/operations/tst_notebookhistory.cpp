@@ -3,8 +3,8 @@
 // Tests that every step of the notebook's history, taken back, leaves the data file byte for byte
 // as it was, and made again, as it was after the step.
 #include "notebook/DataFile.h"
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "operations/FakeWindowPort.h"
 #include "operations/GroupOperations.h"
 #include "operations/NotebookHistory.h"
@@ -145,7 +145,8 @@ void TestNotebookHistory::init()
     m_scene = std::make_unique<OperationScene>();
     QVERIFY(m_scene->isReady());
     m_stack = std::make_unique<QUndoStack>();
-    m_history = std::make_unique<NotebookHistory>(*m_stack, m_scene->nb, m_scene->port);
+    m_history
+        = std::make_unique<NotebookHistory>(*m_stack, m_scene->nb, m_scene->store, m_scene->port);
 }
 
 void TestNotebookHistory::cleanup()
@@ -161,9 +162,9 @@ bool TestNotebookHistory::start(const std::function<void(Notebook &)> &fill)
     Notebook made;
     fill(made);
     FakePort port(made);
-    if (!SaveData(made, port))
+    if (!m_scene->store.SaveData(made, port))
         return false;
-    if (!LoadData(m_scene->nb, m_scene->port))
+    if (!m_scene->store.LoadData(m_scene->nb, m_scene->port))
         return false;
     m_scene->port.group = 1;
     return true;
@@ -171,7 +172,7 @@ bool TestNotebookHistory::start(const std::function<void(Notebook &)> &fill)
 
 QByteArray TestNotebookHistory::saved()
 {
-    if (!SaveData(m_scene->nb, m_scene->port))
+    if (!m_scene->store.SaveData(m_scene->nb, m_scene->port))
         return QByteArray();
     return fileBytes();
 }

@@ -1,6 +1,6 @@
 // Tests for deleting tasks whose alert lies longer in the past than the DeleteTasks policy allows.
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "notebook/WindowPort.h"
 #include "operations/FakeWindowPort.h"
 #include "operations/Purge.h"
@@ -44,6 +44,7 @@ private:
     QStringList describeGroups(const QDate &today) const;
 
     FakePort &port() { return m_scene->port; }
+    NotebookStore &store() { return m_scene->store; }
     Notebook &book() { return m_scene->nb; }
     const Notebook &book() const { return m_scene->nb; }
 
@@ -85,7 +86,7 @@ void TestPurge::setUpNotebook(const QStringList &groups, const QDate &today, qin
             nb.TaskText(g, t) = textOf(parts.at(0));
         }
     }
-    QVERIFY(SaveData(book(), port()));
+    QVERIFY(store().SaveData(book(), port()));
     port().group = 1;
     port().calls.clear();
 }

@@ -1,6 +1,6 @@
 // Tests for adding, deleting and moving the tasks of a group.
-#include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "notebook/WindowPort.h"
 #include "operations/FakeWindowPort.h"
 #include "operations/GroupOperations.h"
@@ -106,6 +106,7 @@ private:
     void verifyBystanders();
 
     FakePort &port() { return m_scene->port; }
+    NotebookStore &store() { return m_scene->store; }
     Notebook &book() { return m_scene->nb; }
 
     std::unique_ptr<OperationScene> m_scene;
@@ -149,7 +150,7 @@ void TestTaskOperations::setUpNotebook(const QStringList &tasks, int current)
     for (int t = 1; t <= tasks.size(); ++t)
         seedTask(nb, Work, t, tasks.at(t - 1));
 
-    QVERIFY(SaveData(book(), port()));
+    QVERIFY(store().SaveData(book(), port()));
     m_first = describeGroup(nb, 1);
     m_third = describeGroup(nb, 3);
     port().group = Work;
