@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <cstdio>
 #include <ctime>
@@ -83,7 +84,8 @@ int timing(const QString &small, const QString &large, int runs)
             Notebook nb;
             NotebookStore store(
                 QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
-            MainWindow window(nb, store);
+            QUndoStack windowHistory;
+            MainWindow window(nb, store, windowHistory);
             sample(("read" + key).constData(), readBytes);
             sample(("load" + key).constData(), [&nb, &store, &window] {
                 if (!store.LoadData(nb, window))
@@ -107,7 +109,8 @@ int quotes(int runs)
     QDir::setCurrent(dir.path());
     Notebook nb;
     NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
-    MainWindow window(nb, store);
+    QUndoStack windowHistory;
+    MainWindow window(nb, store, windowHistory);
     if (!store.LoadData(nb, window))
         return 1;
     nb.TaskText(1, 1) = QString(12800000, QLatin1Char('"'));
@@ -144,7 +147,8 @@ int peak(const QString &file, bool showEveryTask)
     QDir::setCurrent(dir.path());
     Notebook nb;
     NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
-    MainWindow window(nb, store);
+    QUndoStack windowHistory;
+    MainWindow window(nb, store, windowHistory);
     if (!store.LoadData(nb, window))
         return 1;
     window.Load();

@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <cstdio>
 #include <ctime>
@@ -58,7 +59,8 @@ QString largeText(qint64 bytes)
 int typing(Notebook &nb, double megabytes, int runs)
 {
     NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
-    MainWindow window(nb, store);
+    QUndoStack windowHistory;
+    MainWindow window(nb, store, windowHistory);
     if (!store.LoadData(nb, window))
         return 1;
     nb.TaskText(1, 1) = largeText(qint64(megabytes * 1000 * 1000));
@@ -83,7 +85,8 @@ int typing(Notebook &nb, double megabytes, int runs)
 int strip(Notebook &nb, int runs)
 {
     NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
-    MainWindow window(nb, store);
+    QUndoStack windowHistory;
+    MainWindow window(nb, store, windowHistory);
     if (!store.LoadData(nb, window))
         return 1;
     nb.TextFontName = QStringLiteral("MS Sans Serif");

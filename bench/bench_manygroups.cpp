@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 #include <cstdio>
 #include <ctime>
@@ -62,7 +63,8 @@ int main(int argc, char *argv[])
             Notebook notebook;
             NotebookStore store(
                 QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
-            MainWindow window(notebook, store);
+            QUndoStack windowHistory;
+            MainWindow window(notebook, store, windowHistory);
             if (!store.LoadData(notebook, window))
                 return 1;
             window.Load();

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <chrono>
@@ -89,7 +90,8 @@ int main(int argc, char *argv[])
 
         Notebook nb;
         NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
-        MainWindow window(nb, store);
+        QUndoStack windowHistory;
+        MainWindow window(nb, store, windowHistory);
         if (!store.LoadData(nb, window))
             return 1;
         window.Load();

@@ -8,7 +8,7 @@
 #include "mainwindow/Twips.h"
 #include "notebook/Notebook.h"
 #include "notebook/NotebookStore.h"
-#include "operations/Purge.h"
+#include "operations/NotebookHistory.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -168,7 +168,7 @@ void OptionsDialog::cmdApply_Click()
 
     // The purge rebuilds the strips, so the lamps follow the new policies at once.
     m_main->setPointer(BusyPointer::Hourglass);
-    const int purged = PurgeOverdueTasks(nb, *m_main);
+    const int purged = m_main->history().purgeOverdueTasks();
     m_main->setPointer(BusyPointer::ArrowHourglass);
     // A purge is saved as a delete: the notebook before it stays the previous version.
     m_main->store().SaveData(nb, *m_main, purged > 0 ? KeepPrevious::Yes : KeepPrevious::No);

@@ -5,9 +5,10 @@
 
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/TabStrip.h"
-#include "notebook/NotebookStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "operations/AlertStatus.h"
+#include "operations/NotebookHistory.h"
 #include "platform/Clock.h"
 #include "platform/DayWatcher.h"
 #include "platform/DesktopNotifications.h"
@@ -98,8 +99,9 @@ void AlertReminders::done(const QString &key)
     if (g < 1 || m_nb.AlertDate(g, t) == NoAlertDate)
         return;
     m_window.stopEntry();
-    // The same as ending an alert entry with nothing typed: the alert goes, at once on disk.
-    m_nb.AlertDate(g, t) = NoAlertDate;
+    // The same as ending an alert entry with nothing typed: the alert goes, at once on disk,
+    // and Undo brings it back.
+    m_window.history().setAlert(qint16(g), qint16(t), NoAlertDate);
     m_window.FillGroupTabs();
     m_window.store().SaveData(m_nb, m_window);
 }

@@ -6,17 +6,16 @@
 #include "mainwindow/TabDrop.h"
 #include "mainwindow/TabStrip.h"
 #include "notebook/WindowPort.h"
-#include "operations/GroupOperations.h"
-#include "operations/TaskOperations.h"
+#include "operations/NotebookHistory.h"
 
 #include <QCoreApplication>
 
-DragController::DragController(TabStrip *groups, TabStrip *tasks, Notebook &nb, WindowPort &window,
-                               QObject *parent)
+DragController::DragController(TabStrip *groups, TabStrip *tasks, NotebookHistory &history,
+                               WindowPort &window, QObject *parent)
     : QObject(parent)
     , m_groups(groups)
     , m_tasks(tasks)
-    , m_nb(nb)
+    , m_history(history)
     , m_window(window)
 {
     for (TabStrip *strip : { groups, tasks }) {
@@ -73,7 +72,7 @@ void DragController::release(TabStrip *strip, double x)
     m_dropping = false;
     const qint16 to = qint16(strip->selectedPosition());
     if (strip == m_groups)
-        MoveGroup(m_nb, m_window, from, to, placement);
+        m_history.moveGroup(from, to, placement);
     else
-        MoveTask(m_nb, m_window, qint16(m_window.selectedGroup()), from, to, placement);
+        m_history.moveTask(qint16(m_window.selectedGroup()), from, to, placement);
 }

@@ -3,7 +3,7 @@
 
 #include <QObject>
 
-class Notebook;
+class NotebookHistory;
 class TabStrip;
 class WindowPort;
 
@@ -13,8 +13,9 @@ class DragController final : public QObject
 
 public:
     // Follows the mouse on both strips; `groups` moves groups, `tasks` the selected group's tasks.
-    // The strips, the notebook and the window outlive the controller.
-    DragController(TabStrip *groups, TabStrip *tasks, Notebook &nb, WindowPort &window,
+    // A drop is a step of `history`. The strips, the history and the window outlive the
+    // controller.
+    DragController(TabStrip *groups, TabStrip *tasks, NotebookHistory &history, WindowPort &window,
                    QObject *parent = nullptr);
 
     // A press on `strip` at x twips; the window calls it before it handles the press itself, so
@@ -33,7 +34,7 @@ private:
 
     TabStrip *m_groups;
     TabStrip *m_tasks;
-    Notebook &m_nb;
+    NotebookHistory &m_history;
     WindowPort &m_window;
 
     bool m_draggingGroup = false;

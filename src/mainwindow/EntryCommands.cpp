@@ -6,6 +6,7 @@
 #include "mainwindow/TabStrip.h"
 #include "notebook/Notebook.h"
 #include "notebook/NotebookStore.h"
+#include "operations/NotebookHistory.h"
 #include "platform/Clock.h"
 #include "platform/DateInput.h"
 
@@ -76,9 +77,9 @@ void MainWindow::RenameTab(TabKind kind)
 
     if (!typed->isEmpty() && layout == nb.layoutGeneration() && g >= 1 && g <= nb.GroupCount) {
         if (kind == TabKind::Group)
-            nb.GroupName(g) = *typed;
+            m_history->renameGroup(qint16(g), *typed);
         else if (t >= 1 && t <= nb.TaskCount(g))
-            nb.TaskName(g, t) = *typed;
+            m_history->renameTask(qint16(g), qint16(t), *typed);
     }
     FillGroupTabs();
     setStatusText(QStringLiteral("Ready"));
@@ -117,10 +118,10 @@ void MainWindow::EnterAlertDate(qint16 group, qint16 task)
 
     if (layout == nb.layoutGeneration() && group >= 1 && group <= nb.GroupCount && task >= 1
         && task <= nb.TaskCount(group)) {
-        if (typed->size() > 2 && candidate >= Clock::today())
-            nb.AlertDate(group, task) = candidate;
-        else
-            nb.AlertDate(group, task) = NoAlertDate;
+        // Escape or an unreadable date removes the alert; that too can be taken back.
+        m_history->setAlert(group, task,
+                            typed->size() > 2 && candidate >= Clock::today() ? candidate
+                                                                             : NoAlertDate);
     }
     QCoreApplication::processEvents();
     if (!self)

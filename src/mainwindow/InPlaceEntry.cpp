@@ -106,6 +106,8 @@ std::optional<QString> InPlaceEntry::run(const std::function<void(const QString 
     QString typed;
     ++m_depth;
     setCapturing(true);
+    if (m_depth == 1)
+        emit runningChanged();
     for (;;) {
         while (m_pendingKeys.empty() && !m_stop) {
             QEventLoop loop;
@@ -142,6 +144,7 @@ std::optional<QString> InPlaceEntry::run(const std::function<void(const QString 
     if (m_depth == 0) {
         m_pendingKeys.clear();
         setCapturing(false);
+        emit runningChanged();
     }
     return typed;
 }

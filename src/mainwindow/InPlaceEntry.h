@@ -54,6 +54,10 @@ public:
     void closeAfterEntry() { m_closeAfterEntry = true; }
     bool takeCloseRequest();
 
+signals:
+    // An entry started while none ran, or the last one ended.
+    void runningChanged();
+
 private:
     void wake();
     void setCapturing(bool capturing);

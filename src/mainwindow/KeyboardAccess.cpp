@@ -6,11 +6,13 @@
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/TabStrip.h"
 #include "notebook/VisibleText.h"
+#include "operations/NotebookHistory.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QUndoStack>
 
 namespace {
 
@@ -46,6 +48,43 @@ protected:
             to->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
         return true;
     }
+};
+
+// Redo's second key; Qt's standard redo keys on X11 lack it.
+const QKeySequence ExtraRedoKey(Qt::CTRL | Qt::Key_Y);
+
+// In the text box the undo keys act on the text, as they always did: the box takes Ctrl+Y
+// before the window's redo entry sees it, and makes it its own redo.
+class TextKeepsUndoKeys final : public QObject
+{
+public:
+    explicit TextKeepsUndoKeys(QPlainTextEdit *box)
+        : QObject(box)
+        , m_box(box)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool undoKey = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo);
+        const bool extraRedo = QKeySequence(key->keyCombination()) == ExtraRedoKey;
+        if (event->type() == QEvent::ShortcutOverride) {
+            if (undoKey || extraRedo)
+                event->accept();
+            return undoKey || extraRedo;
+        }
+        if (!extraRedo)
+            return false;
+        m_box->redo();
+        return true;
+    }
+
+private:
+    QPlainTextEdit *m_box;
 };
 
 // A name inside a menu caption shows its ampersands instead of making them accelerators.
@@ -91,6 +130,17 @@ void MainWindow::setUpKeyboardAccess()
     addFindKey("FindNextKey", QKeySequence::FindNext, QKeySequence(Qt::Key_F3), &FindBar::findNext);
     addFindKey("FindPreviousKey", QKeySequence::FindPrevious, QKeySequence(Qt::SHIFT | Qt::Key_F3),
                &FindBar::findPrevious);
+    // The keys people know from other programs, the same on every platform; X11's standard undo
+    // keys add Alt+Backspace, which stays the text box's own.
+    mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuRedo->setShortcuts({ QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), ExtraRedoKey });
+    Text->installEventFilter(new TextKeepsUndoKeys(Text));
+    QUndoStack &stack = m_history->stack();
+    for (auto changed : { &QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged })
+        connect(&stack, changed, this, &MainWindow::updateUndoEntries);
+    for (auto changed : { &QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged })
+        connect(&stack, changed, this, &MainWindow::updateUndoEntries);
+    updateUndoEntries();
 
     auto *alertKey = new QAction(this);
     alertKey->setObjectName(QStringLiteral("AlertKey"));
@@ -139,6 +189,20 @@ void MainWindow::setUpKeyboardAccess()
     for (int panel = 1; panel <= StatusBar::PanelCount; ++panel)
         m_statusBar->panelWidget(panel)->setAccessibleName(
             QString::fromLatin1(panelRoles[panel - 1]));
+}
+
+void MainWindow::updateUndoEntries()
+{
+    const QUndoStack &stack = m_history->stack();
+    const bool entry = m_entry->running();
+    mnuUndo->setEnabled(stack.canUndo() && !entry);
+    mnuRedo->setEnabled(stack.canRedo() && !entry);
+    // The step's name holds the user's names: shown as they are, never as accelerators.
+    const auto caption = [](const QString &verb, const QString &step) {
+        return step.isEmpty() ? verb : verb + QLatin1Char(' ') + asMenuText(step);
+    };
+    mnuUndo->setText(caption(QStringLiteral("Undo"), stack.undoText()));
+    mnuRedo->setText(caption(QStringLiteral("Redo"), stack.redoText()));
 }
 
 void MainWindow::showStripMenu(TabStrip *strip, const QPoint &at)

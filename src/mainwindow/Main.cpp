@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <csignal>
 #include <memory>
@@ -43,7 +44,9 @@ int Main()
         dataFile,
         VersionHistory(VersionHistory::folderFor(StateFolder::path(), dataFile), dataFile));
     Notebook notebook;
-    MainWindow window(notebook, store);
+    // What the user does to the notebook, for taking it back; kept for this run only.
+    QUndoStack history;
+    MainWindow window(notebook, store, history);
     if (!store.LoadData(notebook, window))
         return 0;
     window.Load();

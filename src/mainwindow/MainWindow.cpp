@@ -20,9 +20,8 @@
 #include "notebook/Notebook.h"
 #include "notebook/NotebookStore.h"
 #include "operations/AlertStatus.h"
-#include "operations/GroupOperations.h"
+#include "operations/NotebookHistory.h"
 #include "operations/Purge.h"
-#include "operations/TaskOperations.h"
 #include "platform/DateInput.h"
 #include "platform/HelpLookup.h"
 #include "print/PrintCommand.h"
@@ -48,10 +47,11 @@ QAction *addEntry(QMenu *menu, const char *name, const QString &caption)
 
 } // namespace
 
-MainWindow::MainWindow(Notebook &nb, NotebookStore &store, QWidget *parent)
+MainWindow::MainWindow(Notebook &nb, NotebookStore &store, QUndoStack &history, QWidget *parent)
     : QMainWindow(parent)
     , m_nb(nb)
     , m_store(store)
+    , m_history(std::make_unique<NotebookHistory>(history, nb, store, *this))
 {
     m_store.setQuestions(this);
     setObjectName(QStringLiteral("frmMain"));
@@ -102,6 +102,9 @@ void MainWindow::createMenus()
 
     mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuUndo = addEntry(mnuEdit, "mnuUndo", QString());
+    mnuRedo = addEntry(mnuEdit, "mnuRedo", QString());
+    mnuEdit->addSeparator();
     QAction *find = addEntry(mnuEdit, "mnuFind", QStringLiteral("&Find..."));
     connect(find, &QAction::triggered, this, [this] { m_findBar->open(); });
 
@@ -170,19 +173,28 @@ void MainWindow::createMenus()
         if (m_entry->stopped())
             RenameTab(TabKind::Task);
     });
-    command(addGroup, [this] { AddGroup(m_nb, m_store, *this, qint16(selectedGroup())); });
-    command(sort, [this] { SortGroups(m_nb, *this); });
-    command(mnuDeleteMember,
-            [this] { DeleteGroup(m_nb, m_store, *this, qint16(selectedGroup())); });
-    command(deleteAll, [this] {
-        m_store.ResetNotebook(m_nb, *this);
-        FillGroupTabs();
-    });
-    command(mnuAddTask, [this] { AddTask(m_nb, *this, qint16(selectedGroup())); });
-    command(deleteTask, [this] {
-        DeleteTask(m_nb, qint16(selectedGroup()), qint16(selectedTask()));
-        FillGroupTabs();
-    });
+    command(addGroup, [this] { m_history->addGroup(qint16(selectedGroup())); });
+    command(sort, [this] { m_history->sortGroups(); });
+    command(mnuDeleteMember, [this] { m_history->deleteGroup(qint16(selectedGroup())); });
+    command(deleteAll, [this] { m_history->deleteAllRecords(); });
+    command(mnuAddTask, [this] { m_history->addTask(qint16(selectedGroup())); });
+    command(deleteTask,
+            [this] { m_history->deleteTask(qint16(selectedGroup()), qint16(selectedTask())); });
+    command(mnuUndo, [this] { undoStep(); });
+    command(mnuRedo, [this] { redoStep(); });
+}
+
+void MainWindow::undoStep()
+{
+    // An entry holds positions a step would move; its entries are off, a queued key is not.
+    if (!m_entry->running())
+        m_history->undo();
+}
+
+void MainWindow::redoStep()
+{
+    if (!m_entry->running())
+        m_history->redo();
 }
 
 void MainWindow::createControls()
@@ -201,7 +213,8 @@ void MainWindow::createControls()
     TaskTab = new TabStrip(client);
     TaskTab->setObjectName(QStringLiteral("TaskTab"));
     m_entry = new InPlaceEntry({ UpTab, TaskTab }, this);
-    m_drag = new DragController(UpTab, TaskTab, m_nb, *this, this);
+    m_drag = new DragController(UpTab, TaskTab, *m_history, *this, this);
+    connect(m_entry, &InPlaceEntry::runningChanged, this, &MainWindow::updateUndoEntries);
 
     const auto place = [](QWidget *control, float left, float top, float width, float height) {
         control->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
@@ -500,7 +513,10 @@ bool MainWindow::askLoadChangedFile(const QString &fileName, const QString &kept
     box.setDefaultButton(keep);
     box.setEscapeButton(keep);
     box.exec();
-    return box.clickedButton() == load;
+    const bool loading = box.clickedButton() == load;
+    if (loading)
+        m_history->notebookReplaced();
+    return loading;
 }
 
 QString MainWindow::selectedGroupCaption() const

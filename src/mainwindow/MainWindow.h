@@ -7,10 +7,13 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QAction;
 class QMenu;
 class QPlainTextEdit;
 class QTimer;
+class QUndoStack;
 class StatusBar;
 class TabStrip;
 
@@ -19,6 +22,7 @@ class DragController;
 class FindBar;
 class InPlaceEntry;
 class Notebook;
+class NotebookHistory;
 class NotebookStore;
 class TextBinding;
 
@@ -27,9 +31,10 @@ class MainWindow final : public QMainWindow, public WindowPort, public StoreQues
     Q_OBJECT
 
 public:
-    // Shows `nb`, stored by `store`; the caller owns both and keeps them alive while the window
-    // exists. The window answers the store's questions as message boxes.
-    MainWindow(Notebook &nb, NotebookStore &store, QWidget *parent = nullptr);
+    // Shows `nb`, stored by `store`, and records what the user does to it on `history`; the
+    // caller owns all three and keeps them alive while the window exists. The window answers
+    // the store's questions as message boxes.
+    MainWindow(Notebook &nb, NotebookStore &store, QUndoStack &history, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // Places the window where it was last closed, purges overdue tasks and applies the text
@@ -38,6 +43,8 @@ public:
 
     Notebook &shownNotebook() const { return m_nb; }
     NotebookStore &store() const { return m_store; }
+    // The operations that change the notebook, as steps the user can take back.
+    NotebookHistory &history() const { return *m_history; }
 
     // WindowPort
     int selectedGroup() const override;
@@ -103,6 +110,11 @@ private:
     // the controls from covering each other.
     void setUpLook();
     void fitControlHeights();
+    // The Edit menu's entries name the step they take back or make again, and are off while
+    // there is none or an entry runs.
+    void updateUndoEntries();
+    void undoStep();
+    void redoStep();
     // Shows the strip's pop-up menu at `at` (global), its entries named after the selected tab.
     void showStripMenu(TabStrip *strip, const QPoint &at);
 
@@ -119,6 +131,7 @@ private:
 
     Notebook &m_nb;
     NotebookStore &m_store;
+    std::unique_ptr<NotebookHistory> m_history;
     InPlaceEntry *m_entry = nullptr;
     DragController *m_drag = nullptr;
 
@@ -130,6 +143,8 @@ private:
 
     QMenu *mnuFile = nullptr;
     QMenu *mnuEdit = nullptr;
+    QAction *mnuUndo = nullptr;
+    QAction *mnuRedo = nullptr;
     QMenu *mnuHelp = nullptr;
     QMenu *mnuUpTab = nullptr;
     QMenu *mnuTaskTab = nullptr;

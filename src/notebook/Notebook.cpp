@@ -3,6 +3,8 @@
 
 #include <QtGlobal>
 
+#include <utility>
+
 void Notebook::sizeFor(qint16 groupCount)
 {
     m_groups = QVector<GroupSlot>(qMax(0, int(groupCount)) + 2);
@@ -71,4 +73,62 @@ bool Notebook::operator==(const Notebook &other) const
         && TextFontItalic == other.TextFontItalic && IgnoreAlerts == other.IgnoreAlerts
         && DeleteTasks == other.DeleteTasks && FirstRun == other.FirstRun
         && m_groups == other.m_groups;
+}
+
+Notebook::GroupSlot Notebook::takeGroup(int g)
+{
+    Q_ASSERT(g >= 1 && g <= GroupCount);
+    GroupSlot taken = m_groups.takeAt(g);
+    GroupCount -= 1;
+    ensureSpareSlot();
+    layoutChanged();
+    return taken;
+}
+
+void Notebook::insertGroup(int g, GroupSlot slot)
+{
+    Q_ASSERT(g >= 1 && g <= GroupCount + 1);
+    m_groups.insert(g, std::move(slot));
+    GroupCount += 1;
+    ensureSpareSlot();
+    layoutChanged();
+}
+
+void Notebook::exchangeGroups(int a, int b)
+{
+    std::swap(group(a), group(b));
+    layoutChanged();
+}
+
+Notebook::TaskSlot Notebook::takeTask(int g, int t)
+{
+    GroupSlot &slot = group(g);
+    Q_ASSERT(t >= 1 && t <= slot.taskCount && slot.taskCount > 1);
+    TaskSlot taken = std::move(slot.tasks[size_t(t)]);
+    for (int i = t; i < slot.taskCount; ++i)
+        slot.tasks[size_t(i)] = std::move(slot.tasks[size_t(i + 1)]);
+    // The freed slot is spare again: it holds nothing a later add could bring back.
+    slot.tasks[size_t(slot.taskCount)] = TaskSlot();
+    slot.taskCount -= 1;
+    layoutChanged();
+    return taken;
+}
+
+void Notebook::insertTask(int g, int t, TaskSlot taskSlot)
+{
+    GroupSlot &slot = group(g);
+    Q_ASSERT(slot.taskCount < MaxTasks && t >= 1 && t <= slot.taskCount + 1);
+    for (int i = slot.taskCount; i >= t; --i)
+        slot.tasks[size_t(i + 1)] = std::move(slot.tasks[size_t(i)]);
+    slot.tasks[size_t(t)] = std::move(taskSlot);
+    slot.taskCount += 1;
+    layoutChanged();
+}
+
+void Notebook::setGroups(Groups groups)
+{
+    GroupCount = groups.count;
+    m_groups = std::move(groups.list);
+    ensureSpareSlot();
+    layoutChanged();
 }

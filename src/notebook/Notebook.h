@@ -97,7 +97,8 @@ public:
     // Equal contents; the layout counter is bookkeeping, not content.
     bool operator==(const Notebook &other) const;
 
-private:
+    // Whole slots, so that a change can be taken back exactly: a task with its name, alert and
+    // text, a group with all its task slots. Copies share the texts' bytes.
     struct TaskSlot
     {
         QString name;
@@ -113,7 +114,30 @@ private:
         std::array<TaskSlot, MaxTasks + 1> tasks;
         bool operator==(const GroupSlot &) const = default;
     };
+    // All groups at once, for taking back a change of the whole notebook.
+    struct Groups
+    {
+        qint16 count = 0;
+        QVector<GroupSlot> list;
+    };
 
+    const GroupSlot &groupSlot(int g) const { return group(g); }
+    const TaskSlot &taskSlot(int g, int t) const { return task(g, t); }
+    // Removes group g (1..GroupCount); the groups after it move down one place.
+    GroupSlot takeGroup(int g);
+    // Puts a group at g (1..GroupCount + 1); the groups from g on move up one place.
+    void insertGroup(int g, GroupSlot slot);
+    // Exchanges two groups whole, as the sort does.
+    void exchangeGroups(int a, int b);
+    // Removes task t of group g (1..TaskCount, more than one task); later tasks move down.
+    TaskSlot takeTask(int g, int t);
+    // Puts a task at t (1..TaskCount + 1) of a group that is not full; later tasks move up.
+    void insertTask(int g, int t, TaskSlot slot);
+    void setTaskSlot(int g, int t, TaskSlot slot) { task(g, t) = std::move(slot); }
+    Groups groups() const { return { GroupCount, m_groups }; }
+    void setGroups(Groups groups);
+
+private:
     GroupSlot &group(int g);
     const GroupSlot &group(int g) const;
     TaskSlot &task(int g, int t);

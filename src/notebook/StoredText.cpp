@@ -44,3 +44,13 @@ bool StoredText::sameText(const StoredText &other) const
     };
     return characters(*this) == characters(other);
 }
+
+StoredText StoredText::detachedFromFile() const
+{
+    if (!hasUtf8() || m_source.size() == m_size)
+        return *this;
+    StoredText own = fromUtf8(utf8().toByteArray(), 0, m_size);
+    // Still the same text: the text box's history for it stays valid.
+    own.m_mark = m_mark;
+    return own;
+}

@@ -82,6 +82,10 @@ public:
         }
     }
 
+    // The same text holding only its own bytes, so that keeping it (a deleted task, for taking
+    // the delete back) does not keep alive the whole file it was read from.
+    StoredText detachedFromFile() const;
+
     // Characters for a UTF-8 text not decoded yet, as many as its bytes (an upper bound).
     qsizetype sizeHint() const { return m_undecoded ? m_size : m_text.size(); }
 

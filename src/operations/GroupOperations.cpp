@@ -23,11 +23,17 @@ void exchangeTaskSlots(Notebook &nb, int a, int b)
 
 void AddGroup(Notebook &nb, NotebookStore &store, WindowPort &port, qint16 after)
 {
+    if (InsertGroup(nb, store, port, after) > 0)
+        port.RenameTab(TabKind::Group);
+}
+
+qint16 InsertGroup(Notebook &nb, NotebookStore &store, WindowPort &port, qint16 after)
+{
     if (nb.GroupCount >= MaxGroups) {
         port.showMessage(QStringLiteral("You have reached the limit for groups (")
                          + QString::number(MaxGroups)
                          + QStringLiteral("). The program wil not add a new group"));
-        return;
+        return 0;
     }
 
     port.setPointer(BusyPointer::Hourglass);
@@ -60,7 +66,7 @@ void AddGroup(Notebook &nb, NotebookStore &store, WindowPort &port, qint16 after
     }
     port.FillGroupTabs();
     port.selectGroup(p);
-    port.RenameTab(TabKind::Group);
+    return p;
 }
 
 void DeleteGroup(Notebook &nb, NotebookStore &store, WindowPort &port, qint16 group)
@@ -102,23 +108,34 @@ void SortGroups(Notebook &nb, WindowPort &port)
     port.setStatusText(QStringLiteral("Sorting. Please Wait..."));
     port.selectGroup(1);
 
-    // Exchange sort on the upper-cased names; equal names keep no guaranteed order.
-    const qint16 count = nb.GroupCount;
-    for (qint16 i = 1; i <= count; ++i) {
-        for (qint16 j = i; j <= count; ++j) {
-            if (QString::compare(nb.GroupName(i).toUpper(), nb.GroupName(j).toUpper(),
-                                 Qt::CaseSensitive)
-                > 0) {
-                SwapValues(nb.GroupName(i), nb.GroupName(j));
-                SwapValues(nb.CurrentTask(i), nb.CurrentTask(j));
-                SwapValues(nb.TaskCount(i), nb.TaskCount(j));
-                exchangeTaskSlots(nb, i, j);
-            }
-        }
+    for (const auto &[i, j] : SortExchanges(nb)) {
+        SwapValues(nb.GroupName(i), nb.GroupName(j));
+        SwapValues(nb.CurrentTask(i), nb.CurrentTask(j));
+        SwapValues(nb.TaskCount(i), nb.TaskCount(j));
+        exchangeTaskSlots(nb, i, j);
     }
 
     nb.layoutChanged();
     port.FillGroupTabs();
+}
+
+QVector<std::pair<qint16, qint16>> SortExchanges(const Notebook &nb)
+{
+    // Exchange sort on the upper-cased names; equal names keep no guaranteed order.
+    const qint16 count = nb.GroupCount;
+    QVector<QString> names(count + 1);
+    for (qint16 g = 1; g <= count; ++g)
+        names[g] = nb.GroupName(g).toUpper();
+    QVector<std::pair<qint16, qint16>> exchanges;
+    for (qint16 i = 1; i <= count; ++i) {
+        for (qint16 j = i; j <= count; ++j) {
+            if (QString::compare(names[i], names[j], Qt::CaseSensitive) > 0) {
+                names[i].swap(names[j]);
+                exchanges.append({ i, j });
+            }
+        }
+    }
+    return exchanges;
 }
 
 void MoveGroup(Notebook &nb, WindowPort &port, qint16 from, qint16 to, qint16 placement)

@@ -27,6 +27,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -572,7 +573,8 @@ private:
         m_notebook = std::make_unique<Notebook>();
         m_store
             = std::make_unique<NotebookStore>(m_dir->filePath(QString::fromLatin1(DataFileName)));
-        m_window = std::make_unique<MainWindow>(*m_notebook, *m_store);
+        m_history = std::make_unique<QUndoStack>();
+        m_window = std::make_unique<MainWindow>(*m_notebook, *m_store, *m_history);
         if (!m_store->LoadData(*m_notebook, *m_window))
             return false;
         m_window->Load();
@@ -628,6 +630,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Notebook> m_notebook;
     std::unique_ptr<NotebookStore> m_store;
+    std::unique_ptr<QUndoStack> m_history;
     std::unique_ptr<MainWindow> m_window;
 };
 

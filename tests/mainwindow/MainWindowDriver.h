@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 #include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
@@ -115,7 +116,8 @@ public:
         m_notebook = std::make_unique<Notebook>();
         m_store
             = std::make_unique<NotebookStore>(m_dir->filePath(QString::fromLatin1(DataFileName)));
-        m_window = std::make_unique<MainWindow>(*m_notebook, *m_store);
+        m_history = std::make_unique<QUndoStack>();
+        m_window = std::make_unique<MainWindow>(*m_notebook, *m_store, *m_history);
         if (!m_store->LoadData(*m_notebook, *m_window))
             return false;
         m_window->Load();
@@ -145,6 +147,7 @@ private:
     std::unique_ptr<NotebookStore> m_store;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previous;
+    std::unique_ptr<QUndoStack> m_history;
     std::unique_ptr<MainWindow> m_window;
 };
 

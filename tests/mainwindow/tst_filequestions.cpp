@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -88,7 +89,8 @@ private slots:
         QFETCH(bool, load);
         Notebook nb;
         NotebookStore store(m_dir->filePath(QString::fromLatin1(DataFileName)));
-        MainWindow window(nb, store);
+        QUndoStack windowHistory;
+        MainWindow window(nb, store, windowHistory);
         SeenBox seen;
         clickInNextBox(button, &seen);
         QCOMPARE(window.askLoadChangedFile(QStringLiteral("Jottero.dat"),
@@ -107,7 +109,8 @@ private slots:
     {
         Notebook nb;
         NotebookStore store(m_dir->filePath(QString::fromLatin1(DataFileName)));
-        MainWindow window(nb, store);
+        QUndoStack windowHistory;
+        MainWindow window(nb, store, windowHistory);
         SeenBox seen;
         QTimer::singleShot(0, qApp, [&seen] {
             QMessageBox *box = nullptr;

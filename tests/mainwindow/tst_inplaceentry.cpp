@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <functional>
 #include <memory>
@@ -965,7 +966,8 @@ void TestInPlaceEntry::windowDeletedDuringEntry()
 {
     Notebook nb;
     NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
-    auto *other = new MainWindow(nb, store);
+    QUndoStack history;
+    auto *other = new MainWindow(nb, store, history);
     QVERIFY(store.LoadData(nb, *other));
     other->Load();
     other->show();

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 
 namespace {
 
@@ -169,7 +170,8 @@ private slots:
 
     void windowFollowsItsSize()
     {
-        MainWindow window(m_nb, *m_store);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -197,7 +199,8 @@ private slots:
 
     void controlsCarryTheirNames()
     {
-        MainWindow window(m_nb, *m_store);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         QCOMPARE(window.objectName(), QStringLiteral("frmMain"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Jottero V2.0"));
@@ -241,7 +244,8 @@ private slots:
 
     void statusBarPanels()
     {
-        MainWindow window(m_nb, *m_store);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         StatusBar *bar = window.statusPanels();
         QCOMPARE(bar->panelText(1), QStringLiteral("Ready"));
@@ -267,7 +271,8 @@ private slots:
 
     void longPanelTextsKeepTheWindowSize()
     {
-        MainWindow window(m_nb, *m_store);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -286,7 +291,8 @@ private slots:
     {
         QRect frame;
         {
-            MainWindow window(m_nb, *m_store);
+            QUndoStack windowHistory;
+            MainWindow window(m_nb, *m_store, windowHistory);
             QVERIFY(start(window));
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -305,7 +311,8 @@ private slots:
         QCOMPARE(s->value(QStringLiteral("MainHeight")).toString(),
                  QString::number(frame.height() * 15));
 
-        MainWindow again(m_nb, *m_store);
+        QUndoStack againHistory;
+        MainWindow again(m_nb, *m_store, againHistory);
 
         QVERIFY(start(again));
         again.show();
@@ -317,7 +324,8 @@ private slots:
     void minimizedStoresNothing()
     {
         settings()->setValue(QStringLiteral("MainLeft"), QStringLiteral("1500"));
-        MainWindow window(m_nb, *m_store);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -334,7 +342,8 @@ private slots:
     {
         QRect maximized;
         {
-            MainWindow window(m_nb, *m_store);
+            QUndoStack windowHistory;
+            MainWindow window(m_nb, *m_store, windowHistory);
             QVERIFY(start(window));
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -346,7 +355,8 @@ private slots:
         }
         QCOMPARE(settings()->value(QStringLiteral("MainWidth")).toString(),
                  QString::number(maximized.width() * 15));
-        MainWindow again(m_nb, *m_store);
+        QUndoStack againHistory;
+        MainWindow again(m_nb, *m_store, againHistory);
         QVERIFY(start(again));
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
@@ -379,7 +389,8 @@ private slots:
         for (int i = 0; i < 4; ++i)
             s->setValue(keys.at(i), stored.at(i));
         s->sync();
-        MainWindow window(m_nb, *m_store);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -390,7 +401,8 @@ private slots:
     void closingSaves()
     {
         writeFile(ThreeGroups);
-        MainWindow window(m_nb, *m_store);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -406,7 +418,8 @@ private slots:
     void fontIsApplied()
     {
         writeFile("1,\"DejaVu Serif\",14,#TRUE#,#TRUE#,0,0,1,\"G\",1,\"T\",#1962-01-01#,\"\"\r\n");
-        MainWindow window(m_nb, *m_store);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         const QFont font = window.textBox()->font();
         QCOMPARE(font.family(), QStringLiteral("DejaVu Serif"));
@@ -418,7 +431,8 @@ private slots:
     void firstDisplay()
     {
         writeFile(ThreeGroups);
-        MainWindow window(m_nb, *m_store);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         TabStrip *groups = window.upTab();
         TabStrip *tasks = window.taskTab();
@@ -446,7 +460,8 @@ private slots:
     void longNamesOnFixedWidthTabs()
     {
         writeFile(ThreeGroups);
-        MainWindow window(m_nb, *m_store);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -478,7 +493,8 @@ private slots:
     void switchingGroupsRemembersTasks()
     {
         writeFile(ThreeGroups);
-        MainWindow window(m_nb, *m_store);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -506,7 +522,8 @@ private slots:
     void menuStatesFollowTheNotebook()
     {
         writeFile(ThreeGroups);
-        MainWindow window(m_nb, *m_store);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         auto *deleteGroup = window.findChild<QAction *>(QStringLiteral("mnuDeleteMember"));
         auto *addTask = window.findChild<QAction *>(QStringLiteral("mnuAddTask"));
@@ -537,7 +554,8 @@ private slots:
                      "\"a\rb\nc\xe2\x80\xa8"
                      "d\"");
         writeFile(file);
-        MainWindow window(m_nb, *m_store);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -552,7 +570,8 @@ private slots:
     void typingChangesTheTextOnly()
     {
         writeFile(ThreeGroups);
-        MainWindow window(m_nb, *m_store);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -583,7 +602,8 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(bool, retry);
-        MainWindow window(m_nb, *m_store);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         SeenBox seen;
         answerNextBox(QMessageBox::StandardButton(answer), &seen);
@@ -598,7 +618,8 @@ private slots:
 
     void messageBox()
     {
-        MainWindow window(m_nb, *m_store);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
         SeenBox seen;
         answerNextBox(QMessageBox::Ok, &seen);

@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 namespace {
 
@@ -168,7 +169,8 @@ private slots:
             Clock::setNowForTesting(clock);
             NotebookStore store(dataFile, VersionHistory(versions, dataFile));
             Notebook nb;
-            MainWindow window(nb, store);
+            QUndoStack windowHistory;
+            MainWindow window(nb, store, windowHistory);
             QVERIFY(store.LoadData(nb, window));
             window.Load();
             window.close();
