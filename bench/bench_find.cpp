@@ -14,8 +14,8 @@
 #include "BenchClock.h"
 #include "mainwindow/FindBar.h"
 #include "mainwindow/MainWindow.h"
-#include "notebook/NotebookStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUndoStack>
 
 #include <cstdio>
 #include <cstring>
@@ -86,7 +87,8 @@ int main(int argc, char *argv[])
 
     Notebook nb;
     NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
-    MainWindow window(nb, store);
+    QUndoStack history;
+    MainWindow window(nb, store, history);
     if (!store.LoadData(nb, window))
         return 1;
     window.Load();
