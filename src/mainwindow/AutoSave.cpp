@@ -14,9 +14,10 @@ const QString SaveFailurePrefix = QStringLiteral("The program cannot save change
 class QuietPort final : public WindowPort
 {
 public:
-    QuietPort(WindowPort &port, bool ask)
+    QuietPort(WindowPort &port, bool ask, bool display)
         : m_port(port)
         , m_ask(ask)
+        , m_display(display)
     {
     }
     QString reason;
@@ -26,8 +27,16 @@ public:
     void selectGroup(int g) override { m_port.selectGroup(g); }
     void FillGroupTabs() override { m_port.FillGroupTabs(); }
     void FillTaskTabs() override { m_port.FillTaskTabs(); }
-    void setStatusText(const QString &text) override { m_port.setStatusText(text); }
-    void setPointer(BusyPointer pointer) override { m_port.setPointer(pointer); }
+    void setStatusText(const QString &text) override
+    {
+        if (m_display)
+            m_port.setStatusText(text);
+    }
+    void setPointer(BusyPointer pointer) override
+    {
+        if (m_display)
+            m_port.setPointer(pointer);
+    }
     void RenameTab(TabKind kind) override { m_port.RenameTab(kind); }
     void showMessage(const QString &text) override { m_port.showMessage(text); }
     void flushEdits() override { m_port.flushEdits(); }
@@ -45,16 +54,19 @@ public:
 private:
     WindowPort &m_port;
     bool m_ask;
+    bool m_display;
 };
 
 } // namespace
 
 AutoSave::AutoSave(Notebook &nb, WindowPort &port, std::function<bool()> busy,
-                   std::function<void(const QString &)> failed, QObject *parent)
+                   std::function<bool()> silent, std::function<void(const QString &)> failed,
+                   QObject *parent)
     : QObject(parent)
     , m_nb(nb)
     , m_port(port)
     , m_busy(std::move(busy))
+    , m_silent(std::move(silent))
     , m_failed(std::move(failed))
 {
     m_quiet.setObjectName(QStringLiteral("AutoSaveQuiet"));
@@ -114,18 +126,29 @@ bool AutoSave::saveIfChanged()
         m_quiet.start(m_quietMs);
         return false;
     }
+    // During an entry the text typed before it is saved all the same, but nothing may come
+    // between the user and the entry: a change by another program is asked about after it.
+    const bool silent = m_silent && m_silent();
+    if (silent && DataFileChangedElsewhere(m_nb)) {
+        m_quiet.start(m_quietMs);
+        return false;
+    }
     m_quiet.stop();
     m_longest.stop();
     m_saving = true;
     // Changes made while a failure box is up are counted after this one.
     m_port.flushEdits();
     const quint64 count = m_nb.changeCount();
-    QuietPort port(m_port, !m_failedOnce);
+    QuietPort port(m_port, !m_failedOnce && !silent, !silent);
     const bool saved = SaveData(m_nb, port);
     m_saving = false;
     if (saved) {
         m_savedCount = count;
         m_failedOnce = false;
+    } else if (silent) {
+        // Put to the user once the entry has ended.
+        m_quiet.start(m_quietMs);
+        return false;
     } else {
         // Told once; then only panel 1 says it, and the next change tries again.
         m_failedOnce = true;

@@ -20,10 +20,13 @@ public:
     static constexpr int DefaultQuietMs = 2000;
     static constexpr int DefaultLongestMs = 30000;
 
-    // `busy` tells when a save must wait (an entry's loop, a modal box); `failed` shows why the
-    // last save failed (panel 1), after the first failure has been put to the user.
+    // `busy` tells when a save must wait (a modal box, a menu); `silent` when it goes on without
+    // showing its progress and without asking (an in-place entry runs: its prompt stays in
+    // panel 1, and a save that would have to ask waits for the entry's end); `failed` shows why
+    // the last save failed (panel 1), after the first failure has been put to the user.
     AutoSave(Notebook &nb, WindowPort &port, std::function<bool()> busy,
-             std::function<void(const QString &reason)> failed, QObject *parent = nullptr);
+             std::function<bool()> silent, std::function<void(const QString &reason)> failed,
+             QObject *parent = nullptr);
 
     // From now on changes are saved; what the notebook holds now counts as saved.
     void start();
@@ -49,6 +52,7 @@ private:
     Notebook &m_nb;
     WindowPort &m_port;
     std::function<bool()> m_busy;
+    std::function<bool()> m_silent;
     std::function<void(const QString &)> m_failed;
     QTimer m_quiet;
     QTimer m_longest;

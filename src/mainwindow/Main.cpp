@@ -11,9 +11,12 @@
 #include "notebook/Notebook.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 int Main()
 {
@@ -37,5 +40,20 @@ int Main()
     instance.attach(&window);
     WelcomeWindow::showOnFirstRun(&window, notebook.FirstRun);
     window.show();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    if (window.exitSaveFailed())
+        return EXIT_FAILURE;
+    // The close has saved the notebook (written, fsynced) and stored the placement. Tearing
+    // down the widgets one by one would now only tell the accessibility bus about each of
+    // them, which keeps the process alive for a second or more after its window is gone; so
+    // the notebook is let go and the process ends here. Text this program still offers on
+    // the clipboard is handed to a clipboard manager by the full teardown, so then it runs.
+    if (!QGuiApplication::clipboard()->ownsClipboard()
+        && !QGuiApplication::clipboard()->ownsSelection()) {
+        instance.release();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(code);
+    }
+    return code;
 }

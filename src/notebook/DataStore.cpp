@@ -182,6 +182,11 @@ bool SaveData(Notebook &nb, WindowPort &port, KeepPrevious keep)
     return saved;
 }
 
+bool DataFileChangedElsewhere(const Notebook &nb)
+{
+    return changedByAnotherProgram(nb);
+}
+
 void ResetNotebook(Notebook &nb, WindowPort &port)
 {
     QString error;

@@ -28,6 +28,10 @@ bool LoadData(Notebook &nb, WindowPort &port);
 // now holds the notebook, false when the user cancelled.
 bool SaveData(Notebook &nb, WindowPort &port, KeepPrevious keep = KeepPrevious::No);
 
+// Whether another program changed the data file since the notebook was last read from or
+// written to it, so that a save would ask first.
+bool DataFileChangedElsewhere(const Notebook &nb);
+
 // Replaces all groups and tasks by one default group, keeping font and policies, then loads. The
 // file it replaces is kept as the previous version.
 void ResetNotebook(Notebook &nb, WindowPort &port);

@@ -1,5 +1,6 @@
 // Saving soon after a change: after a pause, at the latest after a longer while, on leaving the
-// window; never while an entry or a modal box waits; a failure asked about once.
+// window; never while a modal box waits, and during an entry without a word; a failure asked
+// about once.
 #include "MainWindowDriver.h"
 #include "mainwindow/AutoSave.h"
 #include "mainwindow/InPlaceEntry.h"
@@ -11,6 +12,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSaveFile>
 
 #include <memory>
 
@@ -196,27 +198,79 @@ private slots:
         QVERIFY(readData().contains("\"changed\""));
     }
 
-    void waitsForAnEntry()
+    // The text typed before an entry is saved while the entry waits, without touching the
+    // entry's prompt; the entry's own name is saved when it ends.
+    void savesTheTextTypedBeforeAnEntry()
     {
         MainWindow *window = open();
         QVERIFY(window);
         AutoSave *autoSave = window->autoSave();
         autoSave->setIntervals(1, 3600000);
+        typeInto(window, QStringLiteral("xyz"));
+        window->upTab()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(window->upTab()->hasFocus());
         bool triedDuringEntry = false;
-        bool savedDuringEntry = true;
+        QByteArray onDiskDuringEntry;
+        QString promptDuringEntry;
+        bool runningAfterSave = false;
         when([window] { return window->entryRunning(); },
              [&] {
-                 m_fixture.notebook().TaskText(1, 2) = QStringLiteral("changed");
-                 m_fixture.notebook().contentChanged();
                  triedDuringEntry = true;
-                 savedDuringEntry = autoSave->saveIfChanged() || readData().contains("changed");
+                 QTest::keyClicks(window->upTab(), QStringLiteral("New"));
+                 autoSave->saveIfChanged();
+                 onDiskDuringEntry = readData();
+                 promptDuringEntry = window->panelText(1);
+                 runningAfterSave = window->entryRunning();
+                 QTest::keyClick(window->upTab(), Qt::Key_Return);
+             });
+        window->RenameTab(TabKind::Group);
+        QVERIFY(triedDuringEntry);
+        QVERIFY(onDiskDuringEntry.contains("\"H/T1xyz\""));
+        QVERIFY(onDiskDuringEntry.contains("2,\"H\",1"));
+        QCOMPARE(promptDuringEntry, QStringLiteral("Enter new name"));
+        QVERIFY(runningAfterSave);
+        QTRY_VERIFY(!autoSave->hasUnsaved());
+        QVERIFY(readData().contains("2,\"New\",1"));
+        QVERIFY(readData().contains("\"H/T1xyz\""));
+    }
+
+    // Another program's change is put to the user, never decided in the background: during
+    // an entry the save waits for its end.
+    void waitsForAnEntryWhenItWouldAsk()
+    {
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(1, 3600000);
+        typeInto(window, QStringLiteral("xyz"));
+        const QByteArray theirs = dataFile({ group(QStringLiteral("Theirs"), 1) });
+        {
+            QSaveFile file(QString::fromLatin1(DataFileName));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(theirs) == theirs.size()
+                    && file.commit());
+        }
+        window->upTab()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(window->upTab()->hasFocus());
+        bool savedDuringEntry = true;
+        bool boxDuringEntry = true;
+        when([window] { return window->entryRunning(); },
+             [&] {
+                 savedDuringEntry = autoSave->saveIfChanged() || readData() != theirs;
+                 boxDuringEntry = QApplication::activeModalWidget() != nullptr;
                  window->stopEntry();
              });
-        window->RenameTab(TabKind::Task);
-        QVERIFY(triedDuringEntry);
+        int asked = 0;
+        when([] { return QApplication::activeModalWidget() != nullptr; },
+             [&] {
+                 ++asked;
+                 QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+             });
+        window->RenameTab(TabKind::Group);
         QVERIFY(!savedDuringEntry);
-        QTRY_VERIFY(!autoSave->hasUnsaved());
-        QVERIFY(readData().contains("\"changed\""));
+        QVERIFY(!boxDuringEntry);
+        // Once the entry has ended, its own save asks.
+        QTRY_COMPARE(asked, 1);
+        QTRY_VERIFY(readData().contains("\"H/T1xyz\""));
     }
 
     void failureIsAskedOnceThenShown()
