@@ -14,10 +14,9 @@ const QString SaveFailurePrefix = QStringLiteral("The program cannot save change
 class QuietPort final : public WindowPort
 {
 public:
-    QuietPort(WindowPort &port, bool ask, bool display)
+    QuietPort(WindowPort &port, bool ask)
         : m_port(port)
         , m_ask(ask)
-        , m_display(display)
     {
     }
     QString reason;
@@ -27,16 +26,8 @@ public:
     void selectGroup(int g) override { m_port.selectGroup(g); }
     void FillGroupTabs() override { m_port.FillGroupTabs(); }
     void FillTaskTabs() override { m_port.FillTaskTabs(); }
-    void setStatusText(const QString &text) override
-    {
-        if (m_display)
-            m_port.setStatusText(text);
-    }
-    void setPointer(BusyPointer pointer) override
-    {
-        if (m_display)
-            m_port.setPointer(pointer);
-    }
+    void setStatusText(const QString &text) override { m_port.setStatusText(text); }
+    void setPointer(BusyPointer pointer) override { m_port.setPointer(pointer); }
     void RenameTab(TabKind kind) override { m_port.RenameTab(kind); }
     void showMessage(const QString &text) override { m_port.showMessage(text); }
     void flushEdits() override { m_port.flushEdits(); }
@@ -54,7 +45,6 @@ public:
 private:
     WindowPort &m_port;
     bool m_ask;
-    bool m_display;
 };
 
 } // namespace
@@ -136,12 +126,14 @@ bool AutoSave::saveIfChanged()
     m_quiet.stop();
     m_longest.stop();
     m_saving = true;
+    m_savingSilently = silent;
     // Changes made while a failure box is up are counted after this one.
     m_port.flushEdits();
     const quint64 count = m_nb.changeCount();
-    QuietPort port(m_port, !m_failedOnce && !silent, !silent);
+    QuietPort port(m_port, !m_failedOnce && !silent);
     const bool saved = SaveData(m_nb, port);
     m_saving = false;
+    m_savingSilently = false;
     if (saved) {
         m_savedCount = count;
         m_failedOnce = false;

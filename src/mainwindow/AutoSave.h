@@ -40,6 +40,9 @@ public:
     bool saveIfChanged();
 
     bool hasUnsaved() const;
+    // A save made during an entry is under way: the window keeps the entry's prompt in panel 1
+    // and its pointer as they are.
+    bool savingSilently() const { return m_savingSilently; }
     bool failing() const { return m_failedOnce; }
 
     void setIntervals(int quietMs, int longestMs);
@@ -61,5 +64,6 @@ private:
     quint64 m_savedCount = 0;
     bool m_started = false;
     bool m_saving = false;
+    bool m_savingSilently = false;
     bool m_failedOnce = false;
 };

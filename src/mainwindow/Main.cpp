@@ -45,9 +45,10 @@ int Main()
         return EXIT_FAILURE;
     // The close has saved the notebook (written, fsynced) and stored the placement. Tearing
     // down the widgets one by one would now only tell the accessibility bus about each of
-    // them, which keeps the process alive for a second or more after its window is gone; so
-    // the notebook is let go and the process ends here. Text this program still offers on
-    // the clipboard is handed to a clipboard manager by the full teardown, so then it runs.
+    // them, which can keep the process alive for a second or more after its window is gone
+    // (and a start meanwhile finds the notebook in use); so the notebook is let go and the
+    // process ends here. Text this program still offers on the clipboard is handed to a
+    // clipboard manager by the full teardown, so then that runs.
     if (!QGuiApplication::clipboard()->ownsClipboard()
         && !QGuiApplication::clipboard()->ownsSelection()) {
         instance.release();

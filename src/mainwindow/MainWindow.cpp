@@ -421,11 +421,15 @@ void MainWindow::selectGroup(int g)
 
 void MainWindow::setStatusText(const QString &text)
 {
+    if (m_autoSave && m_autoSave->savingSilently())
+        return;
     m_statusBar->setPanelText(1, text);
 }
 
 void MainWindow::setPointer(BusyPointer pointer)
 {
+    if (m_autoSave && m_autoSave->savingSilently())
+        return;
     switch (pointer) {
     case BusyPointer::Default:
         unsetCursor();

@@ -32,6 +32,7 @@ for round in 1 2 3; do
     e2e_activate
     pid=$JOTTERO_PID
     xdotool key ctrl+q
+    asked=$EPOCHREALTIME
     # Polled closely: the time measured is what the test is about.
     deadline=$((SECONDS + 20))
     until window_unmapped; do
@@ -49,7 +50,8 @@ for round in 1 2 3; do
     JOTTERO_PID=""
     [ "$rc" -eq 0 ] || e2e_fail "jottero ended with exit status $rc"
     took=$(awk -v a="$unmapped" -v b="$ended" 'BEGIN { printf "%.3f", b - a }')
-    e2e_log "round $round: the process ended ${took}s after its window was unmapped"
+    closing=$(awk -v a="$asked" -v b="$unmapped" 'BEGIN { printf "%.3f", b - a }')
+    e2e_log "round $round: the window went ${closing}s after Ctrl+Q, the process ${took}s after that"
     awk -v t="$took" -v limit="$LIMIT" 'BEGIN { exit !(t <= limit) }' \
         || e2e_fail "the process lived on ${took}s after its window went (limit ${LIMIT}s)"
 done
