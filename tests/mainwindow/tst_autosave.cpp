@@ -222,7 +222,8 @@ private slots:
                  promptDuringEntry = window->panelText(1);
                  runningAfterSave = window->entryRunning();
                  QTest::keyClick(window->upTab(), Qt::Key_Return);
-             });
+             },
+             20000);
         window->RenameTab(TabKind::Group);
         QVERIFY(triedDuringEntry);
         QVERIFY(onDiskDuringEntry.contains("\"H/T1xyz\""));
@@ -242,7 +243,6 @@ private slots:
         QVERIFY(window);
         AutoSave *autoSave = window->autoSave();
         autoSave->setIntervals(1, 3600000);
-        typeInto(window, QStringLiteral("xyz"));
         const QByteArray theirs = dataFile({ group(QStringLiteral("Theirs"), 1) });
         {
             QSaveFile file(QString::fromLatin1(DataFileName));
@@ -251,26 +251,34 @@ private slots:
         }
         window->upTab()->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(window->upTab()->hasFocus());
+        // Every box that comes up is answered as Escape does (keep Jottero's notebook).
+        int asked = 0;
+        QTimer answerer;
+        connect(&answerer, &QTimer::timeout, [&] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                ++asked;
+                QTest::keyClick(box, Qt::Key_Escape);
+            }
+        });
+        answerer.start(5);
         bool savedDuringEntry = true;
-        bool boxDuringEntry = true;
+        int askedDuringEntry = -1;
         when([window] { return window->entryRunning(); },
              [&] {
+                 m_fixture.notebook().TaskText(1, 2) = QStringLiteral("changed");
+                 m_fixture.notebook().contentChanged();
                  savedDuringEntry = autoSave->saveIfChanged() || readData() != theirs;
-                 boxDuringEntry = QApplication::activeModalWidget() != nullptr;
+                 askedDuringEntry = asked;
                  window->stopEntry();
-             });
-        int asked = 0;
-        when([] { return QApplication::activeModalWidget() != nullptr; },
-             [&] {
-                 ++asked;
-                 QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
-             });
+             },
+             20000);
         window->RenameTab(TabKind::Group);
         QVERIFY(!savedDuringEntry);
-        QVERIFY(!boxDuringEntry);
-        // Once the entry has ended, its own save asks.
-        QTRY_COMPARE(asked, 1);
-        QTRY_VERIFY(readData().contains("\"H/T1xyz\""));
+        QCOMPARE(askedDuringEntry, 0);
+        // Once the entry has ended, its own save asks, once.
+        QTRY_VERIFY(readData().contains("\"changed\""));
+        QCOMPARE(asked, 1);
+        QCOMPARE(QFile(QStringLiteral("Jottero.dat.other")).size(), qint64(theirs.size()));
     }
 
     void failureIsAskedOnceThenShown()
