@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSaveFile>
+#include <QSet>
 
 #include <memory>
 
@@ -252,11 +253,11 @@ private slots:
         window->upTab()->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(window->upTab()->hasFocus());
         // Every box that comes up is answered as Escape does (keep Jottero's notebook).
-        int asked = 0;
+        QSet<QWidget *> boxes;
         QTimer answerer;
         connect(&answerer, &QTimer::timeout, [&] {
             if (QWidget *box = QApplication::activeModalWidget()) {
-                ++asked;
+                boxes.insert(box);
                 QTest::keyClick(box, Qt::Key_Escape);
             }
         });
@@ -268,7 +269,7 @@ private slots:
                  m_fixture.notebook().TaskText(1, 2) = QStringLiteral("changed");
                  m_fixture.notebook().contentChanged();
                  savedDuringEntry = autoSave->saveIfChanged() || readData() != theirs;
-                 askedDuringEntry = asked;
+                 askedDuringEntry = int(boxes.size());
                  window->stopEntry();
              },
              20000);
@@ -277,7 +278,7 @@ private slots:
         QCOMPARE(askedDuringEntry, 0);
         // Once the entry has ended, its own save asks, once.
         QTRY_VERIFY(readData().contains("\"changed\""));
-        QCOMPARE(asked, 1);
+        QCOMPARE(boxes.size(), 1);
         QCOMPARE(QFile(QStringLiteral("Jottero.dat.other")).size(), qint64(theirs.size()));
     }
 
