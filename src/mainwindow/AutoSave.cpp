@@ -32,7 +32,8 @@ private:
 } // namespace
 
 AutoSave::AutoSave(Notebook &nb, NotebookStore &store, WindowPort &port, StoreQuestions &answers,
-                   std::function<bool()> busy, std::function<void(const QString &)> failed,
+                   std::function<bool()> busy, std::function<bool()> silent,
+                   std::function<void(const QString &)> failed,
                    QObject *parent)
     : QObject(parent)
     , m_nb(nb)
@@ -40,6 +41,7 @@ AutoSave::AutoSave(Notebook &nb, NotebookStore &store, WindowPort &port, StoreQu
     , m_port(port)
     , m_answers(answers)
     , m_busy(std::move(busy))
+    , m_silent(std::move(silent))
     , m_failed(std::move(failed))
 {
     m_quiet.setObjectName(QStringLiteral("AutoSaveQuiet"));
@@ -99,19 +101,32 @@ bool AutoSave::saveIfChanged()
         m_quiet.start(m_quietMs);
         return false;
     }
+    // During an entry the text typed before it is saved all the same, but nothing may come
+    // between the user and the entry: a change by another program is asked about after it.
+    const bool silent = m_silent && m_silent();
+    if (silent && m_store.changedByAnotherProgram()) {
+        m_quiet.start(m_quietMs);
+        return false;
+    }
     m_quiet.stop();
     m_longest.stop();
     m_saving = true;
+    m_savingSilently = silent;
     // Changes made while a failure box is up are counted after this one.
     m_port.flushEdits();
     const quint64 count = m_nb.changeCount();
-    AutoSaveAnswers answers(m_answers, !m_failedOnce);
+    AutoSaveAnswers answers(m_answers, !m_failedOnce && !silent);
     const StoreResult result = m_store.SaveData(m_nb, m_port, answers);
     const bool saved = result.ok();
     m_saving = false;
+    m_savingSilently = false;
     if (saved) {
         m_savedCount = count;
         m_failedOnce = false;
+    } else if (silent) {
+        // Put to the user once the entry has ended.
+        m_quiet.start(m_quietMs);
+        return false;
     } else {
         // Told once; then only panel 1 says it, and the next change tries again.
         m_failedOnce = true;

@@ -22,11 +22,14 @@ public:
     static constexpr int DefaultQuietMs = 2000;
     static constexpr int DefaultLongestMs = 30000;
 
-    // `busy` tells when a save must wait (an entry's loop, a modal box); `failed` shows why the
-    // last save failed (panel 1), after the first failure has been put to the user.
+    // `busy` tells when a save must wait (a modal box, a menu); `silent` when it goes on without
+    // showing its progress and without asking (an in-place entry runs: its prompt stays in
+    // panel 1, and a save that would have to ask waits for the entry's end); `failed` shows why
+    // the last save failed (panel 1), after the first failure has been put to the user.
     // Saves go through `store`; its questions go to `answers`, asked once per run of failures.
     AutoSave(Notebook &nb, NotebookStore &store, WindowPort &port, StoreQuestions &answers,
-             std::function<bool()> busy, std::function<void(const QString &reason)> failed,
+             std::function<bool()> busy, std::function<bool()> silent,
+             std::function<void(const QString &reason)> failed,
              QObject *parent = nullptr);
 
     // From now on changes are saved; what the notebook holds now counts as saved.
@@ -41,6 +44,9 @@ public:
     bool saveIfChanged();
 
     bool hasUnsaved() const;
+    // A save made during an entry is under way: the window keeps the entry's prompt in panel 1
+    // and its pointer as they are.
+    bool savingSilently() const { return m_savingSilently; }
     bool failing() const { return m_failedOnce; }
 
     void setIntervals(int quietMs, int longestMs);
@@ -55,6 +61,7 @@ private:
     WindowPort &m_port;
     StoreQuestions &m_answers;
     std::function<bool()> m_busy;
+    std::function<bool()> m_silent;
     std::function<void(const QString &)> m_failed;
     QTimer m_quiet;
     QTimer m_longest;
@@ -63,5 +70,6 @@ private:
     quint64 m_savedCount = 0;
     bool m_started = false;
     bool m_saving = false;
+    bool m_savingSilently = false;
     bool m_failedOnce = false;
 };

@@ -2,13 +2,13 @@
 #include "mainwindow/CleanEnd.h"
 
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/Placement.h"
-#include "notebook/NotebookStore.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QThread>
+
+#include <cstdlib>
 
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
@@ -59,47 +59,95 @@ CleanEnd::CleanEnd(QObject *parent)
         qApp, &QGuiApplication::saveStateRequest, this,
         [this](QSessionManager &) { saveForSessionEnd(); }, Qt::DirectConnection);
 #endif
+    // A session manager's "die", or any other quit, ends the main loop without a close: what
+    // is open is saved on the way out all the same.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_window && m_window->isVisible()) {
+            m_window->stopAsking();
+            m_window->saveOnExit();
+        }
+    });
 }
 
 void CleanEnd::attach(MainWindow *mainWindow)
 {
     m_window = mainWindow;
-    if (m_ending)
+    if (m_goal != Goal::None) {
+        m_window->stopAsking();
         m_retry.start(0);
+    }
 }
 
 void CleanEnd::requestEnd()
 {
-    m_ending = true;
-    // Boxes open when the request came are dismissed; a box the close itself opens (a failed
-    // save's Retry/Cancel) stays, unless another request comes.
-    dismissModalWidgets();
-    m_retry.start(0);
-}
-
-void CleanEnd::step()
-{
-    if (!m_ending || !m_window)
-        return;
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()
-        || QThread::currentThread()->loopLevel() > 1) {
-        // A box opened by the code after a dismissed one, or a dismissed box's exec() that
-        // has not returned: close only from the main loop, so no caller resumes on a closed
-        // window and changes the notebook after it was saved.
-        dismissModalWidgets();
-        m_retry.start();
-        return;
-    }
-    m_ending = false;
-    // During an in-place entry the window ends the entry first and closes after it.
-    m_window->close();
+    pursue(Goal::Close);
 }
 
 void CleanEnd::saveForSessionEnd()
 {
-    if (!m_window)
+    pursue(m_goal == Goal::Close ? Goal::Close : Goal::Save);
+    // Idle, as it usually is, the notebook is on disk before the session manager is told so.
+    if (m_goal == Goal::Save && m_window && stackIsClean())
+        step();
+}
+
+void CleanEnd::pursue(Goal goal)
+{
+    if (m_goal == Goal::None)
+        m_since.start();
+    m_goal = goal;
+    // What the user typed before the request is taken in first, even the keys still on their
+    // way from the window system: the entry they went to keeps them.
+    if (!m_syncing) {
+        m_syncing = true;
+        QGuiApplication::sync();
+        m_syncing = false;
+    }
+    if (m_window) {
+        m_window->stopAsking();
+        m_window->stopEntry();
+    }
+    // Boxes open when the request came are dismissed now; boxes opened by the code they return
+    // to are dismissed as they come.
+    dismissModalWidgets();
+    m_retry.start(0);
+}
+
+bool CleanEnd::stackIsClean() const
+{
+    return !m_window->entryRunning() && !QApplication::activeModalWidget()
+        && !QApplication::activePopupWidget() && QThread::currentThread()->loopLevel() <= 1;
+}
+
+void CleanEnd::step()
+{
+    if (m_goal == Goal::None || !m_window)
         return;
-    m_window->store().SaveData(m_window->shownNotebook(), *m_window);
-    if (!m_window->isMinimized())
-        writePlacement(placementFromPixels(m_window->frameGeometry()));
+    if (!stackIsClean()) {
+        if (m_since.elapsed() < LongestWaitMs) {
+            // A dismissed box's exec() or an ended entry that has not returned yet: close only
+            // from the main loop, so no caller resumes on a closed window and changes the
+            // notebook after it was saved.
+            m_window->stopEntry();
+            dismissModalWidgets();
+            m_retry.start();
+            return;
+        }
+        // Something keeps a loop of its own running past every dismissal: the notebook is
+        // saved from here, and for an end the process goes without returning to that code.
+        m_window->saveOnExit();
+        if (m_goal == Goal::Close)
+            std::_Exit(m_window->exitSaveFailed() ? EXIT_FAILURE : EXIT_SUCCESS);
+        m_goal = Goal::None;
+        m_window->resumeAsking();
+        return;
+    }
+    const Goal goal = m_goal;
+    m_goal = Goal::None;
+    if (goal == Goal::Close) {
+        m_window->close();
+    } else {
+        m_window->saveOnExit();
+        m_window->resumeAsking();
+    }
 }

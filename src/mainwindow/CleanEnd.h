@@ -1,12 +1,13 @@
-// Ends the program as a close does when it is told to end by a signal or the session manager.
+// Ends the program as a close does when it is told to end by a signal or the session manager,
+// without waiting for anyone: entries end, boxes and menus are dismissed, nothing is asked.
 #pragma once
 
 #include "platform/TerminationSignals.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <QWidget>
 
 class MainWindow;
 
@@ -15,27 +16,39 @@ class CleanEnd final : public QObject
     Q_OBJECT
 
 public:
+    // However long the code under a dismissed box takes to return, the program has ended this
+    // long after the request.
+    static constexpr int LongestWaitMs = 3000;
+
     explicit CleanEnd(QObject *parent = nullptr);
 
     // The window whose close saves the notebook and stores the placement; until it is
     // attached, an end request only dismisses the boxes of start-up.
     void attach(MainWindow *mainWindow);
 
-    // What SIGTERM, SIGINT and SIGHUP do: dismiss open boxes and menus, wait for the code
-    // that opened them to return, then close the main window.
+    // What SIGTERM, SIGINT and SIGHUP do: from now on nothing is asked; a running entry ends
+    // keeping what was typed, open boxes and menus are dismissed, and once the code that
+    // opened them has returned, the main window closes (saving as every close does).
     void requestEnd();
 
-    // What the session manager's end does: save the notebook and store the placement, and
-    // leave the window open (the session manager decides whether the program ends).
+    // What the session manager's request to save does: the same, except that the window
+    // stays open (the session manager decides whether the program ends) and questions are
+    // asked again once the notebook is saved.
     void saveForSessionEnd();
 
     bool isActive() const { return m_signals.isActive(); }
 
 private:
+    enum class Goal { None, Save, Close };
+
+    void pursue(Goal goal);
     void step();
+    bool stackIsClean() const;
 
     TerminationSignals m_signals;
     QPointer<MainWindow> m_window;
     QTimer m_retry;
-    bool m_ending = false;
+    QElapsedTimer m_since;
+    Goal m_goal = Goal::None;
+    bool m_syncing = false;
 };

@@ -15,6 +15,7 @@
 #include "platform/StateFolder.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +23,8 @@
 #include <QUndoStack>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 int Main()
@@ -68,5 +71,21 @@ int Main()
             NoticeRecord(NoticeRecord::fileFor(StateFolder::path(), dataPath)), day);
         reminders->tellDue();
     });
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    if (window.exitSaveFailed())
+        return EXIT_FAILURE;
+    // The close has saved the notebook (written, fsynced) and stored the placement. Tearing
+    // down the widgets one by one would now only tell the accessibility bus about each of
+    // them, which can keep the process alive for a second or more after its window is gone
+    // (and a start meanwhile finds the notebook in use); so the notebook is let go and the
+    // process ends here. Text this program still offers on the clipboard is handed to a
+    // clipboard manager by the full teardown, so then that runs.
+    if (!QGuiApplication::clipboard()->ownsClipboard()
+        && !QGuiApplication::clipboard()->ownsSelection()) {
+        instance.release();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(code);
+    }
+    return code;
 }

@@ -1,5 +1,6 @@
 // The program's entry: load the notebook, then open the main window.
 #pragma once
 
-// Runs the program inside an existing QApplication; returns its exit code.
+// Runs the program inside an existing QApplication. Once its window has closed and everything is
+// saved, it may end the process itself; otherwise it returns the exit code.
 int Main();

@@ -36,6 +36,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdio>
+
 namespace {
 
 QAction *addEntry(QMenu *menu, const char *name, const QString &caption)
@@ -62,10 +64,8 @@ MainWindow::MainWindow(Notebook &nb, NotebookStore &store, QUndoStack &history, 
 
     m_autoSave = new AutoSave(
         m_nb, m_store, *this, *this,
-        [this] {
-            return m_entry->running() || QApplication::activeModalWidget()
-                || QApplication::activePopupWidget();
-        },
+        [] { return QApplication::activeModalWidget() || QApplication::activePopupWidget(); },
+        [this] { return m_entry->running(); },
         [this](const QString &reason) { setStatusText(QStringLiteral("Not saved: ") + reason); },
         this);
     m_nb.setChangeObserver([this] {
@@ -378,7 +378,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    m_store.SaveData(m_nb, *this);
+    saveOnExit();
 
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (qsizetype i = windows.size() - 1; i >= 0; --i) {
@@ -386,10 +386,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
         if (window != this && window->isVisible() && window->isWindow())
             window->close();
     }
+    event->accept();
+}
 
+bool MainWindow::saveOnExit()
+{
+    const bool saved = m_store.SaveData(m_nb, *this).ok();
+    if (!saved && !m_asking)
+        m_exitSaveFailed = true;
     if (!isMinimized())
         writePlacement(placementFromPixels(storedFrame(*this)));
-    event->accept();
+    return saved;
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -449,11 +456,15 @@ void MainWindow::selectGroup(int g)
 
 void MainWindow::setStatusText(const QString &text)
 {
+    if (m_autoSave && m_autoSave->savingSilently())
+        return;
     m_statusBar->setPanelText(1, text);
 }
 
 void MainWindow::setPointer(BusyPointer pointer)
 {
+    if (m_autoSave && m_autoSave->savingSilently())
+        return;
     switch (pointer) {
     case BusyPointer::Default:
         unsetCursor();
@@ -469,6 +480,10 @@ void MainWindow::setPointer(BusyPointer pointer)
 
 void MainWindow::showMessage(const QString &text)
 {
+    if (!m_asking) {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        return;
+    }
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(AppIdentity::Name), text,
                     QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
@@ -477,6 +492,10 @@ void MainWindow::showMessage(const QString &text)
 
 bool MainWindow::askRetry(const QString &text)
 {
+    if (!m_asking) {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        return false;
+    }
     // Parented like any other box of the moment: at start-up this window is not shown yet.
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(AppIdentity::Name), text,
                     QMessageBox::Retry | QMessageBox::Cancel, QApplication::activeWindow());
@@ -493,6 +512,10 @@ void MainWindow::flushEdits()
 
 bool MainWindow::askLoadChangedFile(const QString &fileName, const QString &keptAs)
 {
+    // Nobody to answer: the other program's version is kept beside the notebook, which is
+    // saved, so neither is lost.
+    if (!m_asking)
+        return false;
     QMessageBox box(QMessageBox::Warning, QString::fromLatin1(AppIdentity::Name),
                     QStringLiteral("Another program has changed %1 since Jottero last opened or "
                                    "saved it.\n\n"

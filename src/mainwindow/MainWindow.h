@@ -46,6 +46,18 @@ public:
     // The operations that change the notebook, as steps the user can take back.
     NotebookHistory &history() const { return *m_history; }
 
+    // What every way out does, a close and every clean end alike: saves the notebook and,
+    // unless the window is minimized, stores its placement. True when the file holds the
+    // notebook.
+    bool saveOnExit();
+    // From now on, until resumeAsking(), nothing is asked: a file another program changed is
+    // kept beside the notebook and the notebook saved; a failed save is not retried, and its
+    // reason goes to the standard error.
+    void stopAsking() { m_asking = false; }
+    void resumeAsking() { m_asking = true; }
+    // Whether a save made while nothing was asked failed, so the end reports it in its status.
+    bool exitSaveFailed() const { return m_exitSaveFailed; }
+
     // WindowPort
     int selectedGroup() const override;
     int selectedTask() const override;
@@ -160,4 +172,7 @@ private:
     TextBinding *m_textBinding = nullptr;
     AutoSave *m_autoSave = nullptr;
     FindBar *m_findBar = nullptr;
+
+    bool m_asking = true;
+    bool m_exitSaveFailed = false;
 };

@@ -6,8 +6,8 @@
 #include <QMessageBox>
 #include <QWindow>
 
-SingleInstance::SingleInstance(const QString &dataFile, const QString &lockFolder)
-    : m_lock(dataFile, lockFolder)
+SingleInstance::SingleInstance(const QString &dataFile)
+    : m_lock(dataFile)
 {
     QObject::connect(&m_lock, &NotebookLock::activationRequested, &m_lock, [this] {
         if (m_window)

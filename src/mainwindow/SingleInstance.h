@@ -9,7 +9,7 @@
 class SingleInstance final
 {
 public:
-    explicit SingleInstance(const QString &dataFile, const QString &lockFolder = QString());
+    explicit SingleInstance(const QString &dataFile);
 
     // Whether this program may open the notebook. When it may not, the running one has been
     // asked to come to the front, or, when it did not answer, a box said the notebook is in
@@ -19,6 +19,8 @@ public:
 
     // From now on, later starts bring this window to the front.
     void attach(QWidget *window);
+    // Lets the notebook go before the process ends: a start right after finds it free.
+    void release() { m_lock.release(); }
 
 private:
     NotebookLock m_lock;

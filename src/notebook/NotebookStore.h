@@ -88,8 +88,10 @@ public:
     // last saw and renames its new file over it; for tests that change the file right there.
     void setBeforeReplaceForTesting(std::function<void()> hook);
 
-private:
+    // Whether the file is no longer the one this store last read or wrote.
     bool changedByAnotherProgram() const;
+
+private:
     QString otherVersionName(const QByteArray &bytes) const;
     bool keepOtherVersion(QString *error);
     enum class Write { Done, Failed, Overtaken };

@@ -1,25 +1,28 @@
-// The lock file says who holds a notebook; a Unix socket lets a later start reach it.
+// The notebook's folder is locked with flock; a socket in the abstract namespace, named after
+// the folder's device and inode, lets a later start reach the holder.
+//
+// Both are bound to the folder itself, not to a path: a bind mount, a symbolic link or another
+// runtime folder lead to the same lock and the same socket. The kernel drops both when the
+// process ends, however it ends (also inside a PID namespace), so there is never a stale lock to
+// take over. The data file itself is not locked, so it can always be read.
 //
 // The socket is a few system calls of our own rather than Qt Network's local sockets: that
 // library brings Kerberos and proxy libraries with it, whose loading alone costs a noticeable
 // part of the start-up, for one line asked and one answered.
 #include "platform/NotebookLock.h"
 
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSocketNotifier>
-#include <QStandardPaths>
-#include <QSysInfo>
 #include <QThread>
 
 #include <cerrno>
-#include <csignal>
+#include <cstddef>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -30,72 +33,22 @@ namespace {
 const QByteArray ShowRequest("show\n");
 const QByteArray ShownAnswer("shown\n");
 
-// A Unix socket's path must fit in sun_path (108 bytes with its terminating zero).
-constexpr qsizetype MaxSocketPath = 100;
-
-bool isWritableFolder(const QString &folder)
+// An abstract socket's address: a zero byte, then the name; no file is made for it.
+socklen_t abstractAddress(const QByteArray &name, sockaddr_un &address)
 {
-    const QFileInfo info(folder);
-    return !folder.isEmpty() && info.isDir() && info.isWritable();
-}
-
-QString defaultLockFolder()
-{
-    // The runtime folder is private to the user and emptied at logout, so no stray lock
-    // outlives the session; the temp folder is the fallback.
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return isWritableFolder(runtime) ? runtime : QDir::tempPath();
-}
-
-QString canonicalDataPath(const QString &dataFile)
-{
-    const QFileInfo info(dataFile);
-    if (info.exists())
-        return info.canonicalFilePath();
-    const QString folder = QDir(info.absolutePath()).canonicalPath();
-    return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
-}
-
-bool holderIsGone(const QLockFile &lock)
-{
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0)
-        return false;
-    if (!host.isEmpty() && host != QSysInfo::machineHostName())
-        return false;
-    return ::kill(pid_t(pid), 0) == -1 && errno == ESRCH;
-}
-
-bool socketAddress(const QString &path, sockaddr_un &address)
-{
-    const QByteArray name = QFile::encodeName(path);
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
-    if (name.isEmpty() || size_t(name.size()) >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-    return true;
+    const size_t length = qMin(size_t(name.size()), sizeof address.sun_path - 1);
+    std::memcpy(address.sun_path + 1, name.constData(), length);
+    return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + length);
 }
 
-// A listening socket at `path` that only this user may reach, or -1.
-int listenAt(const QString &path)
+// Abstract sockets have no file mode: who is at the other end is asked of the kernel instead.
+bool peerIsThisUser(int fd)
 {
-    sockaddr_un address;
-    if (!socketAddress(path, address))
-        return -1;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return -1;
-    // The socket's own mode becomes the mode of the file that bind makes.
-    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0
-        || ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
-        || ::listen(fd, 8) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    ucred peer {};
+    socklen_t length = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
 }
 
 // Waits for `events` on `fd` until the deadline; false when it passed first.
@@ -114,14 +67,13 @@ bool waitFor(int fd, short events, const QDeadlineTimer &deadline)
     }
 }
 
-// Sends `request` to the socket at `path` and reads the one line that answers it.
-bool askOnce(const QString &path, const QByteArray &request, const QByteArray &answer,
+// Sends `request` to the socket `name` and reads the one line that answers it.
+bool askOnce(const QByteArray &name, const QByteArray &request, const QByteArray &answer,
              const QDeadlineTimer &deadline, bool *connected)
 {
     *connected = false;
     sockaddr_un address;
-    if (!socketAddress(path, address))
-        return false;
+    const socklen_t length = abstractAddress(name, address);
     // Never blocking: a hung holder whose queue of connections is full must not hang us.
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
@@ -130,15 +82,18 @@ bool askOnce(const QString &path, const QByteArray &request, const QByteArray &a
         ::close(fd);
         return result;
     };
-    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
-        if (errno != EINPROGRESS || !waitFor(fd, POLLOUT, deadline))
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0) {
+        if ((errno != EINPROGRESS && errno != EAGAIN) || !waitFor(fd, POLLOUT, deadline))
             return done(false);
         int error = 0;
-        socklen_t length = sizeof error;
-        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+        socklen_t size = sizeof error;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
             return done(false);
     }
     *connected = true;
+    // Another user's program squatting on the name is not the holder.
+    if (!peerIsThisUser(fd))
+        return done(false);
     if (::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL)
         != ssize_t(request.size()))
         return done(false);
@@ -198,82 +153,72 @@ private:
     QByteArray m_line;
 };
 
-NotebookLock::NotebookLock(const QString &dataFile, const QString &lockFolder, QObject *parent)
+NotebookLock::NotebookLock(const QString &dataFile, QObject *parent)
     : QObject(parent)
-    , m_key(notebookKey(dataFile))
-    , m_folder(lockFolder.isEmpty() ? defaultLockFolder() : lockFolder)
 {
+    const QByteArray folder = QFile::encodeName(QFileInfo(dataFile).absolutePath());
+    // Close-on-exec: a program started from here must not keep the lock after we end.
+    m_folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st
+    {
+    };
+    if (m_folderFd < 0 || ::fstat(m_folderFd, &st) != 0)
+        return;
+    // The user is part of the name, so two users' programs never meet by name.
+    m_serverName = "jottero-" + QByteArray::number(qulonglong(::getuid())) + '-'
+        + QByteArray::number(qulonglong(st.st_dev), 16) + '-'
+        + QByteArray::number(qulonglong(st.st_ino), 16);
 }
 
 NotebookLock::~NotebookLock()
 {
+    release();
+}
+
+void NotebookLock::release()
+{
     if (m_server) {
         delete m_server;
+        m_server = nullptr;
         ::close(m_serverFd);
-        QFile::remove(m_serverPath);
+        m_serverFd = -1;
     }
-    if (m_lock)
-        m_lock->unlock();
-}
-
-QString NotebookLock::notebookKey(const QString &dataFile)
-{
-    // The user id is part of the key, so two users' programs never meet in a shared folder.
-    const QByteArray who
-        = QByteArray::number(qulonglong(::getuid())) + '\n' + canonicalDataPath(dataFile).toUtf8();
-    return QString::fromLatin1(
-        QCryptographicHash::hash(who, QCryptographicHash::Sha256).toHex().left(32));
-}
-
-QString NotebookLock::lockFilePath() const
-{
-    return m_folder + QStringLiteral("/jottero-") + m_key + QStringLiteral(".lock");
-}
-
-QString NotebookLock::serverName() const
-{
-    const QString path = m_folder + QStringLiteral("/jottero-") + m_key + QStringLiteral(".socket");
-    // The temp folder, for a folder too deep for a socket's path.
-    return QFile::encodeName(path).size() <= MaxSocketPath
-        ? path
-        : QDir::tempPath() + QStringLiteral("/jottero-") + m_key;
+    if (m_folderFd >= 0) {
+        ::close(m_folderFd);
+        m_folderFd = -1;
+    }
 }
 
 NotebookLock::Claim NotebookLock::claim(std::chrono::milliseconds answerTimeout)
 {
-    if (takeLock()) {
+    if (m_folderFd < 0)
+        return Claim::Unguarded;
+    if (::flock(m_folderFd, LOCK_EX | LOCK_NB) == 0) {
         listen();
         return Claim::Owned;
     }
-    if (m_lock->error() != QLockFile::LockFailedError)
+    // A file system without locks (ENOLCK, or EBADF where flock becomes a write lock) cannot
+    // guard the notebook; the program still opens it.
+    if (errno != EWOULDBLOCK)
         return Claim::Unguarded;
     return askHolderToShow(answerTimeout) ? Claim::HandedOver : Claim::InUse;
 }
 
-bool NotebookLock::takeLock()
-{
-    m_lock = std::make_unique<QLockFile>(lockFilePath());
-    // A living holder keeps its notebook however long it runs: only a lock whose program is
-    // gone is stale, never one that is merely old.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0))
-        return true;
-    if (m_lock->error() == QLockFile::LockFailedError && holderIsGone(*m_lock)
-        && m_lock->removeStaleLockFile())
-        return m_lock->tryLock(0);
-    return false;
-}
-
 void NotebookLock::listen()
 {
-    // We hold the lock, so a socket left by a program that was killed is ours to replace.
-    const QString path = serverName();
-    QFile::remove(path);
-    const int fd = listenAt(path);
+    sockaddr_un address;
+    const socklen_t length = abstractAddress(m_serverName, address);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return;
+    // Taken by someone else (another user squatting on it): later starts then find no holder
+    // to raise and say the notebook is in use, which is still true.
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0
+        || ::listen(fd, 8) != 0) {
+        ::close(fd);
+        return;
+    }
     m_serverFd = fd;
-    m_serverPath = path;
     m_server = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(m_server, &QSocketNotifier::activated, this, &NotebookLock::answerConnection);
 }
@@ -284,6 +229,10 @@ void NotebookLock::answerConnection()
         const int fd = ::accept4(m_serverFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0)
             return;
+        if (!peerIsThisUser(fd)) {
+            ::close(fd);
+            continue;
+        }
         new Caller(fd, this);
     }
 }
@@ -293,7 +242,7 @@ bool NotebookLock::askHolderToShow(std::chrono::milliseconds answerTimeout) cons
     const QDeadlineTimer deadline(answerTimeout);
     for (;;) {
         bool connected = false;
-        if (askOnce(serverName(), ShowRequest, ShownAnswer, deadline, &connected))
+        if (askOnce(m_serverName, ShowRequest, ShownAnswer, deadline, &connected))
             return true;
         // The holder may have taken the lock an instant ago and not be listening yet.
         if (connected || deadline.hasExpired())

@@ -1,13 +1,13 @@
-// One program per notebook: a lock file and a Unix socket named after the notebook's file.
+// One program per notebook: a lock held on the notebook's folder itself, and a local socket
+// named after that folder's identity through which a later start reaches the holder.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <chrono>
-#include <memory>
 
-class QLockFile;
 class QSocketNotifier;
 
 class NotebookLock final : public QObject
@@ -19,42 +19,39 @@ public:
         Owned, // this program holds the notebook and answers later starts
         HandedOver, // the holder was asked to come to the front and said it did
         InUse, // another program holds the notebook and did not answer in time
-        Unguarded, // no lock can be made here (no writable folder): go on without one
+        Unguarded, // the folder cannot be locked (no such folder, no lock support): go on
     };
 
-    // `dataFile` is the notebook's file (it need not exist yet). The lock and the server's
-    // socket live in `lockFolder`; empty means the user's runtime folder, else the temp folder.
-    explicit NotebookLock(const QString &dataFile, const QString &lockFolder = QString(),
-                          QObject *parent = nullptr);
+    // `dataFile` is the notebook's file (it need not exist yet); its folder is what is locked.
+    explicit NotebookLock(const QString &dataFile, QObject *parent = nullptr);
     ~NotebookLock() override;
 
-    // Takes the notebook, taking over a lock whose program is gone; when a living program
-    // holds it, asks that one to come to the front and waits up to `answerTimeout`.
+    // Takes the notebook; when a living program holds it, asks that one to come to the front
+    // and waits up to `answerTimeout`. The lock goes with this object or with the process,
+    // however it ends, so no lock outlives its program.
     Claim claim(std::chrono::milliseconds answerTimeout = std::chrono::seconds(3));
 
-    QString lockFilePath() const;
-    QString serverName() const;
+    // The name of the holder's socket in the abstract namespace (without its leading zero
+    // byte): the same for every path and runtime folder the notebook's folder is reached
+    // through, and empty when the folder cannot be found.
+    QByteArray serverName() const { return m_serverName; }
 
-    // The same for every start on the same file by the same user, whatever the current folder
-    // or symbolic links the path took.
-    static QString notebookKey(const QString &dataFile);
+    // Closes the socket at once, so nothing of it waits for the end of the process.
+    void release();
 
 signals:
     // A later start asked this program to show its window.
     void activationRequested();
 
 private:
-    bool takeLock();
     void listen();
     void answerConnection();
     bool askHolderToShow(std::chrono::milliseconds answerTimeout) const;
 
-    QString m_key;
-    QString m_folder;
     class Caller;
 
-    std::unique_ptr<QLockFile> m_lock;
+    int m_folderFd = -1;
+    QByteArray m_serverName;
     QSocketNotifier *m_server = nullptr;
     int m_serverFd = -1;
-    QString m_serverPath;
 };

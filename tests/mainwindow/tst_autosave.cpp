@@ -1,5 +1,6 @@
 // Saving soon after a change: after a pause, at the latest after a longer while, on leaving the
-// window; never while an entry or a modal box waits; a failure asked about once.
+// window; never while a modal box waits, and during an entry without a word; a failure asked
+// about once.
 #include "MainWindowDriver.h"
 #include "mainwindow/AutoSave.h"
 #include "mainwindow/InPlaceEntry.h"
@@ -11,6 +12,8 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QSet>
 
 #include <memory>
 
@@ -196,27 +199,87 @@ private slots:
         QVERIFY(readData().contains("\"changed\""));
     }
 
-    void waitsForAnEntry()
+    // The text typed before an entry is saved while the entry waits, without touching the
+    // entry's prompt; the entry's own name is saved when it ends.
+    void savesTheTextTypedBeforeAnEntry()
     {
         MainWindow *window = open();
         QVERIFY(window);
         AutoSave *autoSave = window->autoSave();
         autoSave->setIntervals(1, 3600000);
+        typeInto(window, QStringLiteral("xyz"));
+        window->upTab()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(window->upTab()->hasFocus());
         bool triedDuringEntry = false;
+        QByteArray onDiskDuringEntry;
+        QString promptDuringEntry;
+        bool runningAfterSave = false;
+        when([window] { return window->entryRunning(); },
+             [&] {
+                 triedDuringEntry = true;
+                 QTest::keyClicks(window->upTab(), QStringLiteral("New"));
+                 autoSave->saveIfChanged();
+                 onDiskDuringEntry = readData();
+                 promptDuringEntry = window->panelText(1);
+                 runningAfterSave = window->entryRunning();
+                 QTest::keyClick(window->upTab(), Qt::Key_Return);
+             },
+             20000);
+        window->RenameTab(TabKind::Group);
+        QVERIFY(triedDuringEntry);
+        QVERIFY(onDiskDuringEntry.contains("\"H/T1xyz\""));
+        QVERIFY(onDiskDuringEntry.contains("2,\"H\",1"));
+        QCOMPARE(promptDuringEntry, QStringLiteral("Enter new name"));
+        QVERIFY(runningAfterSave);
+        QTRY_VERIFY(!autoSave->hasUnsaved());
+        QVERIFY(readData().contains("2,\"New\",1"));
+        QVERIFY(readData().contains("\"H/T1xyz\""));
+    }
+
+    // Another program's change is put to the user, never decided in the background: during
+    // an entry the save waits for its end.
+    void waitsForAnEntryWhenItWouldAsk()
+    {
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(1, 3600000);
+        const QByteArray theirs = dataFile({ group(QStringLiteral("Theirs"), 1) });
+        {
+            QSaveFile file(QString::fromLatin1(DataFileName));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(theirs) == theirs.size()
+                    && file.commit());
+        }
+        window->upTab()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(window->upTab()->hasFocus());
+        // Every box that comes up is answered as Escape does (keep Jottero's notebook).
+        QSet<QWidget *> boxes;
+        QTimer answerer;
+        connect(&answerer, &QTimer::timeout, [&] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                boxes.insert(box);
+                QTest::keyClick(box, Qt::Key_Escape);
+            }
+        });
+        answerer.start(5);
         bool savedDuringEntry = true;
+        int askedDuringEntry = -1;
         when([window] { return window->entryRunning(); },
              [&] {
                  m_fixture.notebook().TaskText(1, 2) = QStringLiteral("changed");
                  m_fixture.notebook().contentChanged();
-                 triedDuringEntry = true;
-                 savedDuringEntry = autoSave->saveIfChanged() || readData().contains("changed");
+                 savedDuringEntry = autoSave->saveIfChanged() || readData() != theirs;
+                 askedDuringEntry = int(boxes.size());
                  window->stopEntry();
-             });
-        window->RenameTab(TabKind::Task);
-        QVERIFY(triedDuringEntry);
+             },
+             20000);
+        window->RenameTab(TabKind::Group);
         QVERIFY(!savedDuringEntry);
-        QTRY_VERIFY(!autoSave->hasUnsaved());
-        QVERIFY(readData().contains("\"changed\""));
+        QCOMPARE(askedDuringEntry, 0);
+        // Once the entry has ended, its own save asks, once.
+        QTRY_VERIFY(readData().contains("\"changed\""));
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(QFile(QStringLiteral("Jottero.dat.other")).size(), qint64(theirs.size()));
     }
 
     void failureIsAskedOnceThenShown()

@@ -2,12 +2,15 @@
 // in-place entry.
 #include "MainWindowDriver.h"
 #include "mainwindow/CleanEnd.h"
+#include "mainwindow/Placement.h"
 #include "mainwindow/StatusBar.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -24,6 +27,30 @@ QByteArray readDataBytes()
 {
     QFile file(QString::fromLatin1(DataFileName));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QByteArray readBytes(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Replaces the data file as another program does: a new file renamed over it.
+bool writeAsAnotherProgram(const QString &name, const QByteArray &bytes)
+{
+    QSaveFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+QStringList storedPlacement()
+{
+    QSettings settings(u"Jottero"_s, u"Jottero"_s);
+    settings.beginGroup(u"Settings"_s);
+    QStringList values;
+    for (const QString &key : settings.childKeys())
+        values << key + u'=' + settings.value(key).toString();
+    values.sort();
+    return values;
 }
 
 QStringList storedPlacementKeys()
@@ -170,6 +197,184 @@ private slots:
         QCOMPARE(storedPlacementKeys(), PlacementKeys);
     }
 
+    // As in the program, the entry's loop runs inside the main loop: the end neither waits for
+    // a key nobody types nor loses what was typed, before the entry or into it.
+    void signalDuringEntryEndsItKeepingTheTyping_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::addColumn<bool>("alert");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        const QByteArray renamed = "2,\"Away\",1";
+        const QByteArray dated = "\"T1\",#2099-12-24#,\"Home/T1\"";
+        for (const int signalNumber : { SIGTERM, SIGHUP }) {
+            const QByteArray name = signalNumber == SIGTERM ? "SIGTERM" : "SIGHUP";
+            QTest::newRow(name + ", rename")
+                << signalNumber << false << u"Away"_s << QByteArray("2,\"Home\",1") << renamed;
+            QTest::newRow(name + ", alert date")
+                << signalNumber << true << u"12/24/2099"_s
+                << QByteArray("\"T1\",#1962-01-01#,\"Home/T1\"") << dated;
+        }
+    }
+
+    void signalDuringEntryEndsItKeepingTheTyping()
+    {
+        QFETCH(int, signalNumber);
+        QFETCH(bool, alert);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        typeAtTheEnd(u" before"_s);
+        QWidget *strip = alert ? static_cast<QWidget *>(window()->taskTab()) : window()->upTab();
+        strip->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(strip->hasFocus());
+
+        QObject guard;
+        bool boxSeen = false;
+        Driver::when([] { return QApplication::activeModalWidget() != nullptr; },
+                     [&] { boxSeen = true; }, 10000);
+        Driver::when([this] { return window()->entryRunning(); },
+                     [&] {
+                         QTest::keyClicks(strip, typed);
+                         ::raise(signalNumber);
+                     });
+        QTimer::singleShot(0, &guard, [&] {
+            if (alert)
+                window()->EnterAlertDate(1, 1);
+            else
+                window()->RenameTab(TabKind::Group);
+        });
+        runMainLoopUntilClosed();
+
+        QVERIFY(!window()->isVisible());
+        QVERIFY(!boxSeen);
+        QCOMPARE(readDataBytes(),
+                 Driver::dataFile(Groups).replace(from, to).replace("\"Home/T1\"",
+                                                                    "\"Home/T1 before\""));
+        QCOMPARE(storedPlacementKeys(), PlacementKeys);
+    }
+
+    // Nobody answers a question at an end: the other program's version is kept beside the
+    // notebook, never over an earlier kept one, and Jottero's notebook is saved.
+    void signalWithAChangedFileKeepsBothVersions_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("earlierKept");
+        for (const int signalNumber : { SIGTERM, SIGHUP }) {
+            const QByteArray name = signalNumber == SIGTERM ? "SIGTERM" : "SIGHUP";
+            QTest::newRow(name + ", nothing unsaved") << signalNumber << QString() << false;
+            QTest::newRow(name + ", typed text") << signalNumber << u" typed"_s << false;
+        }
+        QTest::newRow("SIGTERM, an earlier kept version") << int(SIGTERM) << u" typed"_s << true;
+    }
+
+    void signalWithAChangedFileKeepsBothVersions()
+    {
+        QFETCH(int, signalNumber);
+        QFETCH(QString, typed);
+        QFETCH(bool, earlierKept);
+        if (!typed.isEmpty())
+            typeAtTheEnd(typed);
+        const QByteArray theirs = Driver::dataFile({ Driver::group(u"Theirs"_s, 1) });
+        const QByteArray earlier = Driver::dataFile({ Driver::group(u"Earlier"_s, 1) });
+        if (earlierKept)
+            QVERIFY(writeAsAnotherProgram(u"Jottero.dat.other"_s, earlier));
+        QVERIFY(writeAsAnotherProgram(QString::fromLatin1(DataFileName), theirs));
+
+        bool boxSeen = false;
+        Driver::when([] { return QApplication::activeModalWidget() != nullptr; },
+                     [&] { boxSeen = true; }, 10000);
+        QObject guard;
+        QTimer::singleShot(0, &guard, [signalNumber] { ::raise(signalNumber); });
+        runMainLoopUntilClosed();
+
+        QVERIFY(!window()->isVisible());
+        QVERIFY(!boxSeen);
+        QByteArray ours = Driver::dataFile(Groups);
+        if (!typed.isEmpty())
+            ours.replace("\"Home/T1\"", "\"Home/T1" + typed.toUtf8() + '"');
+        QCOMPARE(readDataBytes(), ours);
+        if (earlierKept) {
+            QCOMPARE(readBytes(u"Jottero.dat.other"_s), earlier);
+            QCOMPARE(readBytes(u"Jottero.dat.other.2"_s), theirs);
+        } else {
+            QCOMPARE(readBytes(u"Jottero.dat.other"_s), theirs);
+        }
+    }
+
+    // Every way out stores the placement as a close does: a maximized window stores the area
+    // it was maximized to, also when the end comes before its frame has followed.
+    void maximizedPlacementIsStoredAsACloseStoresIt_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("close") << u"close"_s;
+        QTest::newRow("session end") << u"session end"_s;
+        QTest::newRow("SIGTERM") << u"SIGTERM"_s;
+    }
+
+    void maximizedPlacementIsStoredAsACloseStoresIt()
+    {
+        QFETCH(QString, end);
+        const Placement maximized = placementFromPixels(window()->screen()->availableGeometry());
+        QVERIFY(placementFromPixels(window()->frameGeometry()).width != maximized.width);
+        const QStringList expected = {
+            u"MainHeight="_s + QString::number(maximized.height),
+            u"MainLeft="_s + QString::number(maximized.left),
+            u"MainTop="_s + QString::number(maximized.top),
+            u"MainWidth="_s + QString::number(maximized.width),
+        };
+
+        window()->showMaximized();
+        if (end == u"close") {
+            window()->close();
+        } else if (end == u"session end") {
+            m_end->saveForSessionEnd();
+            QVERIFY(window()->isVisible());
+        } else {
+            QCOMPARE(::raise(SIGTERM), 0);
+            QTRY_VERIFY(!window()->isVisible());
+        }
+        QCOMPARE(storedPlacement(), expected);
+    }
+
+    void sessionEndDuringEntryEndsItAndSavesWithoutAsking()
+    {
+        typeAtTheEnd(u" before"_s);
+        const QByteArray theirs = Driver::dataFile({ Driver::group(u"Theirs"_s, 1) });
+        QVERIFY(writeAsAnotherProgram(QString::fromLatin1(DataFileName), theirs));
+        window()->upTab()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(window()->upTab()->hasFocus());
+
+        bool boxSeen = false;
+        Driver::when([] { return QApplication::activeModalWidget() != nullptr; },
+                     [&] { boxSeen = true; }, 10000);
+        Driver::when([this] { return window()->entryRunning(); },
+                     [this] {
+                         QTest::keyClicks(window()->upTab(), u"Away"_s);
+                         m_end->saveForSessionEnd();
+                     });
+        QObject guard;
+        QTimer::singleShot(0, &guard, [this] { window()->RenameTab(TabKind::Group); });
+        QEventLoop mainLoop;
+        const auto quit = [&] {
+            mainLoop.quit();
+        };
+        const QByteArray ours = Driver::dataFile(Groups)
+                                    .replace("2,\"Home\",1", "2,\"Away\",1")
+                                    .replace("\"Home/T1\"", "\"Home/T1 before\"");
+        Driver::when([this, &ours] { return !window()->entryRunning() && readDataBytes() == ours; },
+                     quit, 10000, quit);
+        mainLoop.exec();
+
+        QVERIFY(window()->isVisible());
+        QVERIFY(!boxSeen);
+        QCOMPARE(readDataBytes(), ours);
+        QCOMPARE(readBytes(u"Jottero.dat.other"_s), theirs);
+        QCOMPARE(storedPlacementKeys(), PlacementKeys);
+    }
+
     void sessionEndSavesAndLeavesTheWindowOpen()
     {
         typeAtTheEnd(u" kept"_s);
@@ -204,6 +409,17 @@ private slots:
 
 private:
     MainWindow *window() const { return m_fixture.window(); }
+
+    // Runs a loop of its own, as the program's main loop, until the window has closed.
+    void runMainLoopUntilClosed()
+    {
+        QEventLoop mainLoop;
+        const auto quit = [&] {
+            mainLoop.quit();
+        };
+        Driver::when([this] { return !window()->isVisible(); }, quit, 10000, quit);
+        mainLoop.exec();
+    }
 
     void typeAtTheEnd(const QString &text)
     {

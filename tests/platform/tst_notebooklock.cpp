@@ -1,27 +1,61 @@
-// One program per notebook: the lock, the hand-over to the holder, and taking over stale locks.
+// One program per notebook: the lock on the notebook's folder, the hand-over to the holder,
+// and no lock left behind by a program that was killed.
 #include "platform/NotebookLock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <future>
+#include <iostream>
 #include <memory>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Run as `tst_notebooklock --hold FILE`, this program holds FILE's notebook and answers later
+// starts until it is killed, as a running Jottero does.
+constexpr char HoldOption[] = "--hold";
+
+int holdNotebook(const QString &dataFile)
+{
+    NotebookLock lock(dataFile);
+    const NotebookLock::Claim claim = lock.claim(100ms);
+    std::cout << (claim == NotebookLock::Claim::Owned ? "owned" : "refused") << std::endl;
+    return claim == NotebookLock::Claim::Owned ? QCoreApplication::exec() : 1;
+}
+
+socklen_t abstractAddress(const QByteArray &name, sockaddr_un &address)
+{
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.constData(), size_t(name.size()));
+    return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size()));
+}
+
+bool runs(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+}
+
+} // namespace
 
 class TestNotebookLock : public QObject
 {
@@ -31,11 +65,22 @@ private slots:
     void init()
     {
         m_notebookDir = std::make_unique<QTemporaryDir>();
-        m_lockDir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_notebookDir->isValid() && m_lockDir->isValid());
+        QVERIFY(m_notebookDir->isValid());
     }
 
-    void keyFollowsTheFile_data()
+    void cleanup()
+    {
+        if (!m_mounted.isEmpty())
+            runs(u"umount"_s, { m_mounted });
+        m_mounted.clear();
+        if (m_holder) {
+            m_holder->kill();
+            m_holder->waitForFinished();
+            m_holder.reset();
+        }
+    }
+
+    void nameFollowsTheFolder_data()
     {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
@@ -45,10 +90,9 @@ private slots:
         QTest::newRow("through a symbolic link")
             << u"a/Jottero.dat"_s << u"link/Jottero.dat"_s << true;
         QTest::newRow("other folder") << u"a/Jottero.dat"_s << u"b/Jottero.dat"_s << false;
-        QTest::newRow("other file") << u"a/Jottero.dat"_s << u"a/Other.dat"_s << false;
     }
 
-    void keyFollowsTheFile()
+    void nameFollowsTheFolder()
     {
         QFETCH(QString, first);
         QFETCH(QString, second);
@@ -56,38 +100,32 @@ private slots:
         const QDir base(m_notebookDir->path());
         QVERIFY(base.mkpath(u"a"_s) && base.mkpath(u"b"_s));
         QVERIFY(QFile::link(base.filePath(u"a"_s), base.filePath(u"link"_s)));
-        const QString a = NotebookLock::notebookKey(base.filePath(first));
-        const QString b = NotebookLock::notebookKey(base.filePath(second));
-        QCOMPARE(a.size(), 32);
+        const QByteArray a = NotebookLock(base.filePath(first)).serverName();
+        const QByteArray b = NotebookLock(base.filePath(second)).serverName();
+        QVERIFY(a.startsWith("jottero-"));
         QCOMPARE(a == b, same);
     }
 
-    void lockLivesOutsideTheNotebookFolder()
+    void lockLeavesNoFile()
     {
-        {
-            NotebookLock lock(dataFile(), m_lockDir->path());
-            QCOMPARE(lock.claim(), NotebookLock::Claim::Owned);
-            QVERIFY(QFileInfo::exists(lock.lockFilePath()));
-            QCOMPARE(QFileInfo(lock.lockFilePath()).absolutePath(), m_lockDir->path());
-            QCOMPARE(QDir(m_notebookDir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-                     QStringList());
-        }
-        // Released at the end: neither the lock nor the socket stays behind.
-        QCOMPARE(QDir(m_lockDir->path())
-                     .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
-                 QStringList());
+        NotebookLock lock(dataFile());
+        QCOMPARE(lock.claim(), NotebookLock::Claim::Owned);
+        QCOMPARE(
+            QDir(m_notebookDir->path())
+                .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System),
+            QStringList());
     }
 
     void secondStartHandsOverToTheFirst()
     {
-        NotebookLock first(dataFile(), m_lockDir->path());
+        NotebookLock first(dataFile());
         QCOMPARE(first.claim(), NotebookLock::Claim::Owned);
         QSignalSpy shown(&first, &NotebookLock::activationRequested);
 
         // The second start blocks while it waits for the answer, as it does before any event
         // loop runs; the first answers from this thread's event loop.
-        auto second = std::async(std::launch::async, [path = dataFile(), dir = m_lockDir->path()] {
-            NotebookLock lock(path, dir);
+        auto second = std::async(std::launch::async, [path = dataFile()] {
+            NotebookLock lock(path);
             return lock.claim(10s);
         });
         QTRY_VERIFY(second.wait_for(0s) == std::future_status::ready);
@@ -95,28 +133,42 @@ private slots:
         QCOMPARE(shown.count(), 1);
     }
 
-    // Only this user may reach the holder, and anything but the one request is not answered.
-    void socketIsPrivateAndAnswersOnlyItsRequest()
+    // The same folder mounted a second time is the same notebook.
+    void secondStartThroughABindMountHandsOver()
     {
-        NotebookLock first(dataFile(), m_lockDir->path());
+        const QDir base(m_notebookDir->path());
+        QVERIFY(base.mkpath(u"notes"_s) && base.mkpath(u"mirror"_s));
+        if (!runs(u"mount"_s,
+                  { u"--bind"_s, base.filePath(u"notes"_s), base.filePath(u"mirror"_s) }))
+            QSKIP("mount --bind is not permitted here");
+        m_mounted = base.filePath(u"mirror"_s);
+
+        NotebookLock first(base.filePath(u"notes/Jottero.dat"_s));
         QCOMPARE(first.claim(), NotebookLock::Claim::Owned);
         QSignalSpy shown(&first, &NotebookLock::activationRequested);
-        const QByteArray path = QFile::encodeName(first.serverName());
-        struct stat st
-        {
-        };
-        QCOMPARE(::stat(path.constData(), &st), 0);
-        QVERIFY(S_ISSOCK(st.st_mode));
-        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+        auto second
+            = std::async(std::launch::async, [path = base.filePath(u"mirror/Jottero.dat"_s)] {
+                  NotebookLock lock(path);
+                  return lock.claim(10s);
+              });
+        QTRY_VERIFY(second.wait_for(0s) == std::future_status::ready);
+        QCOMPARE(second.get(), NotebookLock::Claim::HandedOver);
+        QCOMPARE(shown.count(), 1);
+    }
+
+    // Only the one request is answered; anything else is hung up on without a word.
+    void socketAnswersOnlyItsRequest()
+    {
+        NotebookLock first(dataFile());
+        QCOMPARE(first.claim(), NotebookLock::Claim::Owned);
+        QSignalSpy shown(&first, &NotebookLock::activationRequested);
 
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         QVERIFY(fd >= 0);
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        QCOMPARE(::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        sockaddr_un address;
+        const socklen_t length = abstractAddress(first.serverName(), address);
+        QCOMPARE(::connect(fd, reinterpret_cast<const sockaddr *>(&address), length), 0);
         QCOMPARE(::send(fd, "raise\n", 6, 0), ssize_t(6));
-        // The holder reads it from its event loop, then hangs up without a word.
         char answer[16];
         ssize_t n = -1;
         QTRY_VERIFY((n = ::recv(fd, answer, sizeof answer, MSG_DONTWAIT)) >= 0);
@@ -129,17 +181,15 @@ private slots:
     // gives up after its wait instead of hanging.
     void fullQueueOfAHungHolderDoesNotHangTheNextStart()
     {
-        auto first = std::make_unique<NotebookLock>(dataFile(), m_lockDir->path());
+        auto first = std::make_unique<NotebookLock>(dataFile());
         QCOMPARE(first->claim(), NotebookLock::Claim::Owned);
-        const QByteArray path = QFile::encodeName(first->serverName());
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        sockaddr_un address;
+        const socklen_t length = abstractAddress(first->serverName(), address);
         std::vector<int> waiting;
         for (int i = 0; i < 4096; ++i) {
             const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
             QVERIFY(fd >= 0);
-            if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+            if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0) {
                 ::close(fd);
                 break;
             }
@@ -147,8 +197,8 @@ private slots:
         }
         QVERIFY(waiting.size() < 4096);
 
-        auto second = std::async(std::launch::async, [path = dataFile(), dir = m_lockDir->path()] {
-            NotebookLock lock(path, dir);
+        auto second = std::async(std::launch::async, [path = dataFile()] {
+            NotebookLock lock(path);
             return lock.claim(300ms);
         });
         const bool ended = second.wait_for(10s) == std::future_status::ready;
@@ -162,71 +212,80 @@ private slots:
 
     void holderThatDoesNotAnswerKeepsTheNotebook()
     {
-        NotebookLock first(dataFile(), m_lockDir->path());
+        NotebookLock first(dataFile());
         QCOMPARE(first.claim(), NotebookLock::Claim::Owned);
         QSignalSpy shown(&first, &NotebookLock::activationRequested);
 
         // The first runs no event loop meanwhile, as a hung program would not.
-        NotebookLock second(dataFile(), m_lockDir->path());
+        NotebookLock second(dataFile());
         QCOMPARE(second.claim(100ms), NotebookLock::Claim::InUse);
-        QVERIFY(QFileInfo::exists(first.lockFilePath()));
         QCOMPARE(shown.count(), 0);
     }
 
     void otherNotebookIsNotInUse()
     {
-        NotebookLock first(dataFile(), m_lockDir->path());
+        NotebookLock first(dataFile());
         QCOMPARE(first.claim(), NotebookLock::Claim::Owned);
         QTemporaryDir otherFolder;
-        NotebookLock other(otherFolder.filePath(u"Jottero.dat"_s), m_lockDir->path());
+        NotebookLock other(otherFolder.filePath(u"Jottero.dat"_s));
         QCOMPARE(other.claim(), NotebookLock::Claim::Owned);
     }
 
     void releasedNotebookCanBeTakenAgain()
     {
-        {
-            NotebookLock first(dataFile(), m_lockDir->path());
-            QCOMPARE(first.claim(), NotebookLock::Claim::Owned);
-        }
-        NotebookLock second(dataFile(), m_lockDir->path());
-        QCOMPARE(second.claim(), NotebookLock::Claim::Owned);
+        auto first = std::make_unique<NotebookLock>(dataFile());
+        QCOMPARE(first->claim(), NotebookLock::Claim::Owned);
+        first->release();
+        NotebookLock second(dataFile());
+        QCOMPARE(second.claim(100ms), NotebookLock::Claim::Owned);
+        second.release();
+        first.reset();
+        NotebookLock third(dataFile());
+        QCOMPARE(third.claim(100ms), NotebookLock::Claim::Owned);
     }
 
-    void staleLockIsTakenOver()
+    void killedHolderLeavesNoLock_data()
     {
-        // A lock in the right form whose program has ended, as a killed program leaves it.
-        const QString lockPath = NotebookLock(dataFile(), m_lockDir->path()).lockFilePath();
-        QByteArray contents;
-        {
-            QLockFile model(lockPath);
-            QVERIFY(model.tryLock());
-            QFile file(lockPath);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            contents = file.readAll();
-            model.unlock();
-        }
-        QProcess ended;
-        ended.start(u"true"_s, {});
-        QVERIFY(ended.waitForStarted());
-        const qint64 endedPid = ended.processId();
-        QVERIFY(ended.waitForFinished());
-        contents.replace(0, contents.indexOf('\n'), QByteArray::number(endedPid));
-        {
-            QFile file(lockPath);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QCOMPARE(file.write(contents), contents.size());
-        }
-
-        NotebookLock next(dataFile(), m_lockDir->path());
-        QCOMPARE(next.claim(100ms), NotebookLock::Claim::Owned);
-        QFile file(lockPath);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readLine().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
+        QTest::addColumn<QStringList>("wrapper");
+        QTest::newRow("plain") << QStringList();
+        // The holder's process id means nothing outside its namespace.
+        QTest::newRow("in a PID namespace") << QStringList { u"unshare"_s, u"--pid"_s, u"--fork"_s,
+                                                             u"--kill-child"_s, u"--mount-proc"_s };
     }
 
-    void noWritableLockFolderGoesOnUnguarded()
+    void killedHolderLeavesNoLock()
     {
-        NotebookLock lock(dataFile(), m_lockDir->filePath(u"missing/folder"_s));
+        QFETCH(QStringList, wrapper);
+        if (!wrapper.isEmpty()
+            && !runs(wrapper.first(), wrapper.mid(1) + QStringList { u"true"_s }))
+            QSKIP("unshare is not permitted here");
+
+        QStringList command = wrapper;
+        command << QCoreApplication::applicationFilePath() << QString::fromLatin1(HoldOption)
+                << dataFile();
+        m_holder = std::make_unique<QProcess>();
+        m_holder->start(command.takeFirst(), command);
+        QVERIFY(m_holder->waitForStarted());
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += m_holder->readAllStandardOutput()).contains('\n'), 10000);
+        QCOMPARE(said, QByteArray("owned\n"));
+
+        // Held by the other process, which answers from its event loop.
+        NotebookLock second(dataFile());
+        QCOMPARE(second.claim(10s), NotebookLock::Claim::HandedOver);
+
+        // Killed outright (its namespace's first process dies with the wrapper, and with it the
+        // namespace), it leaves nothing to take over.
+        m_holder->kill();
+        QVERIFY(m_holder->waitForFinished());
+        m_holder.reset();
+        NotebookLock third(dataFile());
+        QTRY_COMPARE(third.claim(100ms), NotebookLock::Claim::Owned);
+    }
+
+    void missingFolderGoesOnUnguarded()
+    {
+        NotebookLock lock(m_notebookDir->filePath(u"missing/folder/Jottero.dat"_s));
         QCOMPARE(lock.claim(100ms), NotebookLock::Claim::Unguarded);
     }
 
@@ -234,8 +293,18 @@ private:
     QString dataFile() const { return m_notebookDir->filePath(u"Jottero.dat"_s); }
 
     std::unique_ptr<QTemporaryDir> m_notebookDir;
-    std::unique_ptr<QTemporaryDir> m_lockDir;
+    std::unique_ptr<QProcess> m_holder;
+    QString m_mounted;
 };
 
-QTEST_GUILESS_MAIN(TestNotebookLock)
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], HoldOption) == 0)
+        return holdNotebook(QString::fromLocal8Bit(argv[2]));
+    TestNotebookLock test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_notebooklock.moc"
