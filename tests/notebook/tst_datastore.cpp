@@ -513,9 +513,10 @@ private slots:
         book().TaskText(1, 1) = QStringLiteral("typed while the folder was gone");
         const StoreResult missing = notes.SaveData(book(), port());
         QVERIFY(!missing);
-        QCOMPARE(
-            missing.reason(),
-            QStringLiteral("the folder %1 is missing (No such file or directory)").arg(folder));
+        QCOMPARE(missing.reason(),
+                 // The system's reason is isolated, as every reason quoted in a sentence is.
+                 QStringLiteral("the folder %1 is missing (\u2068No such file or directory\u2069)")
+                     .arg(folder));
         QCOMPARE(port().questions.size(), 1);
 
         QVERIFY(QDir().mkdir(folder));
