@@ -9,7 +9,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" \
     cups-daemon cups-client printer-driver-cups-pdf poppler-utils \
     clang libfuzzer-14-dev libclang-rt-14-dev clang-format \
     desktop-file-utils appstream lintian dpkg-dev file \
-    at-spi2-core python3-pyatspi dbus-x11 xclip wmctrl ninja-build ccache
+    at-spi2-core python3-pyatspi dbus-x11 xclip wmctrl ninja-build ccache qt6-gtk-platformtheme
 
 # The tests run in en_US and de_DE; make sure both locales exist.
 if ! locale -a 2>/dev/null | grep -qi '^en_US\.utf8$' || ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then

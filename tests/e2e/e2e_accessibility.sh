@@ -26,7 +26,8 @@ e2e_start_jottero
 /usr/bin/python3 "$(dirname "$0")/atspi_check.py" \
     "page tab list|Groups|Right-click on a tab for options" \
     "page tab list|Tasks|Right-click on a tab for options" "text|Task text|" \
-    "frame|Status|" "frame|Alert date|Alert Date. Click to set, or press Ctrl+D" "frame|Date|" \
+    "frame|Status|" "frame|Alert|Alert Date. Click to set" \
+    "frame|Alert date|Alert Date. Click to set, or press Ctrl+D" "frame|Date|" \
     "frame|Time|" \
     "page tab|Alerts|overdue, due today, due tomorrow" "page tab|Quiet|" \
     "page tab|Late|overdue" "page tab|Now|due today" "page tab|Soon|due tomorrow" \
