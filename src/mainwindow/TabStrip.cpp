@@ -45,6 +45,8 @@ QString plainToolTip(const QString &name)
 TabStrip::TabStrip(QWidget *parent)
     : QTabBar(parent)
 {
+    // Before anything asks for the strip's interface, which is then kept.
+    installTabStripAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     // Each tab's tool tip gives its whole name, which a fixed-width tab may cut; the hint on
@@ -56,7 +58,6 @@ TabStrip::TabStrip(QWidget *parent)
     // Fixed-width task tabs cut long names with an ellipsis rather than at both edges.
     setElideMode(Qt::ElideRight);
     connect(this, &QTabBar::currentChanged, this, &TabStrip::onCurrentChanged);
-    installTabStripAccessibility();
     // The scroll arrows are reached with the mouse; the keyboard scrolls by moving the selection.
     // A click on one scrolls by about a page rather than by one tab.
     for (QToolButton *arrow : findChildren<QToolButton *>()) {

@@ -72,9 +72,19 @@ private slots:
         heard.clear();
     }
 
-    void statusBarParts()
+    void mainWindowParts()
     {
         QVERIFY(m_fixture.open({ Driver::group(u"G"_s, 1) }));
+        // The strips, the first of them too, speak through their own interface: named by what
+        // they hold, with the menu hint as their description.
+        for (const auto &[strip, name] :
+             { std::pair { m_fixture.window()->upTab(), u"Groups"_s },
+               std::pair { m_fixture.window()->taskTab(), u"Tasks"_s } }) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(strip);
+            QCOMPARE(iface->text(QAccessible::Name), name);
+            QCOMPARE(iface->text(QAccessible::Description), u"Right-click on a tab for options"_s);
+            QCOMPARE(iface->child(0)->text(QAccessible::Name), strip->caption(1));
+        }
         StatusBar *bar = m_fixture.window()->statusPanels();
         QStringList names;
         for (int panel = 1; panel <= StatusBar::PanelCount; ++panel)
