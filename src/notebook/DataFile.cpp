@@ -201,19 +201,29 @@ QString fromCp1252(QByteArrayView bytes)
 
 constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
 
+// An item's bytes as text: UTF-8 when they are valid UTF-8, otherwise Windows-1252. Decided for
+// each item on its own, so one item written by another editor cannot turn every other text of
+// the file into something else. A byte order mark inside an item is a character of it.
+QString decodeItem(QByteArrayView bytes)
+{
+    bool valid = true;
+    QString text = StoredText::decodeUtf8(bytes, &valid);
+    return valid ? text : fromCp1252(bytes);
+}
+
 // Hands out the items of the file one at a time; a comma or a line end ends an item. Works on
-// the bytes: every character that ends or quotes an item is ASCII, and no byte of a multi-byte
-// UTF-8 sequence is ASCII, so each text is only checked, or decoded once. Line numbers are
-// worked out only for an error message.
+// the bytes: every character that ends or quotes an item is ASCII, one byte that is never part
+// of another character in UTF-8 or in Windows-1252, so each text is only checked, or decoded
+// once. Line numbers are worked out only for an error message.
 class ItemReader
 {
 public:
-    ItemReader(const QByteArray &bytes, bool utf8)
+    explicit ItemReader(const QByteArray &bytes)
         : m_source(bytes)
         , m_bytes(bytes)
-        , m_utf8(utf8)
     {
-        if (utf8 && m_bytes.startsWith(QByteArrayView(Utf8Bom)))
+        // The mark some editors put first says only that the file is UTF-8.
+        if (m_bytes.startsWith(QByteArrayView(Utf8Bom)))
             m_pos = 3;
         m_start = m_pos;
     }
@@ -221,7 +231,7 @@ public:
     struct Item
     {
         QString text;
-        // A quoted text of a UTF-8 file read with `keepBytes`: its bytes, not decoded.
+        // A quoted UTF-8 text read with `keepBytes`: its bytes, not decoded.
         StoredText stored;
         bool quoted = false;
         qsizetype start = 0;
@@ -237,7 +247,7 @@ public:
     }
     int line(const Item &item) const { return lineAt(item.start, item.loneCarriageReturns); }
 
-    // With `keepBytes`, a quoted text of a UTF-8 file is handed out as its checked bytes in
+    // With `keepBytes`, a quoted text that is UTF-8 is handed out as its checked bytes in
     // `stored`; any other item is decoded into `text`.
     bool next(Item &item, QString *error, bool keepBytes = false)
     {
@@ -252,7 +262,6 @@ public:
                          .arg(lineAt(m_pos, m_loneCarriageReturns));
             return false;
         }
-        keepBytes = keepBytes && m_utf8;
         if (m_bytes[m_pos] == '"') {
             item.quoted = true;
             ++m_pos;
@@ -275,15 +284,15 @@ public:
                     }
                     break;
                 }
-                if (keepBytes && check(joined))
+                if (keepBytes && isUtf8(joined))
                     item.stored = StoredText::fromUtf8(joined, 0, joined.size());
                 else
-                    item.text = decode(joined);
+                    item.text = decodeItem(joined);
             } else {
-                if (keepBytes && check(slice(m_pos, close)))
+                if (keepBytes && isUtf8(slice(m_pos, close)))
                     item.stored = StoredText::fromUtf8(m_source, m_pos, close - m_pos);
                 else
-                    item.text = decode(slice(m_pos, close));
+                    item.text = decodeItem(slice(m_pos, close));
                 m_pos = close + 1;
             }
             skipBlanks();
@@ -297,26 +306,17 @@ public:
             const qsizetype start = m_pos;
             while (have(m_pos) && !isDelimiter(m_bytes[m_pos]))
                 ++m_pos;
-            item.text = decode(slice(start, m_pos)).trimmed();
+            item.text = decodeItem(slice(start, m_pos)).trimmed();
         }
         skipDelimiter();
         return true;
     }
 
-    // Whether every piece decoded or checked so far was UTF-8; once one was not, the file is
-    // read again as Windows-1252 and what this reader found does not count.
-    bool allUtf8() const { return !m_notUtf8; }
-
-    // Whether the bytes after the last item are UTF-8 too, when the file is read as UTF-8.
-    bool restIsUtf8()
-    {
-        if (m_utf8 && !m_notUtf8)
-            check(slice(m_pos, m_bytes.size()));
-        return !m_notUtf8;
-    }
-
 private:
     static bool isDelimiter(char c) { return c == ',' || c == '\r' || c == '\n'; }
+
+    // Whether a piece is UTF-8, without decoding it; the same verdict the decoder gives.
+    static bool isUtf8(QByteArrayView piece) { return QUtf8StringView(piece).isValidUtf8(); }
 
     qsizetype find(char c, qsizetype from) const
     {
@@ -330,27 +330,6 @@ private:
     }
 
     bool have(qsizetype position) const { return position < m_bytes.size(); }
-
-    // Whether a piece is UTF-8, without decoding it; the same verdict the decoder gives.
-    bool check(QByteArrayView piece)
-    {
-        if (!m_notUtf8 && !QUtf8StringView(piece).isValidUtf8())
-            m_notUtf8 = true;
-        return !m_notUtf8;
-    }
-
-    QString decode(QByteArrayView piece)
-    {
-        if (!m_utf8)
-            return fromCp1252(piece);
-        if (m_notUtf8)
-            return QString();
-        bool valid = true;
-        QString text = StoredText::decodeUtf8(piece, &valid);
-        if (!valid)
-            m_notUtf8 = true;
-        return text;
-    }
 
     bool neverClosed(const Item &item, QString *error) const
     {
@@ -381,8 +360,6 @@ private:
     // The texts kept as bytes share this array's data.
     QByteArray m_source;
     QByteArrayView m_bytes;
-    bool m_utf8;
-    bool m_notUtf8 = false;
     qsizetype m_start = 0;
     qsizetype m_pos = 0;
     int m_loneCarriageReturns = 0;
@@ -392,13 +369,10 @@ private:
 class FieldReader
 {
 public:
-    FieldReader(const QByteArray &bytes, bool utf8)
-        : m_items(bytes, utf8)
+    explicit FieldReader(const QByteArray &bytes)
+        : m_items(bytes)
     {
     }
-
-    bool allUtf8() const { return m_items.allUtf8(); }
-    bool restIsUtf8() { return m_items.restIsUtf8(); }
 
     bool integer(qint16 &out, QString *error)
     {
@@ -454,7 +428,7 @@ public:
         return true;
     }
 
-    // A task text: as the file's bytes when it is UTF-8, decoded when it is needed.
+    // A task text: as the file's bytes when they are UTF-8, decoded when it is needed.
     bool text(StoredText &out, QString *error)
     {
         ItemReader::Item item;
@@ -570,79 +544,51 @@ QString decode(const QByteArray &bytes)
     return fromCp1252(bytes);
 }
 
-namespace {
-
-// One reading of the file in one encoding. Returns false with `error` set when the file is
-// damaged, and sets `notUtf8` instead when a UTF-8 reading meets a byte that is not UTF-8.
-bool readAs(const QByteArray &bytes, bool utf8, Notebook &out, QString *error, bool &notUtf8)
+bool read(const QByteArray &bytes, Notebook &out, QString *error)
 {
-    FieldReader in(bytes, utf8);
-    // Any failure counts only once the whole file is known to be UTF-8: otherwise it is
-    // reported, or not, by the reading as Windows-1252.
-    const auto failed = [&] {
-        notUtf8 = utf8 && !(in.allUtf8() && QUtf8StringView(bytes).isValidUtf8());
-        return false;
-    };
+    QString ignored;
+    if (!error)
+        error = &ignored;
+    // One pass: each item decides its own encoding.
+    FieldReader in(bytes);
 
     qint16 groupCount = 0;
     if (!in.integer(groupCount, error))
-        return failed();
+        return false;
     if (groupCount < 1) {
         *error = QStringLiteral("the data file gives %1 groups; it needs at least one")
                      .arg(groupCount);
-        return failed();
+        return false;
     }
     Notebook nb;
     if (!in.string(nb.TextFontName, error) || !in.integer(nb.TextFontSize, error)
         || !in.boolean(nb.TextFontBold, error) || !in.boolean(nb.TextFontItalic, error)
         || !in.integer(nb.IgnoreAlerts, error) || !in.integer(nb.DeleteTasks, error))
-        return failed();
+        return false;
 
     nb.sizeFor(groupCount);
     nb.GroupCount = groupCount;
     for (int g = 1; g <= groupCount; ++g) {
         if (!in.integer(nb.TaskCount(g), error) || !in.string(nb.GroupName(g), error)
             || !in.integer(nb.CurrentTask(g), error))
-            return failed();
+            return false;
         if (nb.TaskCount(g) < 1 || nb.TaskCount(g) > MaxTasks) {
             *error
                 = QStringLiteral("group %1 of the data file gives %2 tasks; a group holds 1 to %3")
                       .arg(g)
                       .arg(nb.TaskCount(g))
                       .arg(MaxTasks);
-            return failed();
+            return false;
         }
         nb.CurrentTask(g) = qBound<qint16>(1, nb.CurrentTask(g), nb.TaskCount(g));
         for (int t = 1; t <= nb.TaskCount(g); ++t) {
             if (!in.string(nb.TaskName(g, t), error) || !in.date(nb.AlertDate(g, t), error)
                 || !in.text(nb.storedTaskText(g, t), error))
-                return failed();
+                return false;
         }
-    }
-    if (!in.restIsUtf8()) {
-        notUtf8 = true;
-        return false;
     }
     out = std::move(nb);
     return true;
-}
-
-} // namespace
-
-bool read(const QByteArray &bytes, Notebook &out, QString *error)
-{
-    QString ignored;
-    if (!error)
-        error = &ignored;
-    // Nearly every file is UTF-8, so it is read as such in one pass; a file holding any byte
-    // that is not UTF-8 is read again as Windows-1252, as a whole.
-    bool notUtf8 = false;
-    if (readAs(bytes, true, out, error, notUtf8))
-        return true;
-    if (!notUtf8)
-        return false;
-    error->clear();
-    return readAs(bytes, false, out, error, notUtf8);
 }
 
 bool read(QIODevice &device, Notebook &out, QString *error)

@@ -28,8 +28,10 @@ using Sink = std::function<bool(QByteArrayView)>;
 bool write(const Notebook &nb, const Sink &sink);
 
 // Reads a whole file into `out`, replacing it only on success. On failure returns false and
-// sets `error` to a one-line description of what is wrong. The task texts of a UTF-8 file share
-// the data of `bytes` until they are needed (so `bytes` must own its data, not be raw data).
+// sets `error` to a one-line description of what is wrong. Each item is read as UTF-8 when its
+// bytes are valid UTF-8 and as Windows-1252 otherwise, whatever the other items are. The task
+// texts that are UTF-8 share the data of `bytes` until they are needed (so `bytes` must own its
+// data, not be raw data).
 bool read(const QByteArray &bytes, Notebook &out, QString *error);
 
 // Reads the rest of `device` as `read` reads its bytes. A device that fails to read fails with

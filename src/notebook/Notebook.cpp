@@ -41,6 +41,19 @@ const Notebook::TaskSlot &Notebook::task(int g, int t) const
 
 void Notebook::replaceWith(Notebook &&fresh)
 {
+    // A text that the reload left as it was, at the same place, keeps its mark: reloading the
+    // file just saved (as adding or deleting a group does) loses no editing history.
+    const int groups = qMin(qMin(int(GroupCount), int(fresh.GroupCount)),
+                            qMin(groupSlots(), fresh.groupSlots()) - 1);
+    for (int g = 1; g <= groups; ++g) {
+        const int tasks = qMin(qMin(int(TaskCount(g)), int(fresh.TaskCount(g))), int(MaxTasks));
+        for (int t = 1; t <= tasks; ++t) {
+            const StoredText &old = task(g, t).text;
+            StoredText &now = fresh.task(g, t).text;
+            if (old.mark() != 0 && now.sameText(old))
+                now.setMark(old.mark());
+        }
+    }
     const quint64 generation = m_layoutGeneration;
     const quint64 changes = m_changeCount;
     std::function<void()> observer = std::move(m_changeObserver);

@@ -68,7 +68,7 @@ public:
     QDate AlertDate(int g, int t) const { return task(g, t).alert; }
     QString &TaskText(int g, int t) { return task(g, t).text.edit(); }
     const QString &TaskText(int g, int t) const { return task(g, t).text.text(); }
-    // Replaces a text without decoding the one it replaces.
+    // Replaces a text without decoding the one it replaces; the new text has no mark.
     void setTaskText(int g, int t, const QString &text) { task(g, t).text = StoredText(text); }
     // The text with its stored form, for the data file; reading a text through it or through
     // the const TaskText does not count as changing it.
@@ -103,6 +103,7 @@ public:
         m_changeObserver = std::move(observer);
     }
     // Takes over the contents of `fresh` (a reload), counting it as a change of positions.
+    // Texts it holds unchanged at the same positions keep their marks.
     void replaceWith(Notebook &&fresh);
 
     // Equal contents; the layout counter is bookkeeping, not content.

@@ -3,6 +3,8 @@
 
 #include <QStringDecoder>
 
+#include <cstring>
+
 StoredText StoredText::fromUtf8(const QByteArray &source, qsizetype from, qsizetype size)
 {
     StoredText stored;
@@ -28,4 +30,17 @@ void StoredText::decode() const
 {
     m_text = decodeUtf8(utf8());
     m_undecoded = false;
+}
+
+bool StoredText::sameText(const StoredText &other) const
+{
+    if (hasUtf8() && other.hasUtf8()) {
+        const QByteArrayView a = utf8();
+        const QByteArrayView b = other.utf8();
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+    }
+    const auto characters = [](const StoredText &t) {
+        return t.m_undecoded ? decodeUtf8(t.utf8()) : t.m_text;
+    };
+    return characters(*this) == characters(other);
 }

@@ -31,14 +31,26 @@ public:
         return m_text;
     }
 
-    // The text for changing; from now on it is no longer the bytes it was read from.
+    // The text for changing; from now on it is no longer the bytes it was read from, nor the
+    // text its mark stood for.
     QString &edit()
     {
         if (m_undecoded)
             decode();
         m_source = QByteArray();
+        m_mark = 0;
         return m_text;
     }
+
+    // A mark the text box puts on a text whose editing history it keeps (0: none). It travels
+    // with the text when tasks move; a text changed in place or stored anew has none, so a
+    // history can never be shown with a text it does not belong to.
+    quint64 mark() const { return m_mark; }
+    void setMark(quint64 mark) { m_mark = mark; }
+
+    // Whether both hold the same characters; compares bytes where both are bytes, and decodes
+    // nothing for good.
+    bool sameText(const StoredText &other) const;
 
     // The UTF-8 bytes of the unchanged text as read, or a null view once it was changed (or
     // when it never came from the file as UTF-8).
@@ -62,6 +74,7 @@ public:
     // Characters for a UTF-8 text not decoded yet, as many as its bytes (an upper bound).
     qsizetype sizeHint() const { return m_undecoded ? m_size : m_text.size(); }
 
+    // Equal characters; the mark is bookkeeping, not content.
     bool operator==(const StoredText &other) const { return text() == other.text(); }
 
 private:
@@ -71,5 +84,6 @@ private:
     QByteArray m_source;
     qsizetype m_from = 0;
     qsizetype m_size = 0;
+    quint64 m_mark = 0;
     mutable bool m_undecoded = false;
 };

@@ -222,6 +222,77 @@ private slots:
         QCOMPARE(again, nb);
     }
 
+    // A UTF-8 file in which one item was written by an editor in Windows-1252: only that item
+    // is read as Windows-1252 (and saved as UTF-8); every other byte is written back as read.
+    void oneLatinItemInAUtf8File_data()
+    {
+        QTest::addColumn<QByteArray>("slot");
+        QTest::addColumn<QByteArray>("latin");
+        QTest::addColumn<QString>("decoded");
+        QTest::newRow("task text")
+            << QByteArray("@TEXT@") << QByteArray("na\xEFve") << QStringLiteral("na\u00EFve");
+        QTest::newRow("task name")
+            << QByteArray("@TASK@") << QByteArray("na\xEFve") << QStringLiteral("na\u00EFve");
+        QTest::newRow("group name") << QByteArray("@GROUP@") << QByteArray("Eink\xE4ufe")
+                                    << QStringLiteral("Eink\u00E4ufe");
+        QTest::newRow("font name")
+            << QByteArray("@FONT@") << QByteArray("Sch\xF6n") << QStringLiteral("Sch\u00F6n");
+        QTest::newRow("quotes and punctuation")
+            << QByteArray("@TEXT@") << QByteArray("\x93quoted\x94 \"\"x\"\"\r\n\x80 5")
+            << QStringLiteral("\u201Cquoted\u201D \"x\"\r\n\u20AC 5");
+        QTest::newRow("valid sequence beside a lone byte")
+            << QByteArray("@TEXT@") << QByteArray("caf\xC3\xA9 na\xEFve")
+            << QStringLiteral("caf\u00C3\u00A9 na\u00EFve");
+    }
+
+    void oneLatinItemInAUtf8File()
+    {
+        QFETCH(QByteArray, slot);
+        QFETCH(QByteArray, latin);
+        QFETCH(QString, decoded);
+        const QByteArray form(
+            "2,\"@FONT@\",10,#FALSE#,#FALSE#,0,0\r\n"
+            "2,\"@GROUP@\",2\r\n"
+            "\"@TASK@\",#1962-01-01#,\"@TEXT@\"\r\n"
+            "\"caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC"
+            "5\",#2027-03-05#,"
+            "\"Prix\xC2\xA0: 10\xC2\xA0\xE2\x82\xAC\r\n\xE2\x80\xAF\xE2\x80\xA8\tend\"\r\n"
+            "1,\"\xE6\x97\xA5\xE6\x9C\xAC\",1\r\n"
+            "\"\xC3\xA9t\xC3\xA9\",#1962-01-01#,\"\xEF\xBB\xBFmark first\"\r\n");
+        const auto fill = [&form](const QByteArray &slot, const QByteArray &bytes) {
+            QByteArray out = form;
+            out.replace(slot, bytes);
+            out.replace("@FONT@", "Caf\xC3\xA9 Sans");
+            out.replace("@GROUP@",
+                        "Gr\xC3\xB6\xC3\x9F"
+                        "e");
+            out.replace("@TASK@", "\xE2\x9C\x93 done");
+            out.replace("@TEXT@",
+                        "\xE2\x82\xAC"
+                        "5");
+            return out;
+        };
+        QByteArray saved = decoded.toUtf8();
+        saved.replace('"', "\"\"");
+
+        const Notebook nb = readOrFail(fill(slot, latin));
+        QCOMPARE(nb.GroupCount, qint16(2));
+        const QString item = slot == "@FONT@" ? nb.TextFontName
+            : slot == "@GROUP@"               ? nb.GroupName(1)
+            : slot == "@TASK@"                ? nb.TaskName(1, 1)
+                                              : nb.TaskText(1, 1);
+        QCOMPARE(item, decoded);
+        QCOMPARE(nb.TaskName(1, 2), QStringLiteral("caf\u00E9 \u65E5\u672C \u20AC5"));
+        QCOMPARE(nb.TaskText(1, 2),
+                 QStringLiteral("Prix\u00A0: 10\u00A0\u20AC\r\n\u202F\u2028\tend"));
+        QCOMPARE(nb.GroupName(2), QStringLiteral("\u65E5\u672C"));
+        QCOMPARE(nb.TaskText(2, 1), QStringLiteral("\uFEFFmark first"));
+        // The UTF-8 texts are still the file's bytes.
+        QVERIFY(nb.storedTaskText(1, 2).hasUtf8());
+        QVERIFY(nb.storedTaskText(2, 1).hasUtf8());
+        QCOMPARE(DataFile::write(nb), fill(slot, saved));
+    }
+
     void asciiFileIsByteIdentical()
     {
         const QByteArray bytes("2,\"Arial\",12,#TRUE#,#TRUE#,1,2\r\n"

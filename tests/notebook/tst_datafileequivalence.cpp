@@ -1,5 +1,6 @@
 // The data file's reader and writer against the straightforward former ones, kept here as the
-// yardstick: random notebooks must write the same bytes, random files read the same way.
+// yardstick: random notebooks must write the same bytes, random files read the same way. The
+// yardstick reads the file as one character per byte and decodes each item on its own.
 #include "notebook/DataFile.h"
 
 #include <QBuffer>
@@ -121,6 +122,7 @@ public:
                 }
                 break;
             }
+            item.text = decodeItem(item.text);
             skipBlanks();
             if (m_pos < m_text.size() && !isDelimiter(m_text.at(m_pos))) {
                 *error = QStringLiteral("line %1 of the data file has characters after a closing "
@@ -132,13 +134,31 @@ public:
             const qsizetype start = m_pos;
             while (m_pos < m_text.size() && !isDelimiter(m_text.at(m_pos)))
                 ++m_pos;
-            item.text = m_text.mid(start, m_pos - start).trimmed();
+            item.text = decodeItem(m_text.mid(start, m_pos - start)).trimmed();
         }
         skipDelimiter();
         return true;
     }
 
 private:
+    // An item held one character per byte, decoded: UTF-8 when it is, otherwise Windows-1252.
+    static QString decodeItem(const QString &latin1)
+    {
+        const QByteArray bytes = latin1.toLatin1();
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless
+                                | QStringDecoder::Flag::ConvertInitialBom);
+        QString text = utf8(bytes);
+        if (!utf8.hasError())
+            return text;
+        text.clear();
+        for (const char byte : bytes) {
+            const auto c = static_cast<unsigned char>(byte);
+            text += (c >= 0x80 && c < 0xA0) ? QChar(Cp1252High[c - 0x80]) : QChar(char16_t(c));
+        }
+        return text;
+    }
+
     static bool isDelimiter(QChar c)
     {
         return c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
@@ -303,7 +323,9 @@ bool read(const QByteArray &bytes, Notebook &out, QString *error)
     QString ignored;
     if (!error)
         error = &ignored;
-    const QString text = decode(bytes);
+    // A leading byte order mark only says the file is UTF-8.
+    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+    const QString text = QString::fromLatin1(body);
     FieldReader in(text);
 
     qint16 groupCount = 0;
@@ -490,6 +512,63 @@ private slots:
         // Both kinds of file were tried, in numbers.
         QVERIFY(accepted > 1000);
         QVERIFY(refused > 1000);
+    }
+
+    // A UTF-8 file with one item written by a Windows-1252 editor: that item is read as
+    // Windows-1252 and saved as UTF-8, every other byte of the file is written back as it was.
+    void oneForeignItemLeavesTheRestByteForByte()
+    {
+        QRandomGenerator random(1252);
+        const QByteArray Placeholder("@@@"); // never in a random text
+        // One byte that cannot be UTF-8 where it stands, among others that could be.
+        static const char Foreign[] = { 'a',    ' ',    ',',    '"',    '\r',   '\n',   '\xC3',
+                                        '\xA9', '\x80', '\x93', '\x94', '\xE9', '\xA0', '\xFF' };
+        for (int i = 0; i < 2000; ++i) {
+            Notebook nb = randomNotebook(random);
+            const int g = 1 + random.bounded(int(nb.GroupCount));
+            const int t = 1 + random.bounded(int(nb.TaskCount(g)));
+            const int which = random.bounded(4);
+            const auto item = [&](Notebook &of) -> QString & {
+                switch (which) {
+                case 0:
+                    return of.TextFontName;
+                case 1:
+                    return of.GroupName(g);
+                case 2:
+                    return of.TaskName(g, t);
+                default:
+                    return of.TaskText(g, t);
+                }
+            };
+            item(nb) = QString::fromLatin1(Placeholder);
+            QByteArray foreign = "na\xEFve";
+            const int extra = random.bounded(12);
+            for (int k = 0; k < extra; ++k)
+                foreign.insert(random.bounded(int(foreign.size()) + 1),
+                               Foreign[random.bounded(int(std::size(Foreign)))]);
+            const QString decoded = Former::decode(foreign);
+            QByteArray asStored = foreign;
+            asStored.replace('"', "\"\"");
+            QByteArray asSaved = decoded.toUtf8();
+            asSaved.replace('"', "\"\"");
+
+            const QByteArray written = DataFile::write(nb);
+            QCOMPARE(written.count(Placeholder), 1);
+            const QByteArray file = QByteArray(written).replace(Placeholder, asStored);
+            const QByteArray expected = QByteArray(written).replace(Placeholder, asSaved);
+
+            Notebook back;
+            QString error;
+            QVERIFY2(DataFile::read(file, back, &error), qPrintable(error));
+            QCOMPARE(item(back), decoded);
+            QCOMPARE(DataFile::write(back), expected);
+            QByteArray streamed;
+            QVERIFY(DataFile::write(back, [&streamed](QByteArrayView piece) {
+                streamed += piece;
+                return true;
+            }));
+            QCOMPARE(streamed, expected);
+        }
     }
 
     void decodesTheSameText()
