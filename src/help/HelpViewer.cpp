@@ -346,14 +346,17 @@ QSize HelpViewer::preferredSize() const
     // enough for the whole list where the screen allows.
     const QFontMetrics metrics = fontMetrics();
     const int width = qMax(760, metrics.averageCharWidth() * 80 * 3 / 2);
-    const int listWidth = width / 3 - 2 * m_contents->frameWidth() - 12;
+    // The list's third of what the window's margins leave, less its frame, its scroll bar and
+    // the items' own margins.
+    const int listWidth = (width - 24) / 3 - 2 * m_contents->frameWidth()
+        - m_contents->verticalScrollBar()->sizeHint().width() - 8;
     int listHeight = 2 * m_contents->frameWidth();
     for (const HelpTopic &topic : m_topics)
         listHeight += metrics
                           .boundingRect(QRect(0, 0, qMax(1, listWidth), 100000), Qt::TextWordWrap,
                                         topic.title)
                           .height()
-            + 2;
+            + 4;
     const int chrome
         = layout() ? layout()->sizeHint().height() - m_contents->sizeHint().height() : 80;
     return { width, qMax(560, listHeight + qMax(0, chrome)) };

@@ -111,15 +111,12 @@ void StatusBar::fitMessage()
         return;
     const QWidget *message = m_panels[0];
     const int needed = message->width() - m_texts[0]->width() + m_texts[0]->sizeHint().width();
-    const auto spacing = [this] {
-        return qMax(0, m_panels[2]->x() - (m_panels[1]->x() + m_panels[1]->width()));
-    };
     // Back first, while each fits beside the message: the date before the time.
     for (int panel : { 3, 4 }) {
         QWidget *yielding = m_panels[panel];
         if (!yielding->isHidden())
             continue;
-        if (message->width() - yielding->sizeHint().width() - spacing() < needed)
+        if (message->width() - yielding->sizeHint().width() - panelSpacing() < needed)
             break;
         yielding->show();
         layout()->activate();
@@ -131,6 +128,22 @@ void StatusBar::fitMessage()
             layout()->activate();
         }
     }
+}
+
+int StatusBar::panelSpacing() const
+{
+    return qMax(0, m_panels[2]->x() - (m_panels[1]->x() + m_panels[1]->width()));
+}
+
+QSize StatusBar::minimumSizeHint() const
+{
+    // The window's least width stays what it is with every panel shown, whatever the message.
+    QSize hint = QStatusBar::minimumSizeHint();
+    for (int panel : { 3, 4 }) {
+        if (m_panels[panel]->isHidden())
+            hint.rwidth() += m_panels[panel]->sizeHint().width() + panelSpacing();
+    }
+    return hint;
 }
 
 void StatusBar::resizeEvent(QResizeEvent *event)

@@ -26,6 +26,8 @@ public:
     // The panel's widget, for tests and for placing the pointer over a panel.
     QWidget *panelWidget(int panel) const;
 
+    QSize minimumSizeHint() const override;
+
 signals:
     void PanelClick(int panel);
 
@@ -38,6 +40,8 @@ private:
     void refreshClock();
     // Makes room for panel 1's whole text where the window is too narrow for it.
     void fitMessage();
+    // The gap the bar leaves between two panels.
+    int panelSpacing() const;
     // Redraws the alert lamps when the bar's pixel ratio is not the one they were drawn for.
     void refreshAlertPicture();
 
