@@ -2,11 +2,12 @@
 // leading outside the file are shown, never followed, and no program is ever started.
 #include "help/HelpViewer.h"
 
+#include "help/ContainedResources.h"
+#include "notebook/VisibleText.h"
 #include "platform/HelpLookup.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,8 +27,6 @@ QPointer<HelpViewer> theViewer;
 QStringList foldersForTesting;
 
 const QString TopicScheme = QStringLiteral("help");
-// A help file is a few pages of text; anything far larger is not one.
-constexpr qint64 MaxHelpFileSize = 4 * 1024 * 1024;
 
 QUrl topicUrl(const QString &id)
 {
@@ -66,17 +65,19 @@ HelpTopicBrowser::HelpTopicBrowser(QWidget *parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    // Pictures and style sheets a topic names are asked of the document, not of the browser.
+    setDocument(new ContainedTextDocument(this));
 }
 
 QVariant HelpTopicBrowser::loadResource(int type, const QUrl &name)
 {
-    if (type != QTextDocument::MarkdownResource || name.scheme() != TopicScheme)
-        return {};
-    for (const HelpTopic &topic : std::as_const(m_topics)) {
-        if (topic.id == name.path())
-            return topic.markdown;
+    if (type == QTextDocument::MarkdownResource && name.scheme() == TopicScheme) {
+        for (const HelpTopic &topic : std::as_const(m_topics)) {
+            if (topic.id == name.path())
+                return topic.markdown;
+        }
     }
-    return {};
+    return containedResource(type, name);
 }
 
 HelpViewer *HelpViewer::instance()
@@ -257,20 +258,17 @@ void HelpViewer::load(const QString &name)
 
     const HelpLookup::Result found = HelpLookup::find(name, lookupFolders());
     if (found.path.isEmpty()) {
-        showMissing(name, found.looked);
+        showMissing(name, found);
         return;
     }
-    QFile file(found.path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxHelpFileSize) {
-        const QString why = file.error() != QFileDevice::NoError
-            ? file.errorString()
-            : QStringLiteral("it is too large to be a help file");
-        m_browser->setPlainText(
-            QStringLiteral("The help file %1 could not be read: %2.").arg(found.path, why));
+    const HelpLookup::ReadOutcome read = HelpLookup::read(found.path);
+    if (!read.ok) {
+        m_browser->setPlainText(QStringLiteral("The help file %1 could not be read: %2.")
+                                    .arg(isolated(found.path), read.error));
         return;
     }
     m_filePath = found.path;
-    m_topics = parseHelpDocument(QString::fromUtf8(file.readAll()));
+    m_topics = parseHelpDocument(QString::fromUtf8(read.bytes));
     m_browser->setTopics(m_topics);
     for (const HelpTopic &topic : std::as_const(m_topics))
         m_contents->addItem(topic.title);
@@ -279,19 +277,23 @@ void HelpViewer::load(const QString &name)
     if (!m_topics.isEmpty())
         showTopic(m_topics.first().id);
     else
-        m_browser->setPlainText(QStringLiteral("The help file %1 is empty.").arg(found.path));
+        m_browser->setPlainText(
+            QStringLiteral("The help file %1 is empty.").arg(isolated(found.path)));
     m_browser->clearHistory();
 }
 
-void HelpViewer::showMissing(const QString &name, const QStringList &looked)
+void HelpViewer::showMissing(const QString &name, const HelpLookup::Result &found)
 {
     QString report = name.isEmpty()
         ? QStringLiteral("No help file was named.")
-        : QStringLiteral("The help file \"%1\" was not found.").arg(name);
-    if (!looked.isEmpty()) {
+        : QStringLiteral("The help file \"%1\" was not found.").arg(isolated(name));
+    if (!found.looked.isEmpty()) {
         report += QStringLiteral("\n\nLooked for it in these places:\n");
-        for (const QString &place : looked)
-            report += QStringLiteral("    ") + place + QLatin1Char('\n');
+        for (qsizetype i = 0; i < found.looked.size(); ++i) {
+            const QString why = found.passedOver.value(i);
+            report += QStringLiteral("    ") + isolated(found.looked.at(i))
+                + (why.isEmpty() ? QString() : QStringLiteral(": ") + why) + QLatin1Char('\n');
+        }
     }
     // Shown as plain text: the name and the folders are not ours to interpret.
     m_browser->setPlainText(report);
@@ -398,7 +400,7 @@ void HelpViewer::followLink(const QUrl &url)
         }
     }
     m_note->setText(QStringLiteral("This link leads outside the help and is not opened: ")
-                    + url.toString());
+                    + isolated(url.toString()));
 }
 
 void HelpViewer::find(bool backward)
@@ -419,7 +421,7 @@ void HelpViewer::find(bool backward)
     if (m_browser->find(text, flags))
         m_note->clear();
     else
-        m_note->setText(QStringLiteral("Not found in this topic: ") + text);
+        m_note->setText(QStringLiteral("Not found in this topic: ") + isolated(text));
 }
 
 void HelpViewer::syncContents()

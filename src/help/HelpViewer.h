@@ -2,6 +2,7 @@
 #pragma once
 
 #include "help/HelpDocument.h"
+#include "platform/HelpLookup.h"
 
 #include <QStringList>
 #include <QTextBrowser>
@@ -53,7 +54,7 @@ private:
     HelpViewer();
     ~HelpViewer() override;
     void load(const QString &name);
-    void showMissing(const QString &name, const QStringList &looked);
+    void showMissing(const QString &name, const HelpLookup::Result &found);
     void placeBeside(QWidget *owner);
     // The size the window asks for: room for the page and for every topic title.
     QSize preferredSize() const;

@@ -13,7 +13,10 @@ target_compile_definitions(jottero_core PRIVATE
     JOTTERO_DATA_DIR="${CMAKE_INSTALL_FULL_DATADIR}/jottero"
     JOTTERO_DATA_DIR_RELATIVE="${CMAKE_INSTALL_DATADIR}/jottero"
 )
-target_sources(jottero_gui PRIVATE ${CMAKE_CURRENT_LIST_DIR}/HelpViewer.cpp)
+target_sources(jottero_gui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/ContainedResources.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HelpViewer.cpp
+)
 
 # The help file lies beside the built program, so that it is found from the build tree too.
 set(jottero_help_source ${CMAKE_SOURCE_DIR}/resources/Jottero.hlp)

@@ -4,6 +4,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/TabStrip.h"
+#include "notebook/VisibleText.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -125,10 +126,12 @@ void MainWindow::showStripMenu(TabStrip *strip, const QPoint &at)
 {
     if (strip == UpTab) {
         mnuDeleteMember->setText(QStringLiteral("Selected Group (")
-                                 + asMenuText(UpTab->selectedCaption()) + QStringLiteral(")"));
+                                 + asMenuText(isolated(UpTab->selectedCaption()))
+                                 + QStringLiteral(")"));
         mnuUpTab->exec(at);
     } else {
-        mnuDelTask->setTitle(QStringLiteral("Delete ") + asMenuText(TaskTab->selectedCaption()));
+        mnuDelTask->setTitle(QStringLiteral("Delete ")
+                             + asMenuText(isolated(TaskTab->selectedCaption())));
         mnuTaskTab->exec(at);
     }
 }

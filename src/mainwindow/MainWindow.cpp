@@ -14,6 +14,7 @@
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/TabStrip.h"
 #include "mainwindow/TextBinding.h"
+#include "mainwindow/TextBoxLayout.h"
 #include "mainwindow/Twips.h"
 #include "notebook/DataStore.h"
 #include "notebook/Notebook.h"
@@ -180,6 +181,7 @@ void MainWindow::createControls()
     UpTab = new TabStrip(client);
     UpTab->setObjectName(QStringLiteral("UpTab"));
     Text = new QPlainTextEdit(client);
+    TextBoxLayout::install(Text);
     Text->setObjectName(QStringLiteral("Text"));
     Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The task strip lies in front of the group strip and the text box where they overlap.

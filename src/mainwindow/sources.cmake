@@ -2,4 +2,5 @@
 target_sources(jottero_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CleanEnd.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextBoxLayout.cpp
 )

@@ -1,6 +1,8 @@
 // Writer and reader of the data file's comma-separated items.
 #include "notebook/DataFile.h"
 
+#include "notebook/VisibleText.h"
+
 #include <QFileDevice>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -383,7 +385,7 @@ public:
         if (item.quoted || !digits.match(item.text).hasMatch()) {
             *error = QStringLiteral("line %1 of the data file holds \"%2\" where a number belongs")
                          .arg(m_items.line(item))
-                         .arg(shortened(item.text));
+                         .arg(isolated(shortened(item.text)));
             return false;
         }
         bool ok = false;
@@ -391,7 +393,7 @@ public:
         if (!ok || value < std::numeric_limits<qint16>::min()
             || value > std::numeric_limits<qint16>::max()) {
             *error = QStringLiteral("the number %1 on line %2 of the data file is out of range")
-                         .arg(shortened(item.text))
+                         .arg(isolated(shortened(item.text)))
                          .arg(m_items.line(item));
             return false;
         }
@@ -415,7 +417,7 @@ public:
         *error = QStringLiteral("line %1 of the data file holds \"%2\" where #TRUE# or #FALSE# "
                                 "belongs")
                      .arg(m_items.line(item))
-                     .arg(shortened(item.text));
+                     .arg(isolated(shortened(item.text)));
         return false;
     }
 
@@ -458,7 +460,7 @@ public:
         }
         *error = QStringLiteral("line %1 of the data file holds \"%2\" where a date belongs")
                      .arg(m_items.line(item))
-                     .arg(shortened(item.text));
+                     .arg(isolated(shortened(item.text)));
         return false;
     }
 
@@ -600,7 +602,7 @@ bool read(QIODevice &device, Notebook &out, QString *error)
     const QByteArray bytes = device.readAll();
     if (const auto *file = qobject_cast<QFileDevice *>(&device);
         file && file->error() != QFileDevice::NoError) {
-        *error = file->errorString();
+        *error = isolated(file->errorString());
         return false;
     }
     error->clear();

@@ -2,6 +2,8 @@
 // that every failure carries the system's own reason.
 #include "notebook/SafeFile.h"
 
+#include "notebook/VisibleText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +21,7 @@ namespace {
 
 QString systemReason(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return isolated(QString::fromLocal8Bit(std::strerror(error)));
 }
 
 QString kindOf(mode_t mode)
@@ -397,7 +399,7 @@ bool openRegularFile(const QString &path, QFile &file, Stamp *stamp, QString *er
         return false;
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        *error = file.errorString();
+        *error = isolated(file.errorString());
         ::close(fd);
         return false;
     }

@@ -1,4 +1,5 @@
-// One-line, escape-visible rendering of text that may hold anything.
+// One-line, escape-visible rendering of text that may hold anything, and its isolation inside
+// our sentences.
 #include "notebook/VisibleText.h"
 
 QString visibleOneLine(const QString &text, qsizetype maxLength)
@@ -34,5 +35,51 @@ QString visibleOneLine(const QString &text, qsizetype maxLength)
         else
             out += ch;
     }
+    return out;
+}
+
+QString isolated(const QString &text)
+{
+    constexpr char16_t FirstStrongIsolate = 0x2068;
+    constexpr char16_t PopDirectionalIsolate = 0x2069;
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QChar(FirstStrongIsolate);
+    int open = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        switch (c) {
+        case 0x2066: // LEFT-TO-RIGHT ISOLATE
+        case 0x2067: // RIGHT-TO-LEFT ISOLATE
+        case FirstStrongIsolate:
+            ++open;
+            out += ch;
+            continue;
+        case PopDirectionalIsolate:
+            if (open > 0) {
+                --open;
+                out += ch;
+            } else {
+                out += QStringLiteral("\\u2069");
+            }
+            continue;
+        default:
+            break;
+        }
+        // Paragraph separators end every isolate; shown as text, they end nothing.
+        if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else if ((c >= 0x1C && c <= 0x1E) || c == 0x85)
+            out += QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'));
+        else if (c == 0x2029)
+            out += QStringLiteral("\\u2029");
+        else
+            out += ch;
+    }
+    for (; open > 0; --open)
+        out += QChar(PopDirectionalIsolate);
+    out += QChar(PopDirectionalIsolate);
     return out;
 }

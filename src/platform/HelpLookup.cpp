@@ -1,6 +1,9 @@
 // Help file lookup: the same order whether the program runs installed or from its build tree.
 #include "platform/HelpLookup.h"
 
+#include "notebook/SafeFile.h"
+#include "notebook/VisibleText.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -31,9 +34,21 @@ QStringList searchFolders()
 
 namespace {
 
+// Why the file at `info` cannot serve as the help file; empty when it can, or when it is missing.
+QString unusable(const QFileInfo &info)
+{
+    if (!info.exists())
+        return {};
+    if (!info.isFile())
+        return QStringLiteral("not a regular file");
+    if (!info.isReadable())
+        return QStringLiteral("not readable");
+    return {};
+}
+
 bool usable(const QFileInfo &info)
 {
-    return info.exists() && info.isFile() && info.isReadable();
+    return info.exists() && unusable(info).isEmpty();
 }
 
 } // namespace
@@ -46,6 +61,7 @@ Result find(const QString &name, const QStringList &folders)
     if (name.contains(QLatin1Char('/'))) {
         const QFileInfo info(name);
         result.looked << info.absoluteFilePath();
+        result.passedOver << unusable(info);
         if (usable(info))
             result.path = info.absoluteFilePath();
         return result;
@@ -56,12 +72,42 @@ Result find(const QString &name, const QStringList &folders)
         if (result.looked.contains(candidate))
             continue;
         result.looked << candidate;
+        result.passedOver << unusable(info);
         if (usable(info)) {
             result.path = candidate;
             break;
         }
     }
     return result;
+}
+
+ReadOutcome read(const QString &path, qint64 maxSize)
+{
+    ReadOutcome out;
+    const QString tooLarge
+        = QStringLiteral("it is larger than %1 bytes, too large for a help file").arg(maxSize);
+    QFile file;
+    SafeFile::Stamp stamp;
+    if (!SafeFile::openRegularFile(path, file, &stamp, &out.error))
+        return out;
+    if (stamp.size > maxSize) {
+        out.error = tooLarge;
+        return out;
+    }
+    // The file may have grown since it was measured: one byte more than allowed tells.
+    out.bytes = file.read(maxSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        out.error = isolated(file.errorString());
+        out.bytes.clear();
+        return out;
+    }
+    if (out.bytes.size() > maxSize) {
+        out.error = tooLarge;
+        out.bytes.clear();
+        return out;
+    }
+    out.ok = true;
+    return out;
 }
 
 } // namespace HelpLookup

@@ -1,6 +1,7 @@
 // Where the help viewer finds a help file given by a bare name, and which name the program uses.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -17,10 +18,26 @@ struct Result
 {
     QString path; // absolute path of the file found, empty when none
     QStringList looked; // every place tried, in order
+    QStringList passedOver; // for each place tried, why it was not taken; empty when missing
 };
 
 // Looks a name up: a name with a folder part is taken as it stands; a bare name is tried in
-// each of the folders in turn. Only readable regular files count.
+// each of the folders in turn. Only readable regular files count; nothing is opened.
 Result find(const QString &name, const QStringList &folders);
+
+// A help file is a few pages of text; anything far larger is not one.
+constexpr qint64 MaxHelpFileSize = 1024 * 1024;
+
+struct ReadOutcome
+{
+    bool ok = false;
+    QString error; // why the file was refused, one line
+    QByteArray bytes;
+};
+
+// Reads the help file at `path`: refused unless it is a regular file (checked before it is
+// opened, and again on the opened file, which is opened without blocking) of at most `maxSize`
+// bytes. A pipe, a device or a folder is never opened for reading.
+ReadOutcome read(const QString &path, qint64 maxSize = MaxHelpFileSize);
 
 } // namespace HelpLookup

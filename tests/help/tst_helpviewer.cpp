@@ -1,6 +1,8 @@
 // The help viewer: where it finds the file, what it says when it cannot, links, history and
 // find, and the Help menu's Contents on the real main window.
+#include "WaitingWriter.h"
 #include "dialogs/HelpContents.h"
+#include "help/ContainedResources.h"
 #include "help/HelpViewer.h"
 #include "mainwindow/MainWindowDriver.h"
 #include "platform/HelpLookup.h"
@@ -156,7 +158,7 @@ private slots:
         QVERIFY(viewer->filePath().isEmpty());
         const QString shown
             = viewer->findChild<QTextBrowser *>(QStringLiteral("topicView"))->toPlainText();
-        QVERIFY2(shown.contains(QStringLiteral("\"Nowhere.hlp\" was not found")),
+        QVERIFY2(shown.contains(QStringLiteral("\"\u2068Nowhere.hlp\u2069\" was not found")),
                  qPrintable(shown));
         for (const QString &place : std::as_const(m_places))
             QVERIFY2(shown.contains(place + QStringLiteral("/Nowhere.hlp")), qPrintable(shown));
@@ -227,21 +229,209 @@ private slots:
         HelpViewer::setSearchFoldersForTesting(m_places);
         HelpViewer *viewer = HelpViewer::openContents(QStringLiteral("Small.hlp"), nullptr);
         auto *browser = viewer->findChild<HelpTopicBrowser *>(QStringLiteral("topicView"));
-        QVERIFY(browser->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(m_picture))
-                    .isNull());
+        // A picture on disk is answered with a blank stand-in, never with the file's picture.
+        const QVariant picture
+            = browser->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(m_picture));
+        QVERIFY(!picture.isNull());
+        QVERIFY(picture.value<QImage>().pixelColor(0, 0) != QColor(Qt::red));
         QVERIFY(browser->loadResource(QTextDocument::HtmlResource, QUrl::fromLocalFile(m_picture))
-                    .isNull());
+                    .toString()
+                    .isEmpty());
         QVERIFY(
             browser
                 ->loadResource(QTextDocument::MarkdownResource,
                                QUrl::fromLocalFile(m_places.at(0) + QStringLiteral("/Small.hlp")))
-                .isNull());
+                .toString()
+                .isEmpty());
         QCOMPARE(
             browser
                 ->loadResource(QTextDocument::MarkdownResource, QUrl(QStringLiteral("help:second")))
                 .toString()
                 .left(15),
             QStringLiteral("# Second topic\n"));
+    }
+
+    // The one rule for what rendered text may load, asked for every kind of name: our own
+    // compiled-in resources are answered; for anything else nothing is opened, and the answer
+    // is an empty stand-in (never null, which would send Qt to the disk).
+    void resourceRule_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("own");
+        const int image = QTextDocument::ImageResource;
+        const int css = QTextDocument::StyleSheetResource;
+        const int html = QTextDocument::HtmlResource;
+        QTest::newRow("picture, relative") << image << QStringLiteral("PIPE") << false;
+        QTest::newRow("picture, absolute") << image << QStringLiteral("DIR/PIPE") << false;
+        QTest::newRow("picture, file url") << image << QStringLiteral("file://DIR/PIPE") << false;
+        QTest::newRow("picture, web")
+            << image << QStringLiteral("https://example.org/x.png") << false;
+        QTest::newRow("style sheet, relative") << css << QStringLiteral("PIPE") << false;
+        QTest::newRow("style sheet, file url") << css << QStringLiteral("file://DIR/PIPE") << false;
+        QTest::newRow("page, absolute") << html << QStringLiteral("DIR/PIPE") << false;
+        QTest::newRow("own picture") << image << QStringLiteral(":/pictures/jottero.svg") << true;
+        QTest::newRow("own picture, qrc url")
+            << image << QStringLiteral("qrc:/pictures/logo.svg") << true;
+        QTest::newRow("own file as text")
+            << html << QStringLiteral("qrc:/pictures/use.svg") << true;
+    }
+
+    void resourceRule()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, name);
+        QFETCH(bool, own);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString home = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        WaitingWriter relative(dir.filePath(QStringLiteral("PIPE")));
+        QVERIFY(relative.made() && relative.ready());
+        const QUrl url(name.replace(QStringLiteral("DIR"), dir.path()));
+        const QVariant answer = containedResource(type, url);
+        ContainedTextDocument document;
+        const QVariant asked = document.resource(type, url);
+        QVERIFY(QDir::setCurrent(home));
+        QVERIFY(relative.untouched());
+        QVERIFY(!answer.isNull());
+        QVERIFY(!asked.isNull());
+        if (type == QTextDocument::ImageResource) {
+            const QImage picture = answer.value<QImage>();
+            QVERIFY(!picture.isNull());
+            QCOMPARE(picture.size().width() > 1, own);
+        } else {
+            QCOMPARE(answer.toByteArray().isEmpty(), !own);
+        }
+    }
+
+    // Topics that name pipes as pictures, style sheets and links, in Markdown and HTML: the
+    // topics show, a click on each link only says where it leads, and no pipe is opened.
+    void pipesNamedInTopicsAreNeverOpened()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString home = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        std::vector<std::unique_ptr<WaitingWriter>> writers;
+        for (const char *name : { "md.png", "abs.png", "url.png", "html.png", "style.css",
+                                  "back.png", "link.md", "abslink.html" }) {
+            writers.push_back(
+                std::make_unique<WaitingWriter>(dir.filePath(QString::fromLatin1(name))));
+            QVERIFY(writers.back()->made() && writers.back()->ready());
+        }
+        const QByteArray folder = QFile::encodeName(dir.path());
+        const QByteArray help = "# Pipes {#pipes}\n"
+                                "[relative](link.md) and [absolute]("
+            + folder
+            + "/abslink.html) and [on](#other)\n\n"
+              "![a](md.png) ![b]("
+            + folder + "/abs.png) ![c](file://" + folder
+            + "/url.png)\n\n"
+              "<img src=\"html.png\"> <link rel=\"stylesheet\" href=\"style.css\">\n\n"
+              "<table background=\"back.png\"><tr><td>cell</td></tr></table>\n\n"
+              "# Other {#other}\nThe other topic.\n";
+        QVERIFY(writeFile(m_places.at(0) + QStringLiteral("/Small.hlp"), help));
+        HelpViewer::setSearchFoldersForTesting(m_places);
+        HelpViewer *viewer = HelpViewer::openContents(QStringLiteral("Small.hlp"), nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        auto *browser = viewer->findChild<QTextBrowser *>(QStringLiteral("topicView"));
+        browser->grab();
+        QCOMPARE(viewer->currentTopic(), QStringLiteral("pipes"));
+        auto *note = viewer->findChild<QLabel *>(QStringLiteral("lblNote"));
+        for (const QString &href :
+             { QStringLiteral("link.md"), QString::fromUtf8(folder + "/abslink.html") }) {
+            QVERIFY(clickLink(browser, href));
+            QTRY_VERIFY(note->text().contains(QStringLiteral("not opened")));
+            QCOMPARE(viewer->currentTopic(), QStringLiteral("pipes"));
+            note->clear();
+        }
+        QVERIFY(QDir::setCurrent(home));
+        for (const auto &writer : writers)
+            QVERIFY(writer->untouched());
+        QVERIFY(clickLink(browser, QStringLiteral("#other")));
+        QTRY_COMPARE(viewer->currentTopic(), QStringLiteral("other"));
+    }
+
+    // What cannot be a help file is passed over without being opened, and the viewer says why;
+    // a file too large is refused once read up to the limit.
+    void refusesWhatIsNotAHelpFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("named pipe")
+            << QStringLiteral("pipe") << QStringLiteral("not a regular file");
+        QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("not a regular file");
+        QTest::newRow("device") << QStringLiteral("device") << QStringLiteral("not a regular file");
+        QTest::newRow("too large") << QStringLiteral("large") << QStringLiteral("too large");
+    }
+
+    void refusesWhatIsNotAHelpFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        const QString path = m_places.at(0) + QStringLiteral("/Odd.hlp");
+        std::unique_ptr<WaitingWriter> writer;
+        if (kind == QLatin1String("pipe")) {
+            writer = std::make_unique<WaitingWriter>(path);
+            QVERIFY(writer->made() && writer->ready());
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == QLatin1String("device")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else {
+            QVERIFY(writeFile(path, "# Large\n" + QByteArray(HelpLookup::MaxHelpFileSize, 'x')));
+        }
+        HelpViewer::setSearchFoldersForTesting({ m_places.at(0) });
+        HelpViewer *viewer = HelpViewer::openContents(QStringLiteral("Odd.hlp"), nullptr);
+        const QString shown
+            = viewer->findChild<QTextBrowser *>(QStringLiteral("topicView"))->toPlainText();
+        QVERIFY(viewer->filePath().isEmpty());
+        QVERIFY2(shown.contains(said), qPrintable(shown));
+        QVERIFY2(shown.contains(path), qPrintable(shown));
+        if (writer)
+            QVERIFY(writer->untouched());
+        writer.reset();
+        QDir().rmdir(path);
+        QFile::remove(path);
+    }
+
+    // The file read itself: regular files up to the limit, nothing else, and never a blocking
+    // open, even of a pipe that takes the place of the file after it was looked at.
+    void readingTheFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString exact = dir.filePath(QStringLiteral("exact.hlp"));
+        QVERIFY(writeFile(exact, QByteArray(HelpLookup::MaxHelpFileSize, 'y')));
+        const HelpLookup::ReadOutcome whole = HelpLookup::read(exact);
+        QVERIFY(whole.ok);
+        QCOMPARE(whole.bytes.size(), HelpLookup::MaxHelpFileSize);
+
+        const QString pipe = dir.filePath(QStringLiteral("pipe.hlp"));
+        WaitingWriter writer(pipe);
+        QVERIFY(writer.made() && writer.ready());
+        const HelpLookup::ReadOutcome refused = HelpLookup::read(pipe);
+        QVERIFY(!refused.ok);
+        QVERIFY2(refused.error.contains(QStringLiteral("named pipe")), qPrintable(refused.error));
+        QVERIFY(writer.untouched());
+
+        const HelpLookup::ReadOutcome device = HelpLookup::read(QStringLiteral("/dev/zero"));
+        QVERIFY(!device.ok);
+        QVERIFY(device.bytes.isEmpty());
+    }
+
+    // A name or place quoted in the viewer's sentences cannot turn the words around it.
+    void quotedNamesAreIsolated()
+    {
+        const QString name = QChar(0x202E) + QStringLiteral("evil.hlp");
+        HelpViewer::setSearchFoldersForTesting(m_places);
+        HelpViewer *viewer = HelpViewer::openContents(name, nullptr);
+        const QString shown
+            = viewer->findChild<QTextBrowser *>(QStringLiteral("topicView"))->toPlainText();
+        QVERIFY2(shown.contains(QStringLiteral("The help file \"") + QChar(0x2068) + name
+                                + QChar(0x2069) + QStringLiteral("\" was not found.")),
+                 qPrintable(shown));
     }
 
     void ctrlFFindsInTheTopic()

@@ -135,7 +135,8 @@ private slots:
                 for (int i = 0; i < 500; ++i) {
                     if (auto *box
                         = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                        const bool right = box->text().endsWith(QStringLiteral("File too large"));
+                        const bool right
+                            = box->text().endsWith(QStringLiteral("\u2068File too large\u2069"));
                         box->button(QMessageBox::Cancel)->click();
                         if (!right)
                             ::_exit(3);

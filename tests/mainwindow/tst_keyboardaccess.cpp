@@ -118,14 +118,15 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("group strip, Shift+F10")
             << true << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-            << u"mnuDeleteMember"_s << u"Selected Group (Work)"_s;
-        QTest::newRow("group strip, Menu") << true << int(Qt::Key_Menu) << Qt::KeyboardModifiers()
-                                           << u"mnuDeleteMember"_s << u"Selected Group (Work)"_s;
+            << u"mnuDeleteMember"_s << u"Selected Group (\u2068Work\u2069)"_s;
+        QTest::newRow("group strip, Menu")
+            << true << int(Qt::Key_Menu) << Qt::KeyboardModifiers() << u"mnuDeleteMember"_s
+            << u"Selected Group (\u2068Work\u2069)"_s;
         QTest::newRow("task strip, Shift+F10")
             << false << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-            << u"mnuDelTask"_s << u"Delete T1"_s;
+            << u"mnuDelTask"_s << u"Delete \u2068T1\u2069"_s;
         QTest::newRow("task strip, Menu") << false << int(Qt::Key_Menu) << Qt::KeyboardModifiers()
-                                          << u"mnuDelTask"_s << u"Delete T1"_s;
+                                          << u"mnuDelTask"_s << u"Delete \u2068T1\u2069"_s;
     }
 
     void menuKeys()

@@ -153,34 +153,39 @@ void TestPopupMenus::rightPressSelectsAndNames_data()
     QTest::addColumn<QStringList>("tasksShown");
     QTest::addColumn<QString>("textShown");
 
-    QTest::newRow("group tab B") << ThreeGroups << Strip::Group << 2 << 2 << u"Selected Group (B)"_s
+    QTest::newRow("group tab B") << ThreeGroups << Strip::Group << 2 << 2
+                                 << u"Selected Group (\u2068B\u2069)"_s
                                  << QStringList { u"U1"_s, u"U2"_s } << textOf(u"B"_s, u"U1"_s);
-    QTest::newRow("group tab C") << ThreeGroups << Strip::Group << 3 << 3 << u"Selected Group (C)"_s
-                                 << QStringList { u"V1"_s } << textOf(u"C"_s, u"V1"_s);
+    QTest::newRow("group tab C") << ThreeGroups << Strip::Group << 3 << 3
+                                 << u"Selected Group (\u2068C\u2069)"_s << QStringList { u"V1"_s }
+                                 << textOf(u"C"_s, u"V1"_s);
     QTest::newRow("group selected tab")
-        << ThreeGroups << Strip::Group << 1 << 1 << u"Selected Group (A)"_s
+        << ThreeGroups << Strip::Group << 1 << 1 << u"Selected Group (\u2068A\u2069)"_s
         << QStringList { u"T1"_s, u"T2"_s, u"T3"_s } << textOf(u"A"_s, u"T1"_s);
     QTest::newRow("beside the group tabs")
-        << ThreeGroups << Strip::Group << 0 << 1 << u"Selected Group (A)"_s
+        << ThreeGroups << Strip::Group << 0 << 1 << u"Selected Group (\u2068A\u2069)"_s
         << QStringList { u"T1"_s, u"T2"_s, u"T3"_s } << textOf(u"A"_s, u"T1"_s);
-    QTest::newRow("task tab T2") << ThreeGroups << Strip::Task << 2 << 2 << u"Delete T2"_s
+    QTest::newRow("task tab T2") << ThreeGroups << Strip::Task << 2 << 2
+                                 << u"Delete \u2068T2\u2069"_s
                                  << QStringList { u"T1"_s, u"T2"_s, u"T3"_s }
                                  << textOf(u"A"_s, u"T2"_s);
-    QTest::newRow("task tab T3") << ThreeGroups << Strip::Task << 3 << 3 << u"Delete T3"_s
+    QTest::newRow("task tab T3") << ThreeGroups << Strip::Task << 3 << 3
+                                 << u"Delete \u2068T3\u2069"_s
                                  << QStringList { u"T1"_s, u"T2"_s, u"T3"_s }
                                  << textOf(u"A"_s, u"T3"_s);
     QTest::newRow("beside the task tabs")
-        << ThreeGroups << Strip::Task << 0 << 1 << u"Delete T1"_s
+        << ThreeGroups << Strip::Task << 0 << 1 << u"Delete \u2068T1\u2069"_s
         << QStringList { u"T1"_s, u"T2"_s, u"T3"_s } << textOf(u"A"_s, u"T1"_s);
 
     const GroupSeed ampersands { u"R&D"_s, { u"x"_s, u"Q&A"_s }, 1 };
     QTest::newRow("group tab with an ampersand")
         << QList<GroupSeed> { group(u"A"_s, 3), ampersands } << Strip::Group << 2 << 2
-        << u"Selected Group (R&D)"_s << QStringList { u"x"_s, u"Q&A"_s }
+        << u"Selected Group (\u2068R&D\u2069)"_s << QStringList { u"x"_s, u"Q&A"_s }
         << textOf(u"R&D"_s, u"x"_s);
     QTest::newRow("task tab with an ampersand")
         << QList<GroupSeed> { ampersands, group(u"B"_s, 1) } << Strip::Task << 2 << 2
-        << u"Delete Q&A"_s << QStringList { u"x"_s, u"Q&A"_s } << textOf(u"R&D"_s, u"Q&A"_s);
+        << u"Delete \u2068Q&A\u2069"_s << QStringList { u"x"_s, u"Q&A"_s }
+        << textOf(u"R&D"_s, u"Q&A"_s);
 }
 
 void TestPopupMenus::rightPressSelectsAndNames()
@@ -248,7 +253,7 @@ void TestPopupMenus::menuLayout()
     release(w->upTab(), Qt::RightButton, pointOn(w->upTab(), 2));
     QCOMPARE(groupLayout,
              u"Rename Group, -, Add Group, -, Sort Alphabetically, -, "
-             "Delete [Selected Group (B), All Records [Confirmed]]"_s);
+             "Delete [Selected Group (\u2068B\u2069), All Records [Confirmed]]"_s);
 
     QString taskLayout;
     whenPopupOpens(w->taskMenu(), [&] {
@@ -257,7 +262,7 @@ void TestPopupMenus::menuLayout()
     });
     press(w->taskTab(), Qt::RightButton, pointOn(w->taskTab(), 1));
     release(w->taskTab(), Qt::RightButton, pointOn(w->taskTab(), 1));
-    QCOMPARE(taskLayout, u"Rename Task, -, Add Task, -, Delete U1 [Confirmed]"_s);
+    QCOMPARE(taskLayout, u"Rename Task, -, Add Task, -, Delete \u2068U1\u2069 [Confirmed]"_s);
 }
 
 void TestPopupMenus::groupCommands_data()
@@ -480,7 +485,7 @@ void TestPopupMenus::entriesEnabledByCounts()
     QVERIFY(groupShown);
     QCOMPARE(w->selectedGroup(), groupPosition);
     QCOMPARE(asRead(deleteCaption),
-             u"Selected Group (%1)"_s.arg(groups.at(groupPosition - 1).name));
+             u"Selected Group (\u2068%1\u2069)"_s.arg(groups.at(groupPosition - 1).name));
     QCOMPARE(deleteEnabled, deleteGroupEnabled);
 
     bool taskShown = false;

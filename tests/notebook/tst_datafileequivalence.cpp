@@ -2,6 +2,7 @@
 // yardstick: random notebooks must write the same bytes, random files read the same way. The
 // yardstick reads the file as one character per byte and decodes each item on its own.
 #include "notebook/DataFile.h"
+#include "notebook/VisibleText.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>
@@ -188,7 +189,8 @@ private:
     int m_line = 1;
 };
 
-// Typed reads of the items, each failing with a description that names the line.
+// Typed reads of the items, each failing with a description that names the line; a quoted item
+// is set apart as every message sets apart file text.
 class FieldReader
 {
 public:
@@ -206,7 +208,7 @@ public:
         if (item.quoted || !digits.match(item.text).hasMatch()) {
             *error = QStringLiteral("line %1 of the data file holds \"%2\" where a number belongs")
                          .arg(item.line)
-                         .arg(shortened(item.text));
+                         .arg(isolated(shortened(item.text)));
             return false;
         }
         bool ok = false;
@@ -214,7 +216,7 @@ public:
         if (!ok || value < std::numeric_limits<qint16>::min()
             || value > std::numeric_limits<qint16>::max()) {
             *error = QStringLiteral("the number %1 on line %2 of the data file is out of range")
-                         .arg(shortened(item.text))
+                         .arg(isolated(shortened(item.text)))
                          .arg(item.line);
             return false;
         }
@@ -238,7 +240,7 @@ public:
         *error = QStringLiteral("line %1 of the data file holds \"%2\" where #TRUE# or #FALSE# "
                                 "belongs")
                      .arg(item.line)
-                     .arg(shortened(item.text));
+                     .arg(isolated(shortened(item.text)));
         return false;
     }
 
@@ -268,7 +270,7 @@ public:
         }
         *error = QStringLiteral("line %1 of the data file holds \"%2\" where a date belongs")
                      .arg(item.line)
-                     .arg(shortened(item.text));
+                     .arg(isolated(shortened(item.text)));
         return false;
     }
 

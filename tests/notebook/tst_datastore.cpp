@@ -164,8 +164,9 @@ private slots:
         const QString question = port().questions.first();
         QVERIFY2(question.startsWith(QStringLiteral("The program cannot save changes becouse ")),
                  qPrintable(question));
-        QCOMPARE(question,
-                 QStringLiteral("The program cannot save changes becouse File too large"));
+        QCOMPARE(
+            question,
+            QStringLiteral("The program cannot save changes becouse \u2068File too large\u2069"));
         QCOMPARE(port().statusTexts.last(), QStringLiteral("Ready"));
         QCOMPARE(port().pointer, BusyPointer::Default);
         QCOMPARE(readFile(), before);
@@ -259,8 +260,8 @@ private slots:
         book().TaskText(1, 1) = QString(200 * 1024, QLatin1Char('x'));
         QVERIFY(!SaveData(book(), port()));
         QCOMPARE(port().questions,
-                 QStringList({ QStringLiteral(
-                     "The program cannot save changes becouse No space left on device") }));
+                 QStringList({ QStringLiteral("The program cannot save changes becouse "
+                                              "\u2068No space left on device\u2069") }));
         QCOMPARE(readFile(), before);
         QCOMPARE(filesHere(), QStringList({ QStringLiteral("Jottero.dat") }));
         QVERIFY(QDir::setCurrent(home));
@@ -404,7 +405,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("shown");
         QTest::newRow("markup") << QByteArray("<img src=\"missing.png\">,\"F\",10\r\n")
-                                << QStringLiteral("\"<img src=\"missing.png\">\"");
+                                << QStringLiteral("\"\u2068<img src=\"missing.png\">\u2069\"");
         static const char controls[] = "\"a\r\nb\0c\x01<b>\",\"F\",10\r\n";
         QTest::newRow("control characters")
             << QByteArray(controls, sizeof controls - 1) << QStringLiteral("a\\r\\nb\\0c\\x01<b>");

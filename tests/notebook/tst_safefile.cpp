@@ -170,7 +170,7 @@ private slots:
             out = SafeFile::writeFileAtomically(path, QByteArray(5000, 'n'));
         }
         QVERIFY(!out.ok);
-        QCOMPARE(out.error, QStringLiteral("File too large"));
+        QCOMPARE(out.error, QStringLiteral("\u2068File too large\u2069"));
         QCOMPARE(readAll(path), QByteArray("old"));
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList({ QStringLiteral("Jottero.dat") }));
@@ -187,7 +187,7 @@ private slots:
         const SafeFile::SaveOutcome out
             = SafeFile::writeFileAtomically(path, QByteArray(200 * 1024, 'n'));
         QVERIFY(!out.ok);
-        QCOMPARE(out.error, QStringLiteral("No space left on device"));
+        QCOMPARE(out.error, QStringLiteral("\u2068No space left on device\u2069"));
         QCOMPARE(readAll(path), QByteArray("old"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
                  QStringList({ QStringLiteral("Jottero.dat") }));
