@@ -3,10 +3,12 @@
 #include "dialogs/AboutBox.h"
 
 #include "dialogs/Pictures.h"
+#include "dialogs/ReadableColour.h"
 #include "mainwindow/Twips.h"
 
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -26,19 +28,6 @@ QLabel *addLabel(QWidget *parent, const QString &text, const QRect &place,
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(place);
     return label;
-}
-
-void makeBlack(QLabel *label)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
-}
-
-// Lets a long path wrap after each folder separator.
-QString wrappablePath(QString path)
-{
-    return path.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
 }
 
 } // namespace
@@ -70,10 +59,14 @@ AboutBox::AboutBox(QWidget *owner, const QString &dataFile)
     picIcon->setPixmap(Pictures::renderFitted(QStringLiteral("jottero"), iconPlace.size(),
                                               devicePixelRatioF(), QColor(192, 192, 192)));
 
-    makeBlack(addLabel(this, QStringLiteral("Jottero "), twips(1320, 240, 3885, 240), "lblTitle"));
+    setFixedTextColour(
+        addLabel(this, QStringLiteral("Jottero "), twips(1320, 240, 3885, 240), "lblTitle"),
+        Qt::black);
     addLabel(this, QStringLiteral("Version 2.0"), twips(1320, 480, 3885, 225), "lblVersion");
-    makeBlack(addLabel(this, QStringLiteral("Copyright \u00A9 2026 The Jottero developers"),
-                       twips(1320, 840, 3885, 210), "lblCopyright"));
+    setFixedTextColour(addLabel(this,
+                                QStringLiteral("Copyright \u00A9 2026 The Jottero developers"),
+                                twips(1320, 840, 3885, 210), "lblCopyright"),
+                       Qt::black);
     addLabel(this, QStringLiteral("The Jottero developers"), twips(1440, 1200, 3255, 255),
              "lblPublisher");
     addLabel(this, QStringLiteral("Licence: none chosen yet"), twips(1440, 1440, 2415, 255),
@@ -84,16 +77,36 @@ AboutBox::AboutBox(QWidget *owner, const QString &dataFile)
              "lblDataFile");
     addLabel(this, QString(), twips(1440, 2160, 2895, 255), "lblUnused");
 
-    // The full path can be long; it gets the wide, word-wrapped box under the rule.
-    QLabel *path
-        = addLabel(this, wrappablePath(dataFile), twips(255, 2880, 3780, 945), "lblDataPath");
-    path->setWordWrap(true);
-    path->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The full path can be long; it gets the wide box under the rule and wraps at any character,
+    // so that what is selected and copied is the path itself, with nothing added to break it.
+    auto *path = new QPlainTextEdit(this);
+    path->setObjectName(QStringLiteral("lblDataPath"));
+    path->setPlainText(dataFile);
+    path->setReadOnly(true);
+    path->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    path->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    path->setFrameShape(QFrame::NoFrame);
+    path->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    path->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    path->document()->setDocumentMargin(0);
+    // The box reaches below the inside of the window; what lies there could not be read.
+    const QRect pathPlace = twips(255, 2880, 3780, 945);
+    path->setGeometry(pathPlace.intersected(QRect(QPoint(0, 0), size())));
+    path->setAccessibleName(QStringLiteral("Data file path"));
+    // It reads as a label: the window's colours, not those of an input field.
+    path->setBackgroundRole(QPalette::Window);
+    path->viewport()->setBackgroundRole(QPalette::Window);
+    path->setForegroundRole(QPalette::WindowText);
     QFont small(QStringLiteral("Small Fonts"));
     small.setPointSizeF(6.75);
     path->setFont(small);
-    makeBlack(path);
+    setFixedTextColour(path, Qt::black);
+    QPalette pathColours = path->palette();
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
+        pathColours.setColor(group, QPalette::Base, pathColours.color(group, QPalette::Window));
+        pathColours.setColor(group, QPalette::Text, pathColours.color(group, QPalette::WindowText));
+    }
+    path->setPalette(pathColours);
 
     auto *cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

@@ -65,6 +65,10 @@ FontChooser::FontChooser(QWidget *parent)
         else if (qobject_cast<const QIntValidator *>(field->validator()))
             m_sizeField = field;
     }
+    // The sample takes no room of its own: it had the height of the effects beside it, which
+    // are hidden now. Three lines of the dialog's text keep it in sight.
+    if (m_sample)
+        m_sample->setMinimumHeight(3 * fontMetrics().height());
     if (m_sizeField) {
         auto *validator = new QDoubleValidator(1.0, TextFont::MaxDisplayPointSize, 2, m_sizeField);
         validator->setNotation(QDoubleValidator::StandardNotation);

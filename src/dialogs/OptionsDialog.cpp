@@ -2,6 +2,7 @@
 // notebook, the text box and the data file on Apply or OK.
 #include "dialogs/OptionsDialog.h"
 
+#include "dialogs/CaptionFit.h"
 #include "dialogs/FontChooser.h"
 #include "dialogs/TextFont.h"
 #include "mainwindow/MainWindow.h"
@@ -18,15 +19,9 @@
 
 namespace {
 
-// Sizes in twips; option buttons are placed relative to their frame.
+// The form's size in twips.
 constexpr int FormWidth = 3630;
 constexpr int FormHeight = 5280;
-
-void place(QWidget *control, int left, int top, int width, int height)
-{
-    control->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
-                         Twips::toPixelsY(height));
-}
 
 template<typename Control> Control *make(QWidget *parent, const char *name, const char *caption)
 {
@@ -54,35 +49,35 @@ OptionsDialog::OptionsDialog(MainWindow *mainWindow)
 
 void OptionsDialog::createControls()
 {
-    // The given size is the area the controls are laid out in; the frame comes on top of it.
-    setFixedSize(Twips::toPixelsX(FormWidth), Twips::toPixelsY(FormHeight));
-
     Frame2 = make<QGroupBox>(this, "Frame2", "Ignore alerts :");
-    place(Frame2, 240, 240, 3135, 1455);
     Rem0 = make<QRadioButton>(Frame2, "Rem0", "Never");
-    place(Rem0, 120, 240, 2055, 375);
     Rem1 = make<QRadioButton>(Frame2, "Rem1", "more than 2 weekdays old");
-    place(Rem1, 120, 600, 2775, 375);
     Rem2 = make<QRadioButton>(Frame2, "Rem2", "more than 1 week old");
-    place(Rem2, 120, 960, 2895, 375);
-
     Frame1 = make<QGroupBox>(this, "Frame1", "Delete tasks :");
-    place(Frame1, 240, 2040, 3135, 1455);
     Del0 = make<QRadioButton>(Frame1, "Del0", "Never");
-    place(Del0, 120, 240, 2055, 375);
     Del1 = make<QRadioButton>(Frame1, "Del1", "1 week or more overdue");
-    place(Del1, 120, 600, 2895, 375);
     Del2 = make<QRadioButton>(Frame1, "Del2", "1 month or more overdue");
-    place(Del2, 120, 960, 2895, 375);
-
     cmdChangeFont = make<QPushButton>(this, "cmdChangeFont", "Change Font");
-    place(cmdChangeFont, 240, 3840, 1335, 375);
     cmdOK = make<QPushButton>(this, "cmdOK", "OK");
-    place(cmdOK, 240, 4680, 975, 375);
     cmdCancel = make<QPushButton>(this, "cmdCancel", "Cancel");
-    place(cmdCancel, 1320, 4680, 975, 375);
     cmdApply = make<QPushButton>(this, "cmdApply", "Apply");
-    place(cmdApply, 2400, 4680, 975, 375);
+
+    // Places in twips; option buttons are placed relative to their frame.
+    const std::vector<CaptionFit::Placed> controls = {
+        { Frame2, { 240, 240, 3135, 1455 } },        { Rem0, { 120, 240, 2055, 375 } },
+        { Rem1, { 120, 600, 2775, 375 } },           { Rem2, { 120, 960, 2895, 375 } },
+        { Frame1, { 240, 2040, 3135, 1455 } },       { Del0, { 120, 240, 2055, 375 } },
+        { Del1, { 120, 600, 2895, 375 } },           { Del2, { 120, 960, 2895, 375 } },
+        { cmdChangeFont, { 240, 3840, 1335, 375 } }, { cmdOK, { 240, 4680, 975, 375 } },
+        { cmdCancel, { 1320, 4680, 975, 375 } },     { cmdApply, { 2400, 4680, 975, 375 } },
+    };
+    // The designed places are the least each control gets; where the font needs more (a larger
+    // desktop font, another style), the whole form grows alike, so the controls keep their
+    // places relative to each other. The given size is the area the controls are laid out in;
+    // the frame comes on top of it.
+    const CaptionFit::Growth growth = CaptionFit::growthFor(controls);
+    CaptionFit::place(controls, growth);
+    setFixedSize(CaptionFit::pixels(QRect(0, 0, FormWidth, FormHeight), growth).size());
 
     // No button is the default: Enter presses the focused button only (see keyPressEvent).
     for (QPushButton *button : { cmdChangeFont, cmdOK, cmdCancel, cmdApply })

@@ -4,6 +4,7 @@
 
 #include "dialogs/HelpContents.h"
 #include "dialogs/Pictures.h"
+#include "dialogs/ReadableColour.h"
 #include "mainwindow/Twips.h"
 #include "platform/HelpLookup.h"
 
@@ -48,11 +49,8 @@ QLabel *addLabel(QWidget *parent, const QString &text, const QRect &place, const
     label->setTextFormat(Qt::PlainText);
     label->setFont(look.font);
     label->setAlignment(look.alignment);
-    if (look.colour.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, look.colour);
-        label->setPalette(palette);
-    }
+    if (look.colour.isValid())
+        setFixedTextColour(label, look.colour);
     label->setGeometry(place);
     if (look.sizedToText) {
         // Grows or shrinks to the text, from the same top-left corner.
@@ -87,6 +85,8 @@ WelcomeWindow::WelcomeWindow(QWidget *owner, const QString &helpFileName)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QString());
+    // Without a caption, screen readers need a name to tell what this window is.
+    setAccessibleName(QStringLiteral("Welcome to Jottero"));
     setModal(true);
     setFixedSize(Twips::toPixelsX(7380), Twips::toPixelsY(4245));
 

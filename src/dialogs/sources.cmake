@@ -1,6 +1,8 @@
-# The options dialog and its font chooser.
+# The options dialog and its font chooser, and how the dialogs fit their captions and colours.
 target_sources(jottero_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/TextFont.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CaptionFit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReadableColour.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FontChooser.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OptionsDialog.cpp
 )

@@ -6,6 +6,7 @@
 #include "notebook/VisibleText.h"
 #include "platform/HelpLookup.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -38,6 +39,23 @@ QUrl topicUrl(const QString &id)
 QStringList lookupFolders()
 {
     return foldersForTesting.isEmpty() ? HelpLookup::searchFolders() : foldersForTesting;
+}
+
+// Screen readers see the viewer as a window of its own rather than as a bare filler.
+QAccessibleInterface *helpViewerFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("HelpViewer") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
+void installHelpViewerAccessibility()
+{
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        QAccessible::installFactory(helpViewerFactory);
+    }
 }
 
 } // namespace
@@ -95,6 +113,9 @@ HelpViewer::HelpViewer()
     setObjectName(QStringLiteral("helpViewer"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Jottero Help"));
+    // Before anything asks for the window's interface, which is then kept.
+    installHelpViewerAccessibility();
+    setAccessibleName(QStringLiteral("Jottero Help"));
 
     m_back = new QPushButton(QStringLiteral("< &Back"));
     m_back->setObjectName(QStringLiteral("cmdBack"));
@@ -108,8 +129,14 @@ HelpViewer::HelpViewer()
 
     m_contents = new QListWidget;
     m_contents->setObjectName(QStringLiteral("contentsList"));
+    m_contents->setAccessibleName(QStringLiteral("Help topics"));
+    // Long titles wrap rather than hide behind a horizontal scroll bar.
+    m_contents->setWordWrap(true);
+    m_contents->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_contents->setResizeMode(QListView::Adjust);
     m_browser = new HelpTopicBrowser;
     m_browser->setObjectName(QStringLiteral("topicView"));
+    m_browser->setAccessibleName(QStringLiteral("Help page"));
 
     auto *splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(m_contents);
@@ -124,6 +151,7 @@ HelpViewer::HelpViewer()
     m_findEdit = new QLineEdit;
     m_findEdit->setObjectName(QStringLiteral("findEdit"));
     m_findEdit->setPlaceholderText(QStringLiteral("Find in this topic"));
+    m_findEdit->setAccessibleName(QStringLiteral("Find in this topic"));
     auto *findNext = new QPushButton(QStringLiteral("&Next"));
     findNext->setObjectName(QStringLiteral("cmdFindNext"));
     auto *findPrevious = new QPushButton(QStringLiteral("&Previous"));
@@ -186,12 +214,26 @@ HelpViewer::HelpViewer()
     connect(findButton, &QPushButton::clicked, this, openFind);
     auto *findAgain = new QShortcut(QKeySequence::FindNext, this);
     connect(findAgain, &QShortcut::activated, this, [this] { find(false); });
-    auto *closeFind = new QShortcut(QKeySequence(Qt::Key_Escape), m_findBar);
-    closeFind->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(closeFind, &QShortcut::activated, this, [this] {
-        m_findBar->hide();
-        m_browser->setFocus();
+    // Esc closes the find bar when it has the focus, and the window otherwise; Ctrl+W and the
+    // platform's close keys close the window. One shortcut per key, so none is ambiguous.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (m_findBar->isVisible() && m_findBar->isAncestorOf(focusWidget())) {
+            m_findBar->hide();
+            m_browser->setFocus();
+        } else {
+            close();
+        }
     });
+    QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    if (!closeKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+        closeKeys << QKeySequence(Qt::CTRL | Qt::Key_W);
+    for (const QKeySequence &key : std::as_const(closeKeys)) {
+        if (key == QKeySequence(Qt::Key_Escape))
+            continue;
+        auto *closeKey = new QShortcut(key, this);
+        connect(closeKey, &QShortcut::activated, this, &QWidget::close);
+    }
     connect(m_findEdit, &QLineEdit::returnPressed, this, [this] { find(false); });
     connect(findNext, &QPushButton::clicked, this, [this] { find(false); });
     connect(findPrevious, &QPushButton::clicked, this, [this] { find(true); });
@@ -230,7 +272,8 @@ void HelpViewer::load(const QString &name)
     m_browser->setTopics(m_topics);
     for (const HelpTopic &topic : std::as_const(m_topics))
         m_contents->addItem(topic.title);
-    fitContentsList();
+    if (isVisible())
+        fitContentsList();
     if (!m_topics.isEmpty())
         showTopic(m_topics.first().id);
     else
@@ -264,36 +307,71 @@ void HelpViewer::placeBeside(QWidget *owner)
         anchor = anchor->parentWidget()->window();
     QScreen *screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QSize size(qMin(760, available.width()), qMin(560, available.height()));
-    resize(size);
-    fitContentsList();
+    // Our own frame is not known before the window manager has framed us: allow for one.
+    const QSize frame(12, 40);
+    constexpr int Gap = 8;
+    QSize size = preferredSize().boundedTo(available.size() - frame);
     if (!anchor) {
+        resize(size);
+        fitContentsList();
         move(available.center() - QPoint(size.width() / 2, size.height() / 2));
         return;
     }
     const QRect beside = anchor->isVisible() ? anchor->frameGeometry() : anchor->geometry();
-    // Our own frame is not known before the window manager has framed us: allow for one.
-    const QSize outer = size + QSize(12, 40);
-    constexpr int Gap = 8;
-    int x = beside.right() + 1 + Gap;
-    if (x + outer.width() > available.right() + 1)
-        x = beside.left() - Gap - outer.width();
-    if (x < available.left())
-        x = available.right() + 1 - outer.width();
+    const int rightRoom = available.right() - beside.right() - Gap - frame.width();
+    const int leftRoom = beside.left() - available.left() - Gap - frame.width();
+    // Where neither side has room for the whole window, a narrower one that leaves the main
+    // window in sight is better than one over it, as long as it stays usable.
+    const int usable = qMin(size.width(), fontMetrics().averageCharWidth() * 60);
+    bool right = rightRoom >= size.width() || (leftRoom < size.width() && rightRoom >= leftRoom);
+    const int room = right ? rightRoom : leftRoom;
+    bool covers = false;
+    if (room < size.width()) {
+        if (room >= usable)
+            size.setWidth(room);
+        else
+            covers = true;
+    }
+    resize(size);
+    fitContentsList();
+    const QSize outer = size + frame;
+    int x = right ? beside.right() + 1 + Gap : beside.left() - Gap - outer.width();
+    if (covers)
+        x = right ? available.right() + 1 - outer.width() : available.left();
     const int y = qBound(available.top(), beside.top(), available.bottom() + 1 - outer.height());
     move(x, y);
 }
 
+QSize HelpViewer::preferredSize() const
+{
+    // About 80 characters of text beside a topic list a third of the window wide, and tall
+    // enough for the whole list where the screen allows.
+    const QFontMetrics metrics = fontMetrics();
+    const int width = qMax(760, metrics.averageCharWidth() * 80 * 3 / 2);
+    // The list's third of what the window's margins leave, less its frame, its scroll bar and
+    // the items' own margins.
+    const int listWidth = (width - 24) / 3 - 2 * m_contents->frameWidth()
+        - m_contents->verticalScrollBar()->sizeHint().width() - 8;
+    int listHeight = 2 * m_contents->frameWidth();
+    for (const HelpTopic &topic : m_topics)
+        listHeight += metrics
+                          .boundingRect(QRect(0, 0, qMax(1, listWidth), 100000), Qt::TextWordWrap,
+                                        topic.title)
+                          .height()
+            + 4;
+    const int chrome
+        = layout() ? layout()->sizeHint().height() - m_contents->sizeHint().height() : 80;
+    return { width, qMax(560, listHeight + qMax(0, chrome)) };
+}
+
 void HelpViewer::fitContentsList()
 {
-    // Wide enough for the longest title, but never more than half the window.
+    // About a third of the window; titles too long for it wrap.
     auto *splitter = qobject_cast<QSplitter *>(m_contents->parentWidget());
     if (!splitter)
         return;
-    const int wanted = m_contents->sizeHintForColumn(0) + 2 * m_contents->frameWidth()
-        + m_contents->verticalScrollBar()->sizeHint().width() + 8;
     const int total = qMax(splitter->width(), width() - 24);
-    const int list = qMin(wanted, total / 2);
+    const int list = total / 3;
     splitter->setSizes({ list, total - list });
 }
 

@@ -56,6 +56,8 @@ private:
     void load(const QString &name);
     void showMissing(const QString &name, const HelpLookup::Result &found);
     void placeBeside(QWidget *owner);
+    // The size the window asks for: room for the page and for every topic title.
+    QSize preferredSize() const;
     void followLink(const QUrl &url);
     void find(bool backward);
     void syncContents();

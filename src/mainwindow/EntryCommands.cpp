@@ -65,7 +65,7 @@ void MainWindow::RenameTab(TabKind kind)
 
     const QPointer<MainWindow> self(this);
     const std::optional<QString> typed = m_entry->run(
-        [&nb, strip, position, layout](const QString &echo) {
+        [&nb, strip, position, layout](const QString &echo, const QString &) {
             if (strip && layout == nb.layoutGeneration() && position >= 1
                 && position <= strip->count())
                 strip->setTypedCaption(position, echo);
@@ -101,7 +101,8 @@ void MainWindow::EnterAlertDate(qint16 group, qint16 task)
 
     const QPointer<MainWindow> self(this);
     const std::optional<QString> typed
-        = m_entry->run([this](const QString &echo) { m_statusBar->setPanelText(3, echo); },
+        = m_entry->run([this](const QString &echo,
+                              const QString &typed) { m_statusBar->showAlertEcho(echo, typed); },
                        [&](const QString &text) {
                            const QDate today = Clock::today();
                            const std::optional<QDate> parsed

@@ -97,8 +97,9 @@ void InPlaceEntry::setCapturing(bool capturing)
     }
 }
 
-std::optional<QString> InPlaceEntry::run(const std::function<void(const QString &)> &echo,
-                                         const std::function<void(const QString &)> &afterKey)
+std::optional<QString>
+InPlaceEntry::run(const std::function<void(const QString &, const QString &)> &echo,
+                  const std::function<void(const QString &)> &afterKey)
 {
     const QPointer<InPlaceEntry> alive(this);
     m_stop = false;
@@ -120,7 +121,7 @@ std::optional<QString> InPlaceEntry::run(const std::function<void(const QString 
                 m_stop = true;
             if (m_blinkTick) {
                 m_blinkTick = false;
-                echo(shownEcho(typed, m_blinkOn));
+                echo(shownEcho(typed, m_blinkOn), typed);
             }
         }
         // Keys still waiting when something else ended the entry were typed before it ended:

@@ -44,10 +44,10 @@ public:
     void blink();
 
     // Runs one entry: waits for keys, echoes the typed text with the blinking cursor through
-    // `echo`, and calls `afterKey` after each key that was taken. Returns the typed text, or
-    // nothing when this object went away meanwhile. Deferred deletes and quit() are served
-    // while it waits; quitting ends the entry.
-    std::optional<QString> run(const std::function<void(const QString &)> &echo,
+    // `echo` (the echo as shown, and the typed text alone), and calls `afterKey` after each key
+    // that was taken. Returns the typed text, or nothing when this object went away meanwhile.
+    // Deferred deletes and quit() are served while it waits; quitting ends the entry.
+    std::optional<QString> run(const std::function<void(const QString &, const QString &)> &echo,
                                const std::function<void(const QString &)> &afterKey);
 
     // A close asked for while an entry runs happens once the last entry has ended.

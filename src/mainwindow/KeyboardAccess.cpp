@@ -185,7 +185,7 @@ void MainWindow::setUpKeyboardAccess()
     UpTab->setAccessibleName(QStringLiteral("Groups"));
     TaskTab->setAccessibleName(QStringLiteral("Tasks"));
     Text->setAccessibleName(QStringLiteral("Task text"));
-    const char *const panelRoles[] = { "Status", "Alert date", "Alert date", "Date", "Time" };
+    const char *const panelRoles[] = { "Status", "Alert", "Alert date", "Date", "Time" };
     for (int panel = 1; panel <= StatusBar::PanelCount; ++panel)
         m_statusBar->panelWidget(panel)->setAccessibleName(
             QString::fromLatin1(panelRoles[panel - 1]));

@@ -1,6 +1,7 @@
 // Status bar panels as framed labels; panels 4 and 5 follow the clock minute by minute.
 #include "mainwindow/StatusBar.h"
 
+#include "mainwindow/EchoLabel.h"
 #include "mainwindow/LampIcons.h"
 #include "platform/Clock.h"
 #include "platform/DateInput.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QSizeGrip>
 #include <QTimer>
 
 #include <utility>
@@ -34,10 +36,16 @@ StatusBar::StatusBar(QWidget *parent)
         if (i == 1) {
             m_alertPicture = new QLabel(panel);
             m_alertPicture->setObjectName(QStringLiteral("AlertPicture"));
+            m_alertPicture->setAccessibleName(QStringLiteral("Alert lamps"));
             refreshAlertPicture();
             layout->addWidget(m_alertPicture);
         }
-        m_texts[i] = new QLabel(panel);
+        if (i == 2) {
+            m_echo = new EchoLabel(panel);
+            m_texts[i] = m_echo;
+        } else {
+            m_texts[i] = new QLabel(panel);
+        }
         // Panels show typed and stored text, never markup.
         m_texts[i]->setTextFormat(Qt::PlainText);
         layout->addWidget(m_texts[i]);
@@ -50,6 +58,8 @@ StatusBar::StatusBar(QWidget *parent)
         else
             addPermanentWidget(panel);
     }
+    if (auto *grip = findChild<QSizeGrip *>())
+        grip->setAccessibleName(QStringLiteral("Resize the window"));
     m_texts[0]->setText(QStringLiteral("Status"));
     m_texts[1]->setText(QStringLiteral(" Alert:"));
     m_texts[2]->setText(QStringLiteral("None"));
@@ -84,8 +94,67 @@ QString StatusBar::panelText(int panel) const
 
 void StatusBar::setPanelText(int panel, const QString &text)
 {
-    if (panel >= 1 && panel <= PanelCount)
+    if (panel == 3)
+        m_echo->showText(text);
+    else if (panel >= 1 && panel <= PanelCount)
         m_texts[panel - 1]->setText(text);
+    if (panel == 1)
+        fitMessage();
+}
+
+void StatusBar::fitMessage()
+{
+    // A prompt must be read whole. Where panel 1 is too narrow for it (a narrow window, a large
+    // font), the time and then today's date give up their places until the message is short
+    // enough again; they keep their own widths and texts meanwhile.
+    if (!layout())
+        return;
+    const QWidget *message = m_panels[0];
+    const int needed = message->width() - m_texts[0]->width() + m_texts[0]->sizeHint().width();
+    // Back first, while each fits beside the message: the date before the time.
+    for (int panel : { 3, 4 }) {
+        QWidget *yielding = m_panels[panel];
+        if (!yielding->isHidden())
+            continue;
+        if (message->width() - yielding->sizeHint().width() - panelSpacing() < needed)
+            break;
+        yielding->show();
+        layout()->activate();
+    }
+    for (int panel : { 4, 3 }) {
+        QWidget *yielding = m_panels[panel];
+        if (!yielding->isHidden() && message->width() < needed) {
+            yielding->hide();
+            layout()->activate();
+        }
+    }
+}
+
+int StatusBar::panelSpacing() const
+{
+    return qMax(0, m_panels[2]->x() - (m_panels[1]->x() + m_panels[1]->width()));
+}
+
+QSize StatusBar::minimumSizeHint() const
+{
+    // The window's least width stays what it is with every panel shown, whatever the message.
+    QSize hint = QStatusBar::minimumSizeHint();
+    for (int panel : { 3, 4 }) {
+        if (m_panels[panel]->isHidden())
+            hint.rwidth() += m_panels[panel]->sizeHint().width() + panelSpacing();
+    }
+    return hint;
+}
+
+void StatusBar::resizeEvent(QResizeEvent *event)
+{
+    QStatusBar::resizeEvent(event);
+    fitMessage();
+}
+
+void StatusBar::showAlertEcho(const QString &shown, const QString &typed)
+{
+    m_echo->showEcho(shown, typed);
 }
 
 QString StatusBar::panelKey(int panel) const

@@ -31,23 +31,34 @@ QString pastedLine(const QString &text)
     return line;
 }
 
+// A tool tip that shows a name exactly as it is: tool tips guess markup from the text, so the
+// name goes in escaped, with its spaces kept.
+QString plainToolTip(const QString &name)
+{
+    if (name.isEmpty())
+        return QString();
+    return QStringLiteral("<p style='white-space:pre'>") + name.toHtmlEscaped()
+        + QStringLiteral("</p>");
+}
+
 } // namespace
 
 TabStrip::TabStrip(QWidget *parent)
     : QTabBar(parent)
 {
+    // Before anything asks for the strip's interface, which is then kept.
+    installTabStripAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
-    // Our own fixed text, never notebook text; the captions, which are notebook text, are drawn
-    // by QTabBar as plain text, never read as markup.
-    setToolTip(QStringLiteral("Right-click on a tab for options"));
+    // Each tab's tool tip gives its whole name, which a fixed-width tab may cut; the hint on
+    // the menu is for screen readers, which tell it when they reach the strip.
+    setAccessibleDescription(QStringLiteral("Right-click on a tab for options"));
     setIconSize(QSize(6, 16));
     setDrawBase(false);
     setExpanding(false);
     // Fixed-width task tabs cut long names with an ellipsis rather than at both edges.
     setElideMode(Qt::ElideRight);
     connect(this, &QTabBar::currentChanged, this, &TabStrip::onCurrentChanged);
-    installTabStripAccessibility();
     // The scroll arrows are reached with the mouse; the keyboard scrolls by moving the selection.
     // A click on one scrolls by about a page rather than by one tab.
     for (QToolButton *arrow : findChildren<QToolButton *>()) {
@@ -114,6 +125,7 @@ void TabStrip::setCaption(int position, const QString &caption)
     QString shown = caption;
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
     setTabText(position - 1, shown);
+    setTabToolTip(position - 1, plainToolTip(caption));
 }
 
 void TabStrip::setCapturingTyping(bool capturing)
@@ -134,6 +146,7 @@ void TabStrip::setTypedCaption(int position, const QString &text)
         shown = fontMetrics().elidedText(text, Qt::ElideLeft, room);
     }
     setCaption(position, shown);
+    setTabToolTip(position - 1, plainToolTip(text));
 }
 
 void TabStrip::setImage(int position, int code)

@@ -2,10 +2,15 @@
 #include "dialogs/AboutBox.h"
 #include "mainwindow/MainWindowDriver.h"
 
+#include <QClipboard>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 
@@ -127,12 +132,47 @@ private slots:
     void showsTheDataFileInUse()
     {
         AboutBox box(m_fixture.window(), m_fixture.window()->store().dataFile());
-        auto *path = box.findChild<QLabel *>(QStringLiteral("lblDataPath"));
-        QCOMPARE(path->text().remove(QChar(0x200B)),
+        auto *path = box.findChild<QPlainTextEdit *>(QStringLiteral("lblDataPath"));
+        QVERIFY(path);
+        QCOMPARE(path->toPlainText(),
                  QDir::current().absoluteFilePath(QStringLiteral("Jottero.dat")));
-        QCOMPARE(path->geometry(), twips(255, 2880, 3780, 945));
-        QVERIFY(path->wordWrap());
+        // The designed place, as far as it lies inside the window.
+        QCOMPARE(path->geometry(), twips(255, 2880, 3780, 945).intersected(box.rect()));
+        QVERIFY(path->isReadOnly());
         QCOMPARE(path->font().pointSizeF(), 6.75);
+    }
+
+    // A path too long for one line wraps by itself; selected and copied, it is the path of the
+    // data file, which exists.
+    void copiedPathIsThePath()
+    {
+        QTemporaryDir deep;
+        QString folder = deep.path();
+        for (const char *part : { "a folder with a rather long name", "and-another-without-spaces",
+                                  "a third one", "notebooks" })
+            folder += QLatin1Char('/') + QString::fromLatin1(part);
+        QVERIFY(QDir().mkpath(folder));
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder);
+        QFile data(QStringLiteral("Jottero.dat"));
+        QVERIFY(data.open(QIODevice::WriteOnly));
+        data.close();
+
+        AboutBox box(m_fixture.window(),
+                     QDir(folder).absoluteFilePath(QStringLiteral("Jottero.dat")));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        auto *path = box.findChild<QPlainTextEdit *>(QStringLiteral("lblDataPath"));
+        QVERIFY(path);
+        QVERIFY(path->document()->firstBlock().layout()->lineCount() > 1);
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(path->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::keyClick(path, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(path, Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QApplication::clipboard()->text();
+        QDir::setCurrent(previous);
+        QCOMPARE(copied, QDir(folder).absoluteFilePath(QStringLiteral("Jottero.dat")));
+        QVERIFY(QFileInfo::exists(copied));
     }
 
     void okIsDefaultAndFirst()

@@ -324,6 +324,33 @@ private slots:
         QCOMPARE(m_notebook->TextFontSize, qint16(12));
     }
 
+    // Hiding the effects the data file does not store leaves the sample in sight, tall
+    // enough to show the chosen font.
+    void chooserShowsASample()
+    {
+        QVERIFY(
+            openWindow(header(1, "DejaVu Sans", 12, false, false, 0, 0) + oneGroup({ QDate() })));
+        QVERIFY(openDialog());
+        int height = 0;
+        int needed = 0;
+        bool inSight = false;
+        QVERIFY(answerChooser([&](FontChooser *chooser) {
+            auto *sample
+                = chooser->findChild<QLineEdit *>(QStringLiteral("qt_fontDialog_sampleEdit"));
+            if (sample) {
+                height = sample->height();
+                needed = sample->fontMetrics().height();
+                inSight = sample->isVisible()
+                    && chooser->rect().contains(
+                        QRect(sample->mapTo(chooser, QPoint(0, 0)), sample->size()));
+            }
+            QTest::mouseClick(chooserButton(chooser, QDialogButtonBox::Cancel), Qt::LeftButton);
+        }));
+        QVERIFY2(height > 10, qPrintable(QString::number(height)));
+        QVERIFY2(height >= needed, qPrintable(QStringLiteral("%1 < %2").arg(height).arg(needed)));
+        QVERIFY(inSight);
+    }
+
     void applyDeletesTasksAWeekOverdue()
     {
         // T1 is 8 days overdue and goes; T2, 7 days overdue, stays; T3 has no alert.

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -452,6 +453,78 @@ private slots:
         QCOMPARE(browser->textCursor().selectedText(), QStringLiteral("needle"));
         QTest::keyClick(findEdit, Qt::Key_Escape);
         QVERIFY(!findBar->isVisible());
+    }
+
+    void closesByKey_data()
+    {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::newRow("Esc") << QKeySequence(Qt::Key_Escape);
+        QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+    }
+
+    void closesByKey()
+    {
+        QFETCH(QKeySequence, key);
+        QVERIFY(writeFile(m_places.at(0) + QStringLiteral("/Small.hlp"), SmallHelp));
+        HelpViewer::setSearchFoldersForTesting(m_places);
+        HelpViewer *viewer = HelpViewer::openContents(QStringLiteral("Small.hlp"), nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        for (const char *focus : { "topicView", "contentsList" }) {
+            auto *widget = viewer->findChild<QWidget *>(QString::fromLatin1(focus));
+            widget->setFocus();
+            QTRY_VERIFY(widget->hasFocus());
+        }
+        QTest::keySequence(viewer->focusWidget(), key);
+        QTRY_VERIFY(!HelpViewer::instance());
+    }
+
+    // The topic list takes about a third of the window; titles longer than that wrap and are
+    // read whole, without a horizontal scroll bar.
+    void contentsListFitsItsTitles()
+    {
+        QByteArray help;
+        const QStringList titles
+            = { QStringLiteral("Short"),
+                QStringLiteral("Where your notes are kept, backups and the previous version"),
+                QStringLiteral("Starting the program: folders, the command line, a second start") };
+        for (qsizetype i = 0; i < titles.size(); ++i)
+            help += "# " + titles.at(i).toUtf8() + " {#t" + QByteArray::number(i) + "}\nText.\n";
+        QVERIFY(writeFile(m_places.at(0) + QStringLiteral("/Titles.hlp"), help));
+        HelpViewer::setSearchFoldersForTesting(m_places);
+        HelpViewer *viewer = HelpViewer::openContents(QStringLiteral("Titles.hlp"), nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        auto *list = viewer->findChild<QListWidget *>(QStringLiteral("contentsList"));
+        auto *page = viewer->findChild<QTextBrowser *>(QStringLiteral("topicView"));
+        QCOMPARE(list->count(), titles.size());
+        const double share = double(list->width()) / (list->width() + page->width());
+        QVERIFY2(share > 0.25 && share < 0.4, qPrintable(QString::number(share)));
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        const int room = list->viewport()->width();
+        for (int row = 0; row < list->count(); ++row) {
+            const QRect item = list->visualItemRect(list->item(row));
+            const QRect text = list->fontMetrics().boundingRect(QRect(0, 0, item.width(), 10000),
+                                                                Qt::TextWordWrap, titles.at(row));
+            QVERIFY2(item.width() <= room, qPrintable(titles.at(row)));
+            QVERIFY2(item.height() >= text.height(), qPrintable(titles.at(row)));
+        }
+        QFile::remove(m_places.at(0) + QStringLiteral("/Titles.hlp"));
+    }
+
+    // Where the screen has room beside the window that asked, the viewer leaves it in sight,
+    // narrower if need be.
+    void leavesTheOwnerInSight()
+    {
+        QVERIFY(writeFile(m_places.at(0) + QStringLiteral("/Small.hlp"), SmallHelp));
+        HelpViewer::setSearchFoldersForTesting(m_places);
+        QWidget owner;
+        const QRect screen = owner.screen()->availableGeometry();
+        owner.setGeometry(screen.left() + 20, screen.top() + 40, screen.width() / 3, 300);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        HelpViewer *viewer = HelpViewer::openContents(QStringLiteral("Small.hlp"), &owner);
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        QVERIFY(!viewer->frameGeometry().intersects(owner.frameGeometry()));
+        QVERIFY(screen.contains(viewer->geometry()));
     }
 
     void contentsFromTheMenuTwiceShowsOneViewer()

@@ -237,8 +237,11 @@ private slots:
             QVERIFY2(menu, name);
             QCOMPARE(menu->title(), QString::fromLatin1(title));
         }
-        QCOMPARE(window.upTab()->toolTip(), QStringLiteral("Right-click on a tab for options"));
-        QCOMPARE(window.taskTab()->toolTip(), QStringLiteral("Right-click on a tab for options"));
+        // The hint on the menu is told by screen readers; a tab's tool tip is its whole name.
+        QCOMPARE(window.upTab()->accessibleDescription(),
+                 QStringLiteral("Right-click on a tab for options"));
+        QCOMPARE(window.taskTab()->accessibleDescription(),
+                 QStringLiteral("Right-click on a tab for options"));
         QCOMPARE(window.findChild<QTimer *>(QStringLiteral("Timer"))->interval(), 300);
     }
 
@@ -260,8 +263,8 @@ private slots:
             = { QString(), QStringLiteral("Alert Date. Click to set"),
                 QStringLiteral("Alert Date. Click to set, or press Ctrl+D"), QString(), QString() };
         const QStringList roles
-            = { QStringLiteral("Status"), QStringLiteral("Alert date"),
-                QStringLiteral("Alert date"), QStringLiteral("Date"), QStringLiteral("Time") };
+            = { QStringLiteral("Status"), QStringLiteral("Alert"), QStringLiteral("Alert date"),
+                QStringLiteral("Date"), QStringLiteral("Time") };
         for (int i = 1; i <= 5; ++i) {
             QCOMPARE(bar->panelKey(i), keys.at(i - 1));
             QCOMPARE(bar->panelWidget(i)->toolTip(), tips.at(i - 1));

@@ -10,7 +10,9 @@
 #include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 class TestTabStrip : public QObject
@@ -206,6 +208,44 @@ private slots:
         QCOMPARE(f.strip->selectedCaption(), caption);
         QCOMPARE(f.strip->caption(1), QStringLiteral("first"));
         QCOMPARE(QKeySequence::mnemonic(f.strip->tabText(1)), QKeySequence());
+    }
+
+    void toolTipIsTheWholeName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fixedWidth");
+        QTest::newRow("task tab, cut")
+            << QStringLiteral("Ring the plumber about the kitchen tap") << true;
+        QTest::newRow("task tab, markup and spaces")
+            << QStringLiteral("<b>Buy</b> milk  &  bread for the week") << true;
+        QTest::newRow("task tab, ampersand")
+            << QStringLiteral("R&D budget for the next year") << true;
+        QTest::newRow("group tab") << QStringLiteral("Holidays & travel") << false;
+    }
+
+    // A fixed-width task tab cuts a long name; hovering it shows the whole name, as plain text.
+    void toolTipIsTheWholeName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, fixedWidth);
+        Fixture f({ QStringLiteral("first"), name });
+        if (fixedWidth)
+            f.strip->setFixedTabWidth(60);
+        f.strip->select(1);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        const QRect tab = f.strip->tabRect(1);
+        if (fixedWidth)
+            QVERIFY(f.strip->fontMetrics().horizontalAdvance(name) > tab.width());
+        QHelpEvent hover(QEvent::ToolTip, tab.center(), f.strip->mapToGlobal(tab.center()));
+        QApplication::sendEvent(f.strip, &hover);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QTextDocument shown;
+        shown.setHtml(QToolTip::text());
+        QCOMPARE(shown.toPlainText(), name);
+        QToolTip::hideText();
+        // The hint on the menu moved to what screen readers tell of the strip.
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.strip)->text(QAccessible::Description),
+                 QStringLiteral("Right-click on a tab for options"));
     }
 
     void captionsOutOfRange()
