@@ -238,7 +238,7 @@ private slots:
     {
         MainWindow *w = openDefaultWindow();
         QVERIFY(w);
-        AboutBox box(w);
+        AboutBox box(w, w->store().dataFile());
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QVERIFY2(cutCaptions(&box).isEmpty(), qPrintable(cutCaptions(&box).join(u'\n')));

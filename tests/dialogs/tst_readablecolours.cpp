@@ -176,7 +176,7 @@ private slots:
 
     void about()
     {
-        AboutBox box(m_fixture.window());
+        AboutBox box(m_fixture.window(), m_fixture.window()->store().dataFile());
         checkShown(box);
         if (!isDark(QApplication::palette()))
             QCOMPARE(box.findChild<QLabel *>(u"lblTitle"_s)->palette().color(QPalette::WindowText),
