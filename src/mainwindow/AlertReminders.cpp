@@ -5,8 +5,8 @@
 
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/TabStrip.h"
-#include "notebook/NotebookStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "operations/AlertStatus.h"
 #include "platform/Clock.h"
 #include "platform/DayWatcher.h"

@@ -4,8 +4,8 @@
 #include "platform/RemindRun.h"
 
 #include "notebook/DataFile.h"
-#include "notebook/NotebookStore.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookStore.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/DueNotifier.h"
 #include "platform/StateFolder.h"
