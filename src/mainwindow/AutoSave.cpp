@@ -33,8 +33,7 @@ private:
 
 AutoSave::AutoSave(Notebook &nb, NotebookStore &store, WindowPort &port, StoreQuestions &answers,
                    std::function<bool()> busy, std::function<bool()> silent,
-                   std::function<void(const QString &)> failed,
-                   QObject *parent)
+                   std::function<void(const QString &)> failed, QObject *parent)
     : QObject(parent)
     , m_nb(nb)
     , m_store(store)

@@ -29,8 +29,7 @@ public:
     // Saves go through `store`; its questions go to `answers`, asked once per run of failures.
     AutoSave(Notebook &nb, NotebookStore &store, WindowPort &port, StoreQuestions &answers,
              std::function<bool()> busy, std::function<bool()> silent,
-             std::function<void(const QString &reason)> failed,
-             QObject *parent = nullptr);
+             std::function<void(const QString &reason)> failed, QObject *parent = nullptr);
 
     // From now on changes are saved; what the notebook holds now counts as saved.
     void start();
