@@ -68,7 +68,9 @@ bool TextBinding::eventFilter(QObject *watched, QEvent *event)
 {
     // Shift+Enter would put a line separator (U+2028) into the text, which is kept as that
     // character; a person pressing it means a line break, as Enter gives.
-    if (watched == m_box && event->type() == QEvent::KeyPress) {
+    // The event's type first: while the box is being destroyed it is no longer a text box, and
+    // comparing through its guarded pointer would treat it as one.
+    if (event->type() == QEvent::KeyPress && watched == m_box) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->matches(QKeySequence::InsertLineSeparator)) {
             QKeyEvent plain(QEvent::KeyPress, key->key(),
