@@ -13,7 +13,8 @@ flags=(-std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize
 qt=$(pkg-config --cflags --libs Qt6Core Qt6Gui)
 # shellcheck disable=SC2086
 clang++ "${flags[@]}" "$here/fuzz_datafile.cpp" "$root/src/notebook/DataFile.cpp" \
-    "$root/src/notebook/Notebook.cpp" "$root/src/notebook/StoredText.cpp" $qt -o "$out/fuzz_datafile"
+    "$root/src/notebook/Notebook.cpp" "$root/src/notebook/StoredText.cpp" \
+    "$root/src/notebook/VisibleText.cpp" $qt -o "$out/fuzz_datafile"
 
 cp -n "$here"/corpus/* "$out/corpus/" 2>/dev/null || true
 cd "$out"
