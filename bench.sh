@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The benchmark suite: builds a Release tree in build-bench, generates notebooks of 1, 3, 10 and
 # 30 MB and prints one table of each figure against its floor measured in the same run.
 # Run by hand; it never fails a test. Usage: ./bench.sh [RUNS]   (default 15)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of Jottero (Release, without tests) and prints the path of the .deb.
 #
 # Usage: ./package.sh [OUTPUT_DIR]   (default: build-package; the build goes in OUTPUT_DIR/build)

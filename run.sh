@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Jottero needs, builds it in Release mode and starts it in the current folder.
 # Arguments go to the program (for example `./run.sh --user` or `./run.sh ~/notes`).
 set -euo pipefail

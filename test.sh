@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building and testing Jottero needs, builds it, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"

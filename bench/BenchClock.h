@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clocks of the benchmarks: process CPU time, and one printed sample of a piece of work in the
 // "sample KEY CPU_MS WALL_MS" form that bench.sh reads.
 #pragma once

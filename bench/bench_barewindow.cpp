@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bare Qt window with the controls of the main window: the yardstick of bench/startup.sh.
 #include <QApplication>
 #include <QLabel>

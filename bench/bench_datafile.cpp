@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load, save and memory of large notebooks, each against its floor measured in the same run.
 //
 //   bench_datafile timing SMALL.dat LARGE.dat RUNS   interleaved load/save samples of both files

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the CPU time of the idle main window against that of an idle open in-place entry.
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/TabStrip.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window costs against bare Qt widgets doing the same, measured alternately in one process.
 //
 //   bench_gui typing MEGABYTES RUNS   one key typed into a task text of that size

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a notebook of about the given size for the benchmarks: 50 groups of 5 tasks whose
 // texts are lines of words ending in CR LF, with a comma now and then and a few accented letters.
 #include <QByteArray>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a notebook with many groups: the time from reading the file to the first painted
 // window, offscreen in a temporary folder. Usage: bench_manygroups [GROUPS...] (default 2000).
 #include "mainwindow/MainWindow.h"

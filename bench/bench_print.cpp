@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing time against text size: 0.25, 0.5 and 1 MB of text through the printout, once to
 // the recording printer and once to a PDF file through the real printer. Prints the CPU times
 // (steadier than wall time on a shared machine; the wall time of the PDF follows) and the ratio

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Refilling a shown strip of 50 tabs: TabStrip's rebuild (clear, add, caption, image, select)
 // against the same rebuild of a bare QTabBar, alternately, medians of CPU and wall time.
 // Usage: bench_striprefill [TABS] [RUNS]   (defaults 50, 400)

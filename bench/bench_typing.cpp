@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing benchmark: the cost of one key typed at the end of a large task text, in the real main
 // window and in a bare QPlainTextEdit holding the same text, for texts of 1, 2 and 5 MB.
 // Offscreen, in a temporary folder; keys are sent alternately to both; CPU and wall medians.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into the programs bench/startup.sh starts: notes the process's CPU time at the
 // moment it asks the X server to map its first window, so that the figure is the work done
 // before the window appears and nothing the program does after it.

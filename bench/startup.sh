@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up benchmark: time from exec to the first mapped window, jottero against a bare Qt window.
 #
 # Usage: bench/startup.sh [BUILD_DIR] [RUNS] [samples]   (defaults: build, 20)

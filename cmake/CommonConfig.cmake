@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compile settings shared by every target of the project.
 add_library(jottero_common INTERFACE)
 target_compile_features(jottero_common INTERFACE cxx_std_20)

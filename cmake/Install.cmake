@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Install rules: the program, its help file, launcher, icon, metadata, man page and Debian docs.
 include(GNUInstallDirs)
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, built by `cpack -G DEB` (see package.sh) from the install rules.
 set(CPACK_PACKAGE_NAME jottero)
 set(CPACK_PACKAGE_VENDOR "The Jottero developers")

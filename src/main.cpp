@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // jottero: a desktop notebook for short tasks.
 #include "mainwindow/Main.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box, laid out in twips. Every line says something true: nothing is invented to fill
 // a line, and a line with nothing true to say stays empty.
 #include "dialogs/AboutBox.h"

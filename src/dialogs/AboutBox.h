@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: program name, version, who makes it, its licence, the Qt it runs on and the
 // data file in use.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's font dialog, trimmed to what the data file stores and taught fractional point sizes.
 #include "dialogs/FontChooser.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font chooser of the options dialog: Qt's own font dialog offering face, size (fractional),
 // bold and italic, and nothing the data file does not store.
 #pragma once

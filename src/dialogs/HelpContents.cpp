@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way both help commands open the help, so that they behave the same.
 #include "dialogs/HelpContents.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the help contents from a window: the Help menu's Contents and the welcome window.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog frmOptions: the text box's font and the two alert policies, applied to the
 // notebook, the text box and the data file on Apply or OK.
 #include "dialogs/OptionsDialog.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog frmOptions: the text box's font and the two alert policies.
 #pragma once
 

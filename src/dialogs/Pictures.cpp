@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures are compiled in and drawn with Qt SVG, so they stay sharp at any scale.
 #include "dialogs/Pictures.h"
 

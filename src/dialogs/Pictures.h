@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own pictures, drawn from SVG at the size and pixel density they are shown at.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text box's font from the stored font fields.
 #include "dialogs/TextFont.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The welcome window, laid out in twips. It changes nothing: every way out just closes it,
 // and the help button opens the help on the way.
 #include "dialogs/WelcomeWindow.h"

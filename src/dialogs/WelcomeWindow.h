@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The welcome window a first start greets the user with, inviting them to read the help.
 #pragma once
 

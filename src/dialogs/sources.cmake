@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The options dialog and its font chooser, and how the dialogs fit their captions and colours.
 target_sources(jottero_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/TextFont.cpp

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cutting the help file into topics; pure text functions, shared by the viewer and its tests.
 #include "help/HelpDocument.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help file's format: Markdown text cut into topics by level-one headings.
 //
 // A topic starts at a line "# Title {#id}" and runs to the next such line; links between topics

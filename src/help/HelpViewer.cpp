@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer window. It reads one help file and shows nothing from anywhere else: links
 // leading outside the file are shown, never followed, and no program is ever started.
 #include "help/HelpViewer.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer: a window of its own showing a help file's topics, with links between them.
 #pragma once
 

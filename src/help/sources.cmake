@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The help viewer, its file format and where it looks for the help file.
 include(GNUInstallDirs)
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving soon after a change, through the ordinary save.
 #include "mainwindow/AutoSave.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the notebook soon after it changes: once the user has paused for a moment, at the latest
 // after a longer while of continuous change, and when the window loses activation. Idle, it
 // costs nothing: single-shot timers run only while there is something to save.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signals and the session manager's end reach the main window's close through the event loop.
 #include "mainwindow/CleanEnd.h"
 

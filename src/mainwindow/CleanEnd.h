@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ends the program as a close does when it is told to end by a signal or the session manager,
 // without waiting for anyone: entries end, boxes and menus are dismissed, nothing is asked.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: parsed with QCommandLineParser before the application object exists, so help
 // and version need no display and a mistake ends the program before any file is created.
 #include "mainwindow/CommandLine.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: what to show and which folder's notebook to open, settled before any window.
 #pragma once
 

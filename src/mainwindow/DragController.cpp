@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dragging tabs: a press records where, a long enough move starts the drag, and the release
 // lets the strip itself find the tab under the pointer before the move is made.
 #include "mainwindow/DragController.h"

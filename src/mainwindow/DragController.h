@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dragging a tab along its strip: the drag's state, and the drop that moves the group or task.
 #pragma once
 

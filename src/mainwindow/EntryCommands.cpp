@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's entry commands: names typed onto tabs and alert dates typed into the status
 // bar, and the key, timer and panel events that feed the entry.
 #include "mainwindow/InPlaceEntry.h"

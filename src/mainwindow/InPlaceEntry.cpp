@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-place entry loop: a nested event loop woken by typed keys, the blink timer and stops.
 #include "mainwindow/InPlaceEntry.h"
 

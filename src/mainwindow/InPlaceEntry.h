@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-place entry's state and loop: keys typed while a name or a date is entered, the
 // blinking cursor, how deep entries are nested, and a close that waits for the entry to end.
 #pragma once

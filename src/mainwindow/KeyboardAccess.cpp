@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window without a mouse and through a screen reader: the strips' menu and rename
 // keys, the alert key, the standard shortcuts, the focus order, and accessible names.
 #include "mainwindow/FindBar.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the lamp images pixel by pixel so they stay sharp at any screen scale.
 #include "mainwindow/LampIcons.h"
 

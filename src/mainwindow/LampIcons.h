@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tab icons: small red/yellow/green signals telling a group's alert state at a glance.
 #pragma once
 

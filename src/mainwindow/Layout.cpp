@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resize arithmetic in single precision, with halves rounded to the even neighbour.
 #include "mainwindow/Layout.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The twips arithmetic that fits the strips and the text box to the window's client area.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: builds the main window, loads the notebook into it, then shows it; a cancelled
 // load ends the program before anything is shown.
 #include "mainwindow/Main.h"

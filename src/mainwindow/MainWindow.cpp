@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Main window: its controls and menus, the refresh chain from notebook to screen, placement.
 #include "mainwindow/MainWindow.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window frmMain: menus, the group and task strips, the text box and the status bar.
 #pragma once
 

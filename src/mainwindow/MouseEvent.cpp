@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Delivery of synthesised left-button events to the widget under the last known pointer.
 #include "mainwindow/MouseEvent.h"
 

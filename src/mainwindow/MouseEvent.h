@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Synthesised mouse input at the pointer: a move, a left press and/or a left release delivered
 // to the widget under the pointer, as the real input would be.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing "MainLeft", "MainTop", "MainWidth" and "MainHeight" as decimal text.
 #include "mainwindow/Placement.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's stored place and size, in twips, in the per-user settings store.
 #pragma once
 

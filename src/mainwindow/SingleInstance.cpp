@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Refusing a second window on the same notebook, and answering later starts.
 #include "mainwindow/SingleInstance.h"
 

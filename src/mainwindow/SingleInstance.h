@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second start on an open notebook brings the running program to the front and ends.
 #pragma once
 

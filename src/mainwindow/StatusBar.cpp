@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Status bar panels as framed labels; panels 4 and 5 follow the clock minute by minute.
 #include "mainwindow/StatusBar.h"
 

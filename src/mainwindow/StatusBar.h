@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five-panel status bar: messages, the alert label and date, today's date and the time.
 #pragma once
 

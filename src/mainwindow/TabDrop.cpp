@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drag and drop rules of the tab strips, apart from any widget so a table can test them.
 #include "mainwindow/TabDrop.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of a tab drag as pure functions over positions in twips: when a press and a move
 // start a drag, and where a release drops the dragged tab.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab strip events and 1-based tab access on top of QTabBar.
 #include "mainwindow/TabStrip.h"
 

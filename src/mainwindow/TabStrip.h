@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tab strip over QTabBar: 1-based tabs with captions and alert images, and the events the
 // main window handles (Click, focus, keys, mouse with x in twips).
 #pragma once

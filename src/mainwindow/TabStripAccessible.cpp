@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Accessible interfaces of a tab strip and its tabs. QTabBar's own interface names the list by
 // its current tab and has no place for a tab's alert state; this one names the list by the
 // strip's accessible name and describes each tab by the state its lamp shows.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text box bound to the shown task's text.
 #include "mainwindow/TextBinding.h"
 

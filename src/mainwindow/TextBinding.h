@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Binds the text box to one task's text: shows the stored text (CR LF line ends) as lines, and
 // stores the box's text back in the stored form only when the user changed it and only when
 // someone needs it, so typing costs no pass over the whole text. Each task the user edited keeps

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one place where twips and pixels meet, using the logical DPI of the main window's screen.
 #include "mainwindow/Twips.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion between twips (1440 per inch), in which the window's layout is given, and pixels.
 #pragma once
 

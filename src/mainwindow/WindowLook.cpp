@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the main window's controls look together: whole group names that scroll, a margin around
 // the text, and heights that keep strips, text box and status bar from covering each other.
 #include "mainwindow/Layout.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writer and reader of the data file's comma-separated items.
 #include "notebook/DataFile.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte format of the data file: pure functions between bytes and a notebook.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notebook's slots, sized for its groups, with bounds-checked access.
 #include "notebook/Notebook.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notebook: groups, their tasks, the text font and the two alert policies.
 // Flags the file holds are 16-bit: 0 is false, -1 true, and any non-zero value reads as true.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Atomic, durable file replacement and non-blocking reads of regular files, on POSIX calls so
 // that every failure carries the system's own reason.
 #include "notebook/SafeFile.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File mechanics that never damage the file they replace: atomic, durable writes; reads that
 // refuse anything but a regular file; stamps that tell when another program changed a file.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts kept as the file's UTF-8 bytes until they are needed.
 #include "notebook/StoredText.h"
 

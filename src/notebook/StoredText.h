@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A task text as the data file holds it: kept as the file's own UTF-8 bytes (shared with the
 // buffer the file was read into, already checked to be UTF-8) and decoded the first time it is
 // needed. Loading a large notebook then costs little more than reading its bytes, and a text

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One-line, escape-visible rendering of text that may hold anything, and its isolation inside
 // our sentences.
 #include "notebook/VisibleText.h"

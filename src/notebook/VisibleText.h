@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text from the data file, the user or the system made fit for a message: on one line, or set
 // apart inside a sentence of ours.
 #pragma once

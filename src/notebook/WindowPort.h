@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view of the main window that storage and the operations use to refresh what is shown, so
 // they run without widgets: the window implements it, and a test supplies its own. Storage's
 // questions go through StoreQuestions instead.

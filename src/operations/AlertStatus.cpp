@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Alert icon codes of tasks and groups, computed from the alert dates and today.
 #include "operations/AlertStatus.h"
 

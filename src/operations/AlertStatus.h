@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alert icon code of a task and of a group, from their alert dates and today.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adding, deleting, sorting and moving groups, and the exchange that every reordering uses.
 #pragma once
 

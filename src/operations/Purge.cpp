@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Removing tasks whose alert passed longer ago than the DeleteTasks policy allows.
 #include "operations/Purge.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deleting tasks whose alert lies a week or a month in the past, as the DeleteTasks policy says.
 #pragma once
 

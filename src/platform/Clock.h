@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one source of "today" and "now", which tests can pin to a fixed moment.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our own reading of typed dates, since Linux has no system service that parses them for us.
 #include "platform/DateInput.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a date the way a user types it into the alert-date entry, and showing dates back.
 #pragma once
 

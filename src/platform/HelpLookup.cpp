@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help file lookup: the same order whether the program runs installed or from its build tree.
 #include "platform/HelpLookup.h"
 

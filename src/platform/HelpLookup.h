@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the help viewer finds a help file given by a bare name, and which name the program uses.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notebook's folder is locked with flock; a socket in the abstract namespace, named after
 // the folder's device and inode, lets a later start reach the holder.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One program per notebook: a lock held on the notebook's folder itself, and a local socket
 // named after that folder's identity through which a later start reaches the holder.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The self-pipe: an async-signal-safe handler writes one byte, a socket notifier reads it.
 #include "platform/TerminationSignals.h"
 

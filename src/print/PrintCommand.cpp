@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print command: reads what the window shows, runs one job on the default printer with the
 // busy display, and tells the user in one sentence when nothing could be printed.
 #include "print/PrintCommand.h"

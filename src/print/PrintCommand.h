@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Print Task: prints the task the main window shows on the system's default printer.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The task printout, step for step: the job loop, the page header, the line builder and the
 // tokenizer, over one reading of the shown text.
 #include "print/PrintToDefault.h"

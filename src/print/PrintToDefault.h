@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The task printout: header block on every page, the task's text word-wrapped and broken into
 // pages, all through a PrinterPort.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The few operations the task printout needs of a printer, in twips with single-precision
 // positions, so the layout runs the same against the real printer and a recording one.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting the printout on a QPrinter; positions stay in twips until the one conversion.
 #include "print/QtPrinter.h"
 

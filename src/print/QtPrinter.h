@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printout's printer over a QPrinter and a QPainter: twips converted at the printer's own
 // resolution, line heights of the current font.
 #pragma once

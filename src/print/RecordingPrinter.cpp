@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording printer: fixed character widths and line heights, one log entry per call.
 #include "print/RecordingPrinter.h"
 

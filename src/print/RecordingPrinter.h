@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A printer that prints nothing: it logs every call with the print position and measures every
 // character alike, so a printout's layout can be checked exactly.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window shows of the selected task, and the notebook's text font: all that a
 // printout reads.
 #pragma once

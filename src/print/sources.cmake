@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The task printout: the layout and a recording printer without widgets, the real printer and
 # the menu command with them.
 target_sources(jottero_core PRIVATE

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: its texts and places, its one button, and how it opens and closes.
 #include "dialogs/AboutBox.h"
 #include "mainwindow/MainWindowDriver.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog on a real main window: what it shows at opening, what Apply, OK and Cancel
 // store, the font chooser, the save failure box and the keyboard.
 #include "dialogs/FontChooser.h"

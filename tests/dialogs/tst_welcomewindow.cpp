@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The welcome window: its look, the ways out, and the help it can open on the way.
 #include "dialogs/WelcomeWindow.h"
 #include "help/HelpViewer.h"

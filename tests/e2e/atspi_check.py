@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads Jottero's accessibility tree as a screen reader does (AT-SPI) and checks what it tells.
 
 Usage: atspi_check.py EXPECTATIONS...   each "role|name|description" must appear in the tree

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: what a screen reader reads over AT-SPI: the strips "Groups" and "Tasks", the text
 # box "Task text", the status panels by role, each tab's alert state, and an alert date entry
 # that tells its typed text without a name change at each blink.

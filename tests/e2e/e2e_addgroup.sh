@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: "Add Group" from a group tab's pop-up menu puts a named group right after that tab.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"

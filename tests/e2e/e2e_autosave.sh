@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: typed text, a dragged task and a sort reach the file a moment after the user stops,
 # so a kill -9 loses nothing; with no change the file is not written at all.
 # shellcheck source=lib.sh

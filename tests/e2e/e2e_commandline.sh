@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: the command line. Help and version need no display and create nothing; a bad
 # option or a missing folder ends with status 2 and creates nothing; a FOLDER argument opens the
 # notebook in that folder.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: dragging the first task tab onto the third with the real pointer moves that task there.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: the default window with eight groups. Two clicks on the group strip's right scroll
 # arrow bring the last group in sight, where a click selects it (F2 then renames it). Keeps
 # screenshots of the default, the scrolled and the maximized window in screenshots/ beside the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end, keyboard only: F2 renames the group, Shift+F10 opens the task strip's menu to
 # rename the task, Ctrl+D types an alert date, Ctrl+Q saves and ends. Control keys typed into a
 # name never reach the file; Ctrl+V pastes the clipboard's first line.

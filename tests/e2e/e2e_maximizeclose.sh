@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: a window maximized right after it opens and then closed, or ended by SIGTERM as at
 # a logout, stores the maximized bounds, the screen's whole area here, with no frame added; ten
 # times in a row each.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: File > Options from the keyboard, "1 week or more overdue", OK: the overdue task
 # is gone from the saved file, which carries the new policy.
 # shellcheck source=lib.sh

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: File > Print Task through a private CUPS scheduler, judged by the document the
 # scheduler received. The machine's own CUPS is never contacted: CUPS_SERVER points at a socket
 # of the scheduler this script starts and stops.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: renaming a group through its pop-up menu and typing an alert date into the status bar.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"

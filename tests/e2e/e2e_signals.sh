@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: SIGTERM, SIGHUP and SIGINT end jottero as a close does, whatever is open, without
 # asking anything: within 5 seconds and with exit status 0, the typed text, a name or alert date
 # being typed and the placement are saved, and a version another program wrote meanwhile is

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: one program per notebook, whatever path or runtime folder leads to it. A second
 # start in the folder of an open notebook (the same path, a symbolic link, a bind mount, another
 # XDG_RUNTIME_DIR) opens no window and exits 0 at once, leaving the first one's work alone; a

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: a start in an empty folder and a close write the default notebook and the window
 # placement, which the next start keeps.
 # shellcheck source=lib.sh

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: a first start greets the user with the welcome window before the main window;
 # a typed letter goes on; the next start shows no welcome; Help > Contents opens the help.
 # shellcheck source=lib.sh

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared e2e harness: a private X server, window manager, home and folder, and xdotool helpers.
 #
 # Usage in a script:  source lib.sh; e2e_begin "$@"; e2e_write_dat ...; e2e_start_jottero; ...;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the data file reader: an accepted file must survive write -> read unchanged,
 // with the same bytes whether written whole, in pieces or from decoded texts, and a refused one
 // must leave the notebook it was read into untouched.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the data file reader's fuzz target with clang (libFuzzer, ASan, UBSan) and runs it for
 # the given number of seconds (default 60) on a copy of the seed corpus.
 set -euo pipefail

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help file as shipped: every link leads to a topic that exists, and every menu entry, key,
 // command-line option and message the program shows is explained in it.
 #include "help/HelpDocument.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer: where it finds the file, what it says when it cannot, links, history and
 // find, and the Help menu's Contents on the real main window.
 #include "WaitingWriter.h"

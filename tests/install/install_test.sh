@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks the tree: every file in its place, the
 # launcher and the metadata valid, and the installed program, started from elsewhere with
 # --user, keeping its notebook in the per-user folder.

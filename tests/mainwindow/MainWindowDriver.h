@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the main window's widget tests: a real window over a prepared data file, mouse
 // events on the tab strips at exact twips positions, and answering pop-ups and entries.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving soon after a change: after a pause, at the latest after a longer while, on leaving the
 // window; never while a modal box waits, and during an entry without a word; a failure asked
 // about once.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ending by a signal or by the session manager saves as a close does, also during a box or an
 // in-place entry.
 #include "MainWindowDriver.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests for the command line: help, version, bad options, and the folder whose notebook opens.
 #include "mainwindow/CommandLine.h"
 

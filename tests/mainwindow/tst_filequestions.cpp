@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's questions about the data file, answered by clicking their buttons, and a
 // start-up that cannot write the data file at all.
 #include "mainwindow/Main.h"

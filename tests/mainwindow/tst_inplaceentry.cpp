@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widget tests of the in-place entry: names typed onto tabs, alert dates into the status bar.
 #include "mainwindow/InPlaceEntry.h"
 #include "mainwindow/MainWindow.h"

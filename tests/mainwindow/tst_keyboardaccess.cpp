@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window without a mouse: the focus order, leaving the text box, the standard
 // shortcuts, the strips' menu and rename keys, the alert key, and the names a screen reader
 // reads.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests for the red/yellow/green lamp images used as tab icons and in the status bar.
 #include "mainwindow/LampIcons.h"
 

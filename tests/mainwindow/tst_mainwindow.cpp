@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: layout arithmetic, placement, closing, controls and the refresh chain.
 #include "mainwindow/Layout.h"
 #include "mainwindow/Main.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widget tests for the group and task pop-up menus of the main window, opened by right presses
 // on the real tab strips and answered with the keyboard.
 #include "mainwindow/MainWindow.h"

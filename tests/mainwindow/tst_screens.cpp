@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on two screens of different resolution and pixel ratio: lengths in twips and
 // the lamp pictures follow the screen the window is on.
 #include "mainwindow/LampIcons.h"

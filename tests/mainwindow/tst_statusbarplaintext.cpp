@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Status bar panels show typed and stored text literally, never as markup.
 #include "mainwindow/StatusBar.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widget tests for dragging group and task tabs on the real main window: the distance that
 // starts a drag, where a release drops the tab, and the order and selection afterwards.
 #include "mainwindow/DragController.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drag rules of the tab strips as a table: where a press starts, which move starts a drag,
 // and which placement a release gives, right at each threshold.
 #include "mainwindow/TabDrop.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tab strip on its own: key codes, when Click fires, captions and selection read back from
 // the tab bar, typing captured during an entry, mouse positions in twips, keyboard commands and
 // what a screen reader is told.

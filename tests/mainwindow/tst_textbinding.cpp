@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text box bound to a task's text: what it shows, when it stores, and in which form.
 #include "mainwindow/TextBinding.h"
 #include "notebook/DataFile.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The default window with eight groups: whole group names, scroll arrows above the task strip
 // that reach the last group, and controls that do not cover each other.
 #include "mainwindow/MainWindow.h"

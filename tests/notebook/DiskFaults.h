@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Disk faults for tests, made real for root and for other users alike: a folder that refuses
 // new files, a full disk, a file-size limit.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data file's bytes: what the writer produces and what the reader accepts or refuses.
 #include "notebook/DataFile.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data file's reader and writer against the straightforward former ones, kept here as the
 // yardstick: random notebooks must write the same bytes, random files read the same way. The
 // yardstick reads the file as one character per byte and decodes each item on its own.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data file written in pieces: the pieces joined are exactly the bytes of the whole-buffer
 // writer, whatever the texts hold, and a failing sink stops the writer.
 #include "notebook/DataFile.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading, saving and resetting Jottero.dat on disk, with the failure questions answered as a
 // user would.
 #include "notebook/DataFile.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A child process saving a large notebook over and over is killed at random instants; each time
 // the data file must load and be the whole old or the whole new notebook, temporary files must
 // not pile up, and the user's own files beside the notebook stay as they were.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The previous version beside the data file: the notebook as the run started, or as it was just
 // before a delete; ordinary saves leave it alone, and failed saves leave both files whole.
 #include "notebook/DataFile.h"

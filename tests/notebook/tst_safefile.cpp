@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Atomic replacement, refusal of odd files and change stamps, on real files and real faults.
 #include "notebook/DiskFaults.h"
 #include "notebook/SafeFile.h"

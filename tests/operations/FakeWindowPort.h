@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one stand-in for the main window in tests of storage and operations: records the calls,
 // keeps a selection the way the real tab strips do, and answers Retry/Cancel questions from a
 // queue (Cancel once the queue is empty).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests for the alert codes of single tasks and of whole groups against a pinned today.
 #include "notebook/Notebook.h"
 #include "operations/AlertStatus.h"

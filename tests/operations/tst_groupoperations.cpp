@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests for adding, deleting, sorting and moving groups, including what reaches the data file.
 #include "notebook/Notebook.h"
 #include "notebook/NotebookStore.h"

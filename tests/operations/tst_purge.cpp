@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests for deleting tasks whose alert lies longer in the past than the DeleteTasks policy allows.
 #include "notebook/Notebook.h"
 #include "notebook/NotebookStore.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests for adding, deleting and moving the tasks of a group.
 #include "notebook/Notebook.h"
 #include "notebook/NotebookStore.h"

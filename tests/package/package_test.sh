@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Jottero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with package.sh and checks it: its files, its dependencies, lintian,
 # and, as root, that it installs, that the installed jottero runs, and that it removes again.
 #

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests for reading typed alert dates and the short date format used to show them.
 #include "platform/DateInput.h"
 

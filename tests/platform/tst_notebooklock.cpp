@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One program per notebook: the lock on the notebook's folder, the hand-over to the holder,
 // and no lock left behind by a program that was killed.
 #include "platform/NotebookLock.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Termination signals arrive as a Qt signal from the event loop, and the old handlers come back.
 #include "platform/TerminationSignals.h"
 

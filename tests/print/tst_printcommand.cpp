@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Print Task on the real window: what it reads from the window, the message box when no
 // printer is there, and the real printer writing a PDF.
 #include "mainwindow/MainWindowDriver.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printout's layout against the recording printer: header block, word wrap, page breaks.
 #include "print/PrintToDefault.h"
 #include "print/RecordingPrinter.h"
