@@ -87,12 +87,22 @@ std::optional<QStringList> lineByLine(const QStringList &base, const QStringList
     return out;
 }
 
-// A marker line ends like the text's other lines, so a text with carriage returns keeps them.
-QString lineEnding(const QString &ours, const QString &theirs)
+// The text box ends lines with a carriage return and a line feed; a text with any such ending is
+// merged with line feeds alone and gets them back after, so that one side's endings never make
+// all its lines differ from the other's.
+bool usesCarriageReturns(const QString &text)
 {
-    return ours.contains(QLatin1String("\r\n")) || theirs.contains(QLatin1String("\r\n"))
-        ? QStringLiteral("\r")
-        : QString();
+    return text.contains(QLatin1String("\r\n"));
+}
+
+QString withoutCarriageReturns(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+QString withCarriageReturns(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
 LineMerge::Result mergeLines(const QStringList &base, const QStringList &ours,
@@ -170,9 +180,14 @@ LineMerge::Result LineMerge::merge(const QString &base, const QString &ours, con
         return { ours, false };
     if (ours == base)
         return { theirs, false };
-    const QString ending = lineEnding(ours, theirs);
-    return mergeLines(lines(base), lines(ours), lines(theirs), startMarker(otherLabel) + ending,
-                      endMarker() + ending);
+    const bool returns
+        = usesCarriageReturns(base) || usesCarriageReturns(ours) || usesCarriageReturns(theirs);
+    Result result
+        = mergeLines(lines(withoutCarriageReturns(base)), lines(withoutCarriageReturns(ours)),
+                     lines(withoutCarriageReturns(theirs)), startMarker(otherLabel), endMarker());
+    if (returns)
+        result.text = withCarriageReturns(result.text);
+    return result;
 }
 
 LineMerge::Result LineMerge::mergeTwoWay(const QString &ours, const QString &theirs,
@@ -180,14 +195,17 @@ LineMerge::Result LineMerge::mergeTwoWay(const QString &ours, const QString &the
 {
     if (ours == theirs)
         return { ours, false };
+    const bool returns = usesCarriageReturns(ours) || usesCarriageReturns(theirs);
     // The lines both hold, in order, stand in for the version both came from.
-    const QStringList o = lines(ours);
-    const QStringList t = lines(theirs);
+    const QStringList o = lines(withoutCarriageReturns(ours));
+    const QStringList t = lines(withoutCarriageReturns(theirs));
     const std::vector<qsizetype> common = matchLines(o, t);
     QStringList base;
     for (qsizetype i = 0; i < o.size(); ++i)
         if (common[size_t(i)] >= 0)
             base.append(o.at(i));
-    const QString ending = lineEnding(ours, theirs);
-    return mergeLines(base, o, t, startMarker(otherLabel) + ending, endMarker() + ending);
+    Result result = mergeLines(base, o, t, startMarker(otherLabel), endMarker());
+    if (returns)
+        result.text = withCarriageReturns(result.text);
+    return result;
 }

@@ -155,6 +155,7 @@ bool NotebookStore::loadOnce(Notebook &nb, bool &created, QString *error)
     fresh.FirstRun = nb.FirstRun || created;
     nb.replaceWith(std::move(fresh));
     m_stamp = stamp;
+    rememberBase(nb);
     return true;
 }
 
@@ -220,13 +221,48 @@ StoreResult NotebookStore::SaveData(Notebook &nb, WindowPort &port, StoreQuestio
                 return finish(StoreResult::failed(error));
         }
         const Write written = writeWhole(produce, keep, &error);
-        if (written == Write::Done)
+        if (written == Write::Done) {
+            rememberBase(nb);
             return finish(StoreResult::done());
+        }
         if (written == Write::Overtaken && ++overtaken < MostOvertakes)
             continue;
         if (!askRetry(answers, QStringLiteral("The program cannot save changes becouse "), error))
             return finish(StoreResult::failed(error));
     }
+}
+
+void NotebookStore::rememberBase(const Notebook &nb)
+{
+    const QString failure = m_base.remember(nb);
+    if (!failure.isEmpty())
+        qWarning("The base for merging was not kept: %s", qPrintable(failure));
+}
+
+NotebookStore::OtherVersion NotebookStore::readOtherVersion(Notebook &into)
+{
+    OtherVersion other;
+    const SafeFile::ReadOutcome read = SafeFile::readRegularFile(m_dataFile);
+    if (!read.ok) {
+        other.error = read.error;
+        return other;
+    }
+    QString error;
+    Notebook fresh;
+    if (!DataFile::read(read.bytes, fresh, &error)) {
+        other.error = error;
+        return other;
+    }
+    other.ok = true;
+    other.stamp = read.stamp;
+    other.modified = QFileInfo(m_dataFile).lastModified();
+    // Compared as the file would hold them, so a file written again unchanged is no change.
+    const std::optional<Notebook> base = m_base.recall();
+    other.changed = !base || DataFile::write(*base) != read.bytes;
+    if (!other.changed)
+        m_stamp = read.stamp;
+    into = std::move(fresh);
+    return other;
 }
 
 void NotebookStore::ResetNotebook(Notebook &nb, WindowPort &port)

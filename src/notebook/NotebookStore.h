@@ -5,10 +5,12 @@
 // through StoreQuestions.
 #pragma once
 
+#include "notebook/MergeBase.h"
 #include "notebook/SafeFile.h"
 #include "notebook/StoreQuestions.h"
 #include "notebook/VersionHistory.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -91,12 +93,34 @@ public:
     // Whether the file is no longer the one this store last read or wrote.
     bool changedByAnotherProgram() const;
 
+    // Where the notebook as last read or written is remembered, as the base of a merge with
+    // another program's version; until set, in memory only.
+    void setMergeBase(const MergeBase &base) { m_base = base; }
+    const MergeBase &mergeBase() const { return m_base; }
+
+    // The version another program put in place of the file, read whole; `changed` is false when
+    // its contents are those this store last read or wrote (only its stamp changed), which from
+    // then on counts as the file this store knows.
+    struct OtherVersion
+    {
+        bool ok = false;
+        bool changed = false;
+        QString error;
+        SafeFile::Stamp stamp;
+        QDateTime modified;
+    };
+    OtherVersion readOtherVersion(Notebook &into);
+    // The version read by readOtherVersion has been merged into the notebook: a save replaces it
+    // without asking, keeping it as the previous version.
+    void adoptOtherVersion(const OtherVersion &other) { m_stamp = other.stamp; }
+
 private:
     QString otherVersionName(const QByteArray &bytes) const;
     bool keepOtherVersion(QString *error);
     enum class Write { Done, Failed, Overtaken };
     Write writeWhole(const SafeFile::Producer &produce, KeepPrevious keep, QString *error);
     bool loadOnce(Notebook &nb, bool &created, QString *error);
+    void rememberBase(const Notebook &nb);
 
     QString m_dataFile;
     VersionHistory m_versions;
@@ -106,4 +130,5 @@ private:
     SafeFile::Stamp m_stamp;
     bool m_firstSaveDone = false;
     std::function<void()> m_beforeReplace;
+    MergeBase m_base;
 };

@@ -70,6 +70,9 @@ private slots:
         QTest::newRow("carriage returns in a conflict")
             << QStringLiteral("a\r\nb") << QStringLiteral("A\r\nb") << QStringLiteral("a!\r\nb")
             << QStringLiteral("A\r\n%1\r\na!\r\n%2\r\nb").arg(start(), end()) << true;
+        QTest::newRow("endings of the text box and of another program")
+            << QStringLiteral("a\nb") << QStringLiteral("A\r\nb") << QStringLiteral("a\nB")
+            << QStringLiteral("A\r\nB") << false;
         QTest::newRow("trailing line feed kept")
             << QStringLiteral("a\nb\n") << QStringLiteral("a\nb\nc\n") << QStringLiteral("z\nb\n")
             << QStringLiteral("z\nb\nc\n") << false;
