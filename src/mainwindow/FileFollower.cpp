@@ -206,6 +206,23 @@ void FileFollower::followFile()
     tell(status);
 }
 
+// A conflict copy is one machine's version that lost a race with another's: both were made
+// from a version this program read or wrote before. The newest such remembered version that is
+// neither the copy nor the notebook now is taken for it; without one the merge is two-way.
+std::optional<Notebook> FileFollower::baseOfCopy(const QByteArray &copy) const
+{
+    const QByteArray now = DataFile::write(m_nb);
+    QList<Notebook> bases = m_store.mergeBase().earlier();
+    if (const std::optional<Notebook> current = m_store.mergeBase().recall())
+        bases.prepend(*current);
+    for (const Notebook &base : bases) {
+        const QByteArray bytes = DataFile::write(base);
+        if (bytes != copy && bytes != now)
+            return base;
+    }
+    return std::nullopt;
+}
+
 void FileFollower::mergeCopies()
 {
     const QStringList copies = ConflictCopies::find(QFileInfo(m_store.dataFile()).absolutePath());
@@ -231,8 +248,12 @@ void FileFollower::mergeCopies()
             continue;
         }
         m_window.flushEdits();
-        NotebookMerge::Result merged
-            = NotebookMerge::mergeTwoWay(m_nb, theirs, timeLabel(QFileInfo(path).lastModified()));
+        const QString label = timeLabel(QFileInfo(path).lastModified());
+        NotebookMerge::Result merged;
+        if (const std::optional<Notebook> base = baseOfCopy(read.bytes))
+            merged = NotebookMerge::merge(*base, m_nb, theirs, label);
+        if (!merged.merged)
+            merged = NotebookMerge::mergeTwoWay(m_nb, theirs, label);
         if (!merged.merged) {
             m_reported.insert(key);
             said.append(

@@ -6,6 +6,8 @@
 // in and removed.
 #pragma once
 
+#include "notebook/Notebook.h"
+
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QSet>
@@ -13,9 +15,9 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class MainWindow;
-class Notebook;
 class NotebookStore;
 
 class FileFollower final : public QObject
@@ -60,6 +62,7 @@ private:
     void watch();
     void followFile();
     void mergeCopies();
+    std::optional<Notebook> baseOfCopy(const QByteArray &copy) const;
     Place place() const;
     void showAgain(const Place &place);
     void tell(const QString &status);

@@ -7,7 +7,9 @@
 #include "notebook/SafeFile.h"
 #include "notebook/VersionHistory.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 MergeBase::MergeBase(const QString &file)
@@ -21,20 +23,59 @@ QString MergeBase::fileFor(const QString &stateHome, const QString &dataFile)
     return stateHome + QStringLiteral("/merge-base/") + key + QStringLiteral(".dat");
 }
 
+QString MergeBase::earlierFolder() const
+{
+    return m_file + QStringLiteral(".earlier");
+}
+
 QString MergeBase::remember(const Notebook &nb)
 {
     // Copies share the texts' bytes, so keeping one costs little.
     Notebook copy;
     copy = nb;
     copy.setChangeObserver({});
+    if (m_base && m_file.isEmpty()) {
+        m_earlier.prepend(*m_base);
+        while (m_earlier.size() > KeptEarlier)
+            m_earlier.removeLast();
+    }
     m_base = std::move(copy);
     if (m_file.isEmpty())
         return QString();
-    if (!QDir().mkpath(QFileInfo(m_file).path()))
-        return QStringLiteral("the folder %1 cannot be made").arg(QFileInfo(m_file).path());
+    if (!QDir().mkpath(earlierFolder()))
+        return QStringLiteral("the folder %1 cannot be made").arg(earlierFolder());
+    // The base it replaces goes among the earlier ones by a rename, which costs no writing.
+    if (QFileInfo::exists(m_file)) {
+        const QString name = QStringLiteral("%1.dat").arg(QDateTime::currentMSecsSinceEpoch(), 16,
+                                                          10, QLatin1Char('0'));
+        QFile::rename(m_file, QDir(earlierFolder()).filePath(name));
+        QDir folder(earlierFolder());
+        const QStringList kept = folder.entryList({ QStringLiteral("*.dat") }, QDir::Files,
+                                                  QDir::Name | QDir::Reversed);
+        for (qsizetype i = KeptEarlier; i < kept.size(); ++i)
+            folder.remove(kept.at(i));
+    }
     const SafeFile::SaveOutcome saved = SafeFile::writeFileAtomically(
         m_file, [&nb](const SafeFile::Sink &sink) { return DataFile::write(nb, sink); });
     return saved.ok ? QString() : saved.error;
+}
+
+QList<Notebook> MergeBase::earlier() const
+{
+    if (m_file.isEmpty())
+        return m_earlier;
+    QList<Notebook> found;
+    const QDir folder(earlierFolder());
+    const QStringList kept
+        = folder.entryList({ QStringLiteral("*.dat") }, QDir::Files, QDir::Name | QDir::Reversed);
+    for (const QString &name : kept) {
+        const SafeFile::ReadOutcome read = SafeFile::readRegularFile(folder.filePath(name));
+        Notebook nb;
+        QString error;
+        if (read.ok && DataFile::read(read.bytes, nb, &error))
+            found.append(nb);
+    }
+    return found;
 }
 
 std::optional<Notebook> MergeBase::recall() const

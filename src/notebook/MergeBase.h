@@ -6,6 +6,7 @@
 
 #include "notebook/Notebook.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -30,7 +31,15 @@ public:
     // The last base remembered in this run, or else the one in the state file, if any.
     std::optional<Notebook> recall() const;
 
+    // Earlier bases, newest first (at most KeptEarlier): a conflict copy was made from one of
+    // them, which then serves as its base.
+    static constexpr int KeptEarlier = 8;
+    QList<Notebook> earlier() const;
+
 private:
+    QString earlierFolder() const;
+
     QString m_file;
     std::optional<Notebook> m_base;
+    QList<Notebook> m_earlier;
 };

@@ -303,6 +303,31 @@ private slots:
         QTRY_VERIFY(m_window->panelText(1).contains(QStringLiteral("cannot be read")));
     }
 
+    // The engine kept this program's saved version as a copy and put the other machine's in
+    // place: both came from the version read at start, so edits to different tasks join
+    // without markers, on whichever side the copy appears.
+    void lostRaceCopyMergesAgainstTheCommonVersion()
+    {
+        m_window->selectGroup(1);
+        QTextCursor cursor = m_window->textBox()->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        m_window->textBox()->setTextCursor(cursor);
+        QTest::keyClicks(m_window->textBox(), QStringLiteral(" and tea"));
+        QVERIFY(m_window->autoSave()->saveIfChanged());
+
+        QVector<Group> other = start();
+        other[1].tasks[1].text = QStringLiteral("week one\nweek two\nweek three\nweek four");
+        const QString copy
+            = m_dir->filePath(QStringLiteral("Jottero.sync-conflict-20261213-101010-ABCDEFG.dat"));
+        QVERIFY(QFile::rename(m_file, copy));
+        replaceByRename(m_file, fileOf(other));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(copy), 3000);
+        QVector<Group> expected = other;
+        expected[0].tasks[0].text = QStringLiteral("milk\neggs\nbread and tea");
+        QTRY_COMPARE(bytesOf(m_file), fileOf(expected));
+        QCOMPARE(DataFile::write(*m_nb), fileOf(expected));
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QTemporaryDir> m_state;

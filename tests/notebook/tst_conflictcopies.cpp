@@ -96,6 +96,35 @@ private slots:
         QCOMPARE(DataFile::write(*recalled), DataFile::write(nb));
         QVERIFY(!MergeBase(state.filePath(QStringLiteral("none"))).recall());
     }
+
+    void earlierBasesNewestFirst_data()
+    {
+        QTest::addColumn<bool>("onDisk");
+        QTest::newRow("state folder") << true;
+        QTest::newRow("memory") << false;
+    }
+
+    void earlierBasesNewestFirst()
+    {
+        QFETCH(bool, onDisk);
+        QTemporaryDir state;
+        MergeBase base(onDisk ? MergeBase::fileFor(state.path(),
+                                                   state.filePath(QStringLiteral("x/Jottero.dat")))
+                              : QString());
+        Notebook nb;
+        QString error;
+        QVERIFY(DataFile::read(DataFile::defaultContents(), nb, &error));
+        for (int i = 0; i < MergeBase::KeptEarlier + 3; ++i) {
+            nb.GroupName(1) = QString::number(i);
+            QVERIFY(base.remember(nb).isEmpty());
+            QTest::qWait(2); // distinct moments name the earlier ones
+        }
+        const QList<Notebook> earlier = base.earlier();
+        QCOMPARE(earlier.size(), MergeBase::KeptEarlier);
+        for (int i = 0; i < earlier.size(); ++i)
+            QCOMPARE(earlier.at(i).GroupName(1), QString::number(MergeBase::KeptEarlier + 1 - i));
+        QCOMPARE(base.recall()->GroupName(1), QString::number(MergeBase::KeptEarlier + 2));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestConflictCopies)
