@@ -58,6 +58,11 @@ bool NotebookStore::changedByAnotherProgram() const
     return now.exists && now != m_stamp;
 }
 
+bool NotebookStore::fileIsCurrent() const
+{
+    return m_stamp.exists && SafeFile::stampOf(m_dataFile) == m_stamp;
+}
+
 // Never in place: a failed or interrupted write leaves the old file whole. The bytes are made
 // while they are written. Just before the rename the file is checked once more, so a version
 // another program put there during the write is not replaced unseen.

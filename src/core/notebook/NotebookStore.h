@@ -92,6 +92,9 @@ public:
 
     // Whether the file is no longer the one this store last read or wrote.
     bool changedByAnotherProgram() const;
+    // Whether the file is there and still the one this store last read or wrote (a sync engine
+    // may have moved it away for a moment).
+    bool fileIsCurrent() const;
 
     // Where the notebook as last read or written is remembered, as the base of a merge with
     // another program's version; until set, in memory only.

@@ -89,9 +89,12 @@ void FileFollower::check()
     }
     followFile();
     // Copies are merged into the notebook as the file holds it, never past a version not yet
-    // looked at.
-    if (!m_store.changedByAnotherProgram())
+    // looked at, nor while the engine has moved the file away to put another in its place: a
+    // copy is removed only once the file holds everything it held.
+    if (m_store.fileIsCurrent())
         mergeCopies();
+    else if (!m_soon.isActive())
+        m_soon.start(RetryMs);
     watch();
     emit checked();
 }
