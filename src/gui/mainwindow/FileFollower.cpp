@@ -211,13 +211,14 @@ void FileFollower::followFile()
 
 // A conflict copy is one machine's version that lost a race with another's: both were made
 // from a version this program read or wrote before. The newest such remembered version that is
-// neither the copy nor the notebook now is taken for it; without one the merge is two-way.
+// neither the copy nor the file as it is now (the current base: copies are merged only while the
+// file is the one last read or written) is taken for it; without one the merge is two-way. The
+// notebook itself is not compared: the selection it holds may differ from the file's.
 std::optional<Notebook> FileFollower::baseOfCopy(const QByteArray &copy) const
 {
-    const QByteArray now = DataFile::write(m_nb);
-    QList<Notebook> bases = m_store.mergeBase().earlier();
-    if (const std::optional<Notebook> current = m_store.mergeBase().recall())
-        bases.prepend(*current);
+    const std::optional<Notebook> current = m_store.mergeBase().recall();
+    const QByteArray now = current ? DataFile::write(*current) : QByteArray();
+    const QList<Notebook> bases = m_store.mergeBase().earlier();
     for (const Notebook &base : bases) {
         const QByteArray bytes = DataFile::write(base);
         if (bytes != copy && bytes != now)

@@ -314,6 +314,10 @@ private slots:
         m_window->textBox()->setTextCursor(cursor);
         QTest::keyClicks(m_window->textBox(), QStringLiteral(" and tea"));
         QVERIFY(m_window->autoSave()->saveIfChanged());
+        // Another task shown since: the notebook's selection is no longer the file's.
+        m_window->selectGroup(2);
+        m_nb->CurrentTask(2) = 2;
+        m_window->FillTaskTabs();
 
         QVector<Group> other = start();
         other[1].tasks[1].text = QStringLiteral("week one\nweek two\nweek three\nweek four");
@@ -324,8 +328,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(copy), 3000);
         QVector<Group> expected = other;
         expected[0].tasks[0].text = QStringLiteral("milk\neggs\nbread and tea");
-        QTRY_COMPARE(bytesOf(m_file), fileOf(expected));
-        QCOMPARE(DataFile::write(*m_nb), fileOf(expected));
+        QTRY_VERIFY(m_nb->TaskText(1, 1) == QStringLiteral("milk\r\neggs\r\nbread and tea"));
+        QCOMPARE(m_nb->TaskText(2, 2),
+                 QStringLiteral("week one\r\nweek two\r\nweek three\r\nweek four"));
+        QCOMPARE(bytesOf(m_file), DataFile::write(*m_nb));
+        Notebook saved;
+        QString error;
+        QVERIFY(DataFile::read(bytesOf(m_file), saved, &error));
+        saved.CurrentTask(2) = 1;
+        QCOMPARE(DataFile::write(saved), fileOf(expected));
+    }
+
+    // While the engine has moved the file away to put another in its place, a copy of what the
+    // notebook holds is not taken as merged: it goes only once the file is back.
+    void copyWaitsWhileTheFileIsAway()
+    {
+        const QString copy
+            = m_dir->filePath(QStringLiteral("Jottero.sync-conflict-20261213-101010-ABCDEFG.dat"));
+        const QString away = m_dir->filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QFile::rename(m_file, away));
+        QVERIFY(QFile::copy(away, copy));
+        m_follower->check();
+        QVERIFY(QFileInfo::exists(copy));
+        QVERIFY(QFile::rename(away, m_file));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(copy), 3000);
+        QCOMPARE(bytesOf(m_file), fileOf(start()));
     }
 
 private:
