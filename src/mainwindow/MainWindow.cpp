@@ -393,7 +393,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::saveOnExit()
 {
-    const bool saved = m_store.SaveData(m_nb, *this).ok();
+    // Nothing changed and the file is still the one last read or written: nothing is written,
+    // so an exit costs no rewrite of a large notebook and the file keeps its inode and time.
+    flushEdits();
+    const bool saved = m_store.holds(m_nb) || m_store.SaveData(m_nb, *this).ok();
     if (!saved && !m_asking)
         m_exitSaveFailed = true;
     if (!isMinimized())

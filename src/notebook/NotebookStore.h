@@ -10,6 +10,7 @@
 #include "notebook/VersionHistory.h"
 
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -91,12 +92,19 @@ public:
     // Whether the file is no longer the one this store last read or wrote.
     bool changedByAnotherProgram() const;
 
+    // Whether the file holds exactly `nb` as it is now: nothing in it changed since this store
+    // last read or wrote it (by its change counter and the task each group shows, which changes
+    // without counting), and the file is still the one it read or wrote (by its stamp). A save
+    // then has nothing to write.
+    bool holds(const Notebook &nb) const;
+
 private:
     QString otherVersionName(const QByteArray &bytes) const;
     bool keepOtherVersion(QString *error);
     enum class Write { Done, Failed, Overtaken };
     Write writeWhole(const SafeFile::Producer &produce, KeepPrevious keep, QString *error);
     bool loadOnce(Notebook &nb, bool &created, QString *error);
+    void noteHeld(const Notebook &nb);
 
     QString m_dataFile;
     VersionHistory m_versions;
@@ -105,5 +113,9 @@ private:
     // The file as this store last read or wrote it, and whether this run has saved it yet.
     SafeFile::Stamp m_stamp;
     bool m_firstSaveDone = false;
+    // The notebook the file holds, with its counters as they were then; none when unknown.
+    const Notebook *m_held = nullptr;
+    quint64 m_heldChanges = 0;
+    QVector<qint16> m_heldCurrentTasks;
     std::function<void()> m_beforeReplace;
 };

@@ -412,6 +412,9 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         m_nb.TaskText(3, 1) = QStringLiteral("changed");
+        // Counted, as every change the window makes is: a close with nothing changed writes
+        // nothing.
+        m_nb.contentChanged();
         QVERIFY(window.findChild<QAction *>(QStringLiteral("mnuFileExit")));
         window.findChild<QAction *>(QStringLiteral("mnuFileExit"))->trigger();
         QVERIFY(!window.isVisible());
