@@ -45,9 +45,27 @@ echo "measuring find as you type..." >&2
 "$build/bench/bench_find" "$work/notebook-30.dat" "$runs" >>"$samples" 2>>"$work/log"
 echo "measuring the group strip..." >&2
 "$build/bench/bench_gui" strip "$runs" >>"$samples" 2>>"$work/log"
+echo "measuring an exit with nothing changed..." >&2
+"$build/bench/bench_gui" exit "$work/notebook-30.dat" "$runs" >>"$samples" 2>>"$work/log"
+echo "measuring the idle window..." >&2
+for _ in $(seq $((runs < 5 ? runs : 5))); do
+    "$build/bench/bench_gui" idle jottero 3000 >>"$samples" 2>>"$work/log"
+    "$build/bench/bench_gui" idle bare 3000 >>"$samples" 2>>"$work/log"
+done
 echo "measuring start-up..." >&2
 if ! bash "$root/bench/startup.sh" "$build" "$runs" samples >>"$samples" 2>"$work/startup.err"; then
     echo "start-up not measured: $(tail -1 "$work/startup.err")" >&2
+fi
+echo "measuring start-up with a task text of one 1,000,000-character line..." >&2
+awk 'BEGIN {
+    srand(29); s = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+    printf "1,\"MS Sans Serif\",10,#FALSE#,#FALSE#,0,0\r\n1,\"Group 1\",1\r\n\"Task 1\",#1962-01-01#,\""
+    for (i = 0; i < 1000000; ++i) printf "%s", substr(s, int(rand() * 62) + 1, 1)
+    printf "\"\r\n"
+}' >"$work/longline.dat"
+if ! bash "$root/bench/startup.sh" "$build" $((runs < 7 ? runs : 7)) samples longline "$work/longline.dat" \
+    >>"$samples" 2>"$work/startup.err"; then
+    echo "long-line start-up not measured: $(tail -1 "$work/startup.err")" >&2
 fi
 if [ -x "$build/bench/bench_print" ]; then
     echo "measuring printing..." >&2
@@ -107,7 +125,13 @@ END {
         printf "| Find: folding the 30 MB notebook once, while the bar opens | %s | | | %s | | | |\n", fig(wall["findprepare"]), fig(cpu["findprepare"])
     }
     row("Start-up to first mapped window vs bare window", "startup", "floorstartup", "<= 1.10x")
+    row("Start-up to first mapped window, a task of one 1,000,000-character line, vs bare window", "longline", "floorlongline", "window within 1 s of CPU")
     row("Refill group strip, 50 groups vs bare QTabBar", "strip", "floorstrip", "<= 1.3x")
+    row("Exit with nothing changed, 30 MB notebook, vs closing a bare window", "exit", "floorexit", "no write; <= 15 ms above")
+    if ("exitwritten" in wall)
+        printf "| Notebook bytes written by all those exits | %s | | | | | | 0 |\n", fig(wall["exitwritten"])
+    row("Idle shown window for 3 s vs a bare window with the same controls", "idle", "flooridle", "CPU <= 1.05x")
+    row("Wake-ups of that idle window in 3 s (count, not ms)", "idlewakeups", "flooridlewakeups", "no more than the bare window")
 }' "$samples"
 # Printing is held against its own growth: each doubling of the text at most 2.3 times the time.
 if [ -s "$work/print" ]; then

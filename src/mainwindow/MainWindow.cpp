@@ -237,7 +237,13 @@ void MainWindow::createControls()
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(300);
     connect(Timer, &QTimer::timeout, this, &MainWindow::onTimer);
-    Timer->start();
+    // It only blinks an entry's cursor: idle, the window does not wake for it.
+    connect(m_entry, &InPlaceEntry::runningChanged, Timer, [this] {
+        if (m_entry->running())
+            Timer->start();
+        else
+            Timer->stop();
+    });
 
     // Each strip starts with one selected tab, as the first rebuild expects.
     for (TabStrip *strip : { UpTab, TaskTab }) {
