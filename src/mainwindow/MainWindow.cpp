@@ -476,6 +476,10 @@ void MainWindow::setPointer(BusyPointer pointer)
 {
     if (m_autoSave && m_autoSave->savingSilently())
         return;
+    // Before the window is shown nobody sees a pointer over it, and setting one would make the
+    // window system's cursor before the first picture.
+    if (!isVisible() && (pointer != BusyPointer::Default || !testAttribute(Qt::WA_SetCursor)))
+        return;
     switch (pointer) {
     case BusyPointer::Default:
         unsetCursor();

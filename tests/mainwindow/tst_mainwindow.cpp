@@ -106,6 +106,19 @@ void answerNextBox(QMessageBox::StandardButton answer, SeenBox *seen)
 
 } // namespace
 
+// Counts the pointer changes a widget is told of.
+class CursorChanges : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::CursorChange)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -434,6 +447,26 @@ private slots:
         QCOMPARE(font.pointSize(), 14);
         QVERIFY(font.bold());
         QVERIFY(font.italic());
+    }
+
+    // Loading and filling the strips before the window is shown sets no pointer at all: there
+    // is nothing yet to show it over.
+    void noPointerBeforeTheWindowIsShown()
+    {
+        writeFile(ThreeGroups);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
+        CursorChanges changes;
+        window.installEventFilter(&changes);
+        QVERIFY(start(window));
+        QCOMPARE(changes.count, 0);
+        QVERIFY(!window.testAttribute(Qt::WA_SetCursor));
+        // Shown, a refill shows its busy pointer as before and ends with the ordinary one.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.FillGroupTabs();
+        QVERIFY(changes.count >= 2);
+        QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
     }
 
     void firstDisplay()
