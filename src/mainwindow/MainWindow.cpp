@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -289,13 +290,19 @@ void MainWindow::Load()
     if (windowPositionIsOurs())
         move(m_requestedFrame.topLeft());
     resize(m_requestedFrame.size());
+    // The text box takes its font and its width before the first text goes in, so a long
+    // paragraph is laid out once rather than again for each of them. Hidden, the window lays
+    // its controls out only when asked.
+    applyTextFont();
+    if (layout())
+        layout()->activate();
+    layoutControls();
 
     // Saved at once, as a delete is: the notebook before the purge stays the previous version,
     // and goes to the history of versions, in case the clock was wrong.
     if (PurgeOverdueTasks(m_nb, *this) > 0)
         m_store.SaveData(m_nb, *this, KeepPrevious::Yes);
     stopEntry();
-    applyTextFont();
     m_autoSave->start();
 }
 
