@@ -70,6 +70,8 @@ fi
 if [ -x "$build/bench/bench_print" ]; then
     echo "measuring printing..." >&2
     "$build/bench/bench_print" >"$work/print" 2>>"$work/log" || echo "bench_print failed" >&2
+    "$build/bench/bench_print" samples $((runs < 5 ? runs : 5)) >>"$samples" 2>>"$work/log" \
+        || echo "bench_print samples failed" >&2
 fi
 
 # Rows: key, floor key, label, goal (ratio of medians; "growth" and "memory" rows are special).
@@ -127,6 +129,7 @@ END {
     row("Start-up to first mapped window vs bare window", "startup", "floorstartup", "<= 1.10x")
     row("Start-up to first mapped window, a task of one 1,000,000-character line, vs bare window", "longline", "floorlongline", "window within 1 s of CPU")
     row("Refill group strip, 50 groups vs bare QTabBar", "strip", "floorstrip", "<= 1.3x")
+    row("Printing 1 MB to a PDF vs QTextDocument::print of the same text", "print", "floorprint", "<= 1.0x")
     row("Exit with nothing changed, 30 MB notebook, vs closing a bare window", "exit", "floorexit", "no write; <= 15 ms above")
     if ("exitwritten" in wall)
         printf "| Notebook bytes written by all those exits | %s | | | | | | 0 |\n", fig(wall["exitwritten"])

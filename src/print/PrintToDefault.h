@@ -6,6 +6,7 @@
 
 #include "print/ShownTask.h"
 
+#include <QHash>
 #include <QString>
 
 class PrinterPort;
@@ -25,7 +26,9 @@ private:
 
     // Whether the text has a character above code 32 at the 1-based position.
     bool hasWordCharAt(qint32 pos) const;
-    bool fits(const QString &text) const;
+    // The width of one token in the body font; single characters (blanks above all) are
+    // measured once per page.
+    float tokenWidth(const QString &token);
 
     PrinterPort &m_printer;
     const ShownTask &m_shown;
@@ -38,4 +41,5 @@ private:
 
     float m_width = 0;
     float m_height = 0;
+    QHash<char16_t, float> m_characterWidths;
 };
