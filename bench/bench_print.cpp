@@ -9,9 +9,9 @@
 //                              of the same text in the same font: "sample print|floorprint
 //                              CPU_MS WALL_MS" lines for bench.sh
 #include "BenchClock.h"
-#include "print/PrintCommand.h"
-#include "print/PrintToDefault.h"
-#include "print/RecordingPrinter.h"
+#include "core/print/PrintToDefault.h"
+#include "core/print/RecordingPrinter.h"
+#include "gui/print/PrintCommand.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
