@@ -4,16 +4,22 @@
 # The benchmark suite: builds a Release tree in build-bench, generates notebooks of 1, 3, 10 and
 # 30 MB and prints one table of each figure against its floor measured in the same run.
 # Run by hand; it never fails a test. Usage: ./bench.sh [RUNS]   (default 15)
+# JOTTERO_BENCH_BUILD=DIR measures an existing Release build with benchmarks instead.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")" && pwd)
 build="$root/build-bench"
 runs=${1:-15}
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-/work} CCACHE_DIR=${CCACHE_DIR:-/work/.ccache}
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DJOTTERO_BUILD_BENCHMARKS=ON "${launcher[@]}" >/dev/null
-cmake --build "$build" -j2 >/dev/null
+if [ -n "${JOTTERO_BENCH_BUILD:-}" ]; then
+    # An existing Release build made with -DJOTTERO_BUILD_BENCHMARKS=ON, used as it is.
+    build=$(cd "$JOTTERO_BENCH_BUILD" && pwd)
+else
+    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-/work} CCACHE_DIR=${CCACHE_DIR:-/work/.ccache}
+    launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DJOTTERO_BUILD_BENCHMARKS=ON "${launcher[@]}" >/dev/null
+    cmake --build "$build" -j2 >/dev/null
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/jottero-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT

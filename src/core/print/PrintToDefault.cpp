@@ -44,6 +44,8 @@ void PrintToDefault::PrintTask()
     m_printer.setOriginX(-float(LeftMargin));
 
     for (;;) {
+        if (m_pageStarted)
+            m_pageStarted(m_printer.page());
         PrintPageHeader();
         for (;;) {
             if (PrintBodyLine()) {

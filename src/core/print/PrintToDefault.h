@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 class PrinterPort;
 
 class PrintToDefault
@@ -18,6 +20,11 @@ public:
 
     // Prints the shown task as one job, ending the document.
     void PrintTask();
+    // Told the number of each page as the job starts it, so its owner can show progress.
+    void setPageStarted(std::function<void(int page)> started)
+    {
+        m_pageStarted = std::move(started);
+    }
 
 private:
     void PrintPageHeader();
@@ -42,4 +49,5 @@ private:
     float m_width = 0;
     float m_height = 0;
     QHash<char16_t, float> m_characterWidths;
+    std::function<void(int)> m_pageStarted;
 };

@@ -244,6 +244,30 @@ private slots:
         QCOMPARE(bodyLines(printer.inner().calls), expected);
     }
 
+    // Each page is told as the job starts it, before its header is printed.
+    void pagesAreToldAsTheyStart()
+    {
+        QRandomGenerator random(3);
+        MeasuringPrinter printer(900, kernedWidth);
+        PrintToDefault job(printer, task(randomText(random, 3000)));
+        QList<int> told;
+        QList<int> printsWhenTold;
+        job.setPageStarted([&](int page) {
+            told.append(page);
+            printsWhenTold.append(int(printer.inner().printed().size()));
+        });
+        job.PrintTask();
+        int pages = 1;
+        for (const Call &call : printer.inner().calls)
+            pages += call.kind == Call::NewPage ? 1 : 0;
+        QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+        QList<int> expected;
+        for (int page = 1; page <= pages; ++page)
+            expected.append(page);
+        QCOMPARE(told, expected);
+        QCOMPARE(printsWhenTold.first(), 0);
+    }
+
     // Each word measured about once: the characters measured grow with the text, not with the
     // text times the line's length.
     void measuresEachWordAboutOnce()
