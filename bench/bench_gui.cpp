@@ -225,9 +225,9 @@ int idle(Notebook &nb, bool jottero, int ms)
         bare = bareWindow();
         bare->show();
     }
-    // Settled first: what the first show queued is not idling.
+    // Settled first: what the first show queued (the frame fit looks for 3 s) is not idling.
     QEventLoop settle;
-    QTimer::singleShot(500, &settle, &QEventLoop::quit);
+    QTimer::singleShot(3500, &settle, &QEventLoop::quit);
     settle.exec();
     rusage before {};
     getrusage(RUSAGE_SELF, &before);
