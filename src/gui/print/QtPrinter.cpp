@@ -126,7 +126,9 @@ void QtPrinter::print(const QList<PrintItem> &items, bool endLine)
         else
             text += numberItemText(std::get<int>(item));
     }
-    const QFontMetricsF metrics(m_font, &m_printer);
+    if (!m_metrics)
+        m_metrics.emplace(m_font, &m_printer);
+    const QFontMetricsF &metrics = *m_metrics;
     const QString visible = visibleText(text);
     if (!visible.isEmpty() && m_painter.isActive())
         m_painter.drawText(QPointF(deviceX(m_x), deviceY(m_y) + metrics.ascent()), visible);
