@@ -63,6 +63,34 @@ bool NotebookStore::fileIsCurrent() const
     return m_stamp.exists && SafeFile::stampOf(m_dataFile) == m_stamp;
 }
 
+namespace {
+
+QVector<qint16> currentTasks(const Notebook &nb)
+{
+    QVector<qint16> current;
+    current.reserve(nb.GroupCount);
+    for (int g = 1; g <= nb.GroupCount; ++g)
+        current.append(nb.CurrentTask(g));
+    return current;
+}
+
+} // namespace
+
+bool NotebookStore::holds(const Notebook &nb) const
+{
+    if (m_held != &nb || nb.changeCount() != m_heldChanges || !m_stamp.exists
+        || currentTasks(nb) != m_heldCurrentTasks)
+        return false;
+    return SafeFile::stampOf(m_dataFile) == m_stamp;
+}
+
+void NotebookStore::noteHeld(const Notebook &nb)
+{
+    m_held = &nb;
+    m_heldChanges = nb.changeCount();
+    m_heldCurrentTasks = currentTasks(nb);
+}
+
 // Never in place: a failed or interrupted write leaves the old file whole. The bytes are made
 // while they are written. Just before the rename the file is checked once more, so a version
 // another program put there during the write is not replaced unseen.
@@ -82,6 +110,8 @@ NotebookStore::Write NotebookStore::writeWhole(const SafeFile::Producer &produce
         return saved.overtaken ? Write::Overtaken : Write::Failed;
     }
     m_stamp = saved.stamp;
+    // Whose bytes these were, the caller says.
+    m_held = nullptr;
     m_firstSaveDone = true;
     if (keeping) {
         // Besides Jottero.dat~, which the next such save replaces, the version goes to the
@@ -131,6 +161,8 @@ bool NotebookStore::keepOtherVersion(QString *error)
         return false;
     }
     m_stamp = other.stamp;
+    // The file holds the other program's version now, not the notebook.
+    m_held = nullptr;
     return true;
 }
 
@@ -161,6 +193,12 @@ bool NotebookStore::loadOnce(Notebook &nb, bool &created, QString *error)
     nb.replaceWith(std::move(fresh));
     m_stamp = stamp;
     rememberBase(nb);
+    // The default file made at start is in its compact first-run form; the first save or end
+    // writes it out in the form every save writes.
+    if (created)
+        m_held = nullptr;
+    else
+        noteHeld(nb);
     return true;
 }
 
@@ -225,9 +263,15 @@ StoreResult NotebookStore::SaveData(Notebook &nb, WindowPort &port, StoreQuestio
             if (!kept)
                 return finish(StoreResult::failed(error));
         }
+        // Counted before the bytes are made: nothing changes the notebook while they are.
+        const quint64 changes = nb.changeCount();
+        QVector<qint16> current = currentTasks(nb);
         const Write written = writeWhole(produce, keep, &error);
         if (written == Write::Done) {
             rememberBase(nb);
+            m_held = &nb;
+            m_heldChanges = changes;
+            m_heldCurrentTasks = std::move(current);
             return finish(StoreResult::done());
         }
         if (written == Write::Overtaken && ++overtaken < MostOvertakes)

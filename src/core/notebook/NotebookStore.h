@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -117,6 +118,12 @@ public:
     // without asking, keeping it as the previous version.
     void adoptOtherVersion(const OtherVersion &other) { m_stamp = other.stamp; }
 
+    // Whether the file holds exactly `nb` as it is now: nothing in it changed since this store
+    // last read or wrote it (by its change counter and the task each group shows, which changes
+    // without counting), and the file is still the one it read or wrote (by its stamp). A save
+    // then has nothing to write.
+    bool holds(const Notebook &nb) const;
+
 private:
     QString otherVersionName(const QByteArray &bytes) const;
     bool keepOtherVersion(QString *error);
@@ -124,6 +131,7 @@ private:
     Write writeWhole(const SafeFile::Producer &produce, KeepPrevious keep, QString *error);
     bool loadOnce(Notebook &nb, bool &created, QString *error);
     void rememberBase(const Notebook &nb);
+    void noteHeld(const Notebook &nb);
 
     QString m_dataFile;
     VersionHistory m_versions;
@@ -132,6 +140,10 @@ private:
     // The file as this store last read or wrote it, and whether this run has saved it yet.
     SafeFile::Stamp m_stamp;
     bool m_firstSaveDone = false;
+    // The notebook the file holds, with its counters as they were then; none when unknown.
+    const Notebook *m_held = nullptr;
+    quint64 m_heldChanges = 0;
+    QVector<qint16> m_heldCurrentTasks;
     std::function<void()> m_beforeReplace;
     MergeBase m_base;
 };

@@ -195,6 +195,8 @@ void FileFollower::followFile()
     // The steps taken so far refer to positions the merge may have changed.
     m_window.history().notebookReplaced();
     m_nb.replaceWith(std::move(merged.notebook));
+    // The merged notebook is in neither file until it is saved; an end before that must write it.
+    m_nb.contentChanged();
     showAgain(here);
     // What the other machine wrote is kept as the previous version.
     m_store.adoptOtherVersion(other);
@@ -269,6 +271,7 @@ void FileFollower::mergeCopies()
             const Place here = place();
             m_window.history().notebookReplaced();
             m_nb.replaceWith(std::move(merged.notebook));
+            m_nb.contentChanged();
             showAgain(here);
             if (!m_store.SaveData(m_nb, m_window, KeepPrevious::Yes)) {
                 report();
