@@ -96,8 +96,8 @@ void MainWindow::createMenus()
     QAction *print = addEntry(mnuFile, "mnuPrint", QStringLiteral("Print Task"));
     // Queued, so a message box of the job opens from a clean stack rather than inside the menu.
     connect(
-        print, &QAction::triggered, this, [this] { PrintShownTask(*this, m_nb); },
-        Qt::QueuedConnection);
+        print, &QAction::triggered, this,
+        [this] { PrintShownTask(*this, shownTask(), m_statusBar); }, Qt::QueuedConnection);
     mnuFile->addSeparator();
     QAction *exit = addEntry(mnuFile, "mnuFileExit", QStringLiteral("E&xit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
@@ -117,7 +117,7 @@ void MainWindow::createMenus()
     QAction *about = addEntry(mnuHelp, "mnuHelpAbout", QStringLiteral("&About Jottero..."));
     // Queued, so the modal loops start from a clean stack.
     connect(
-        options, &QAction::triggered, this, [this] { showOptionsDialog(this); },
+        options, &QAction::triggered, this, [this] { createOptionsDialog()->exec(); },
         Qt::QueuedConnection);
     connect(
         contents, &QAction::triggered, this,
@@ -295,14 +295,64 @@ void MainWindow::Load()
 
 void MainWindow::applyTextFont()
 {
-    const Notebook &nb = m_nb;
-    QFont font = Text->font();
-    font.setBold(nb.TextFontBold != 0);
-    font.setItalic(nb.TextFontItalic != 0);
-    font.setFamily(nb.TextFontName);
     // A hand-edited size of 0 or 2000 is shown at a sane size; the notebook keeps it.
-    font.setPointSizeF(TextFont::displayPointSize(nb.TextFontSize));
-    Text->setFont(font);
+    Text->setFont(TextFont::fontFor(Text->font(), m_nb.TextFontName, m_nb.TextFontSize,
+                                    m_nb.TextFontBold != 0, m_nb.TextFontItalic != 0));
+}
+
+ChosenOptions MainWindow::currentOptions() const
+{
+    ChosenOptions options;
+    options.face = m_nb.TextFontName;
+    options.size = m_nb.TextFontSize;
+    options.bold = m_nb.TextFontBold != 0;
+    options.italic = m_nb.TextFontItalic != 0;
+    options.ignoreAlerts = m_nb.IgnoreAlerts;
+    options.deleteTasks = m_nb.DeleteTasks;
+    return options;
+}
+
+OptionsDialog *MainWindow::createOptionsDialog()
+{
+    auto *dialog = new OptionsDialog(this, currentOptions());
+    connect(dialog, &OptionsDialog::applied, this, &MainWindow::applyOptions);
+    return dialog;
+}
+
+void MainWindow::applyOptions(const ChosenOptions &chosen)
+{
+    // The purge may delete or move tasks: the shown text goes into the notebook first.
+    flushEdits();
+    m_nb.TextFontBold = chosen.bold ? -1 : 0;
+    m_nb.TextFontItalic = chosen.italic ? -1 : 0;
+    m_nb.TextFontName = chosen.face;
+    m_nb.TextFontSize = TextFont::roundHalfEven(chosen.size);
+    applyTextFont();
+    m_nb.IgnoreAlerts = qint16(chosen.ignoreAlerts);
+    m_nb.DeleteTasks = qint16(chosen.deleteTasks);
+
+    // The purge rebuilds the strips, so the lamps follow the new policies at once.
+    setPointer(BusyPointer::Hourglass);
+    const int purged = m_history->purgeOverdueTasks();
+    setPointer(BusyPointer::ArrowHourglass);
+    // A purge is saved as a delete: the notebook before it stays the previous version.
+    m_store.SaveData(m_nb, *this, purged > 0 ? KeepPrevious::Yes : KeepPrevious::No);
+    setPointer(BusyPointer::Default);
+}
+
+ShownTask MainWindow::shownTask() const
+{
+    ShownTask shown;
+    // The full captions, never a tab's shortened display.
+    shown.groupCaption = UpTab->selectedCaption();
+    shown.taskCaption = TaskTab->selectedCaption();
+    shown.alertText = m_statusBar->panelText(3);
+    shown.text = Text->toPlainText();
+    shown.fontName = m_nb.TextFontName;
+    shown.fontSize = float(m_nb.TextFontSize);
+    shown.fontBold = m_nb.TextFontBold != 0;
+    shown.fontItalic = m_nb.TextFontItalic != 0;
+    return shown;
 }
 
 void MainWindow::showEvent(QShowEvent *event)

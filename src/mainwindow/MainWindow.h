@@ -6,6 +6,7 @@
 #include "mainwindow/Layout.h"
 #include "notebook/StoreQuestions.h"
 #include "notebook/WindowPort.h"
+#include "print/ShownTask.h"
 
 #include <QMainWindow>
 
@@ -20,6 +21,8 @@ class StatusBar;
 class TabStrip;
 
 class AutoSave;
+class OptionsDialog;
+struct ChosenOptions;
 class DragController;
 class FindBar;
 class InPlaceEntry;
@@ -83,6 +86,16 @@ public:
     QString panelText(int panel) const;
 
     void EnterAlertDate(qint16 group, qint16 task);
+
+    // What the window shows of the selected task, for the printout.
+    ShownTask shownTask() const;
+    // The options as the notebook holds them, for the options dialog to start from.
+    ChosenOptions currentOptions() const;
+    // A fresh options dialog over the window whose Apply and OK reach applyOptions(); not yet
+    // shown.
+    OptionsDialog *createOptionsDialog();
+    // Applies the font and the policies, purges what the new policy deletes and saves.
+    void applyOptions(const ChosenOptions &chosen);
 
     TabStrip *upTab() const { return UpTab; }
     TabStrip *taskTab() const { return TaskTab; }

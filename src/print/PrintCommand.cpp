@@ -1,34 +1,16 @@
 // SPDX-FileCopyrightText: The Jottero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The print command: reads what the window shows, runs one job on the default printer with the
+// The print command: given what the window shows, runs one job on the default printer with the
 // busy display, and tells the user in one sentence when nothing could be printed.
 #include "print/PrintCommand.h"
 
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/StatusBar.h"
-#include "mainwindow/TabStrip.h"
-#include "notebook/Notebook.h"
+#include "notebook/WindowPort.h"
 #include "print/PrintToDefault.h"
 #include "print/QtPrinter.h"
 
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
-
-ShownTask shownTask(const MainWindow &window, const Notebook &nb)
-{
-    ShownTask shown;
-    // The full captions, never a tab's shortened display.
-    shown.groupCaption = window.upTab()->selectedCaption();
-    shown.taskCaption = window.taskTab()->selectedCaption();
-    shown.alertText = window.statusPanels()->panelText(3);
-    shown.text = window.textBox()->toPlainText();
-    shown.fontName = nb.TextFontName;
-    shown.fontSize = float(nb.TextFontSize);
-    shown.fontBold = nb.TextFontBold != 0;
-    shown.fontItalic = nb.TextFontItalic != 0;
-    return shown;
-}
+#include <QWidget>
 
 bool printOn(QPrinter &printer, const ShownTask &shown)
 {
@@ -51,13 +33,14 @@ PrintOutcome printOnDefaultPrinter(const ShownTask &shown)
     return printOn(printer, shown) ? PrintOutcome::Printed : PrintOutcome::Refused;
 }
 
-void PrintShownTask(MainWindow &window, const Notebook &nb)
+void PrintShownTask(WindowPort &window, const ShownTask &shown, QWidget *statusBar)
 {
     window.setPointer(BusyPointer::Hourglass);
     window.setStatusText(QStringLiteral("Printing... Please wait."));
     // The job never returns to the event loop, so paint the message now.
-    window.statusPanels()->repaint();
-    const PrintOutcome outcome = printOnDefaultPrinter(shownTask(window, nb));
+    if (statusBar)
+        statusBar->repaint();
+    const PrintOutcome outcome = printOnDefaultPrinter(shown);
     if (outcome != PrintOutcome::Printed) {
         window.setPointer(BusyPointer::Default);
         window.showMessage(outcome == PrintOutcome::NoPrinter

@@ -614,7 +614,7 @@ private:
     // A fresh dialog over the main window, shown modal without blocking the test.
     OptionsDialog *openDialog()
     {
-        auto *dialog = new OptionsDialog(m_window.get());
+        OptionsDialog *dialog = m_window->createOptionsDialog();
         dialog->open();
         return QTest::qWaitForWindowExposed(dialog) ? dialog : nullptr;
     }

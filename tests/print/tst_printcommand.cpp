@@ -63,7 +63,7 @@ void TestPrintCommand::readsWhatTheWindowShows()
     MainWindow &window = *fixture.window();
     window.textBox()->setPlainText(QStringLiteral("first line\nsecond line"));
 
-    const ShownTask shown = shownTask(window, window.shownNotebook());
+    const ShownTask shown = window.shownTask();
     QCOMPARE(shown.groupCaption, longName);
     QCOMPARE(shown.taskCaption, QStringLiteral("A rather long task name 1"));
     QCOMPARE(shown.alertText, QStringLiteral("None"));
