@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: The Jottero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The options dialog frmOptions: the text box's font and the two alert policies, handed to the
-// owner on Apply or OK.
+// The options dialog frmOptions: the text box's font, the two alert policies and the reminder at
+// login, handed to the owner on Apply or OK.
 #include "dialogs/OptionsDialog.h"
 
 #include "dialogs/CaptionFit.h"
@@ -9,16 +9,23 @@
 #include "dialogs/TextFont.h"
 #include "mainwindow/Twips.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cmath>
+
 namespace {
 
-// The form's size in twips.
+// The form's size in twips: the designed form and, below it, the row of the reminder check box.
 constexpr int FormWidth = 3630;
-constexpr int FormHeight = 5280;
+constexpr int FormHeight = 5760;
+constexpr int RemindTop = 5160;
+constexpr int RemindHeight = 375;
+constexpr int Margin = 240;
 
 template<typename Control> Control *make(QWidget *parent, const char *name, const char *caption)
 {
@@ -57,15 +64,30 @@ void OptionsDialog::createControls()
     cmdOK = make<QPushButton>(this, "cmdOK", "OK");
     cmdCancel = make<QPushButton>(this, "cmdCancel", "Cancel");
     cmdApply = make<QPushButton>(this, "cmdApply", "Apply");
+    chkRemindAtLogin = new QCheckBox(
+        QCoreApplication::translate("OptionsDialog", "Remind me of due tasks when I log in"), this);
+    chkRemindAtLogin->setObjectName(QStringLiteral("chkRemindAtLogin"));
+    // The caption is longer than the designed form is wide: its row gets the width it needs,
+    // and the form widens with it rather than stretching the controls above.
+    const int remindWidth = qMax(
+        FormWidth - 2 * Margin,
+        int(std::ceil(Twips::fromPixelsX(CaptionFit::neededSize(chkRemindAtLogin).width()))));
 
     // Places in twips; option buttons are placed relative to their frame.
     const std::vector<CaptionFit::Placed> controls = {
-        { Frame2, { 240, 240, 3135, 1455 } },        { Rem0, { 120, 240, 2055, 375 } },
-        { Rem1, { 120, 600, 2775, 375 } },           { Rem2, { 120, 960, 2895, 375 } },
-        { Frame1, { 240, 2040, 3135, 1455 } },       { Del0, { 120, 240, 2055, 375 } },
-        { Del1, { 120, 600, 2895, 375 } },           { Del2, { 120, 960, 2895, 375 } },
-        { cmdChangeFont, { 240, 3840, 1335, 375 } }, { cmdOK, { 240, 4680, 975, 375 } },
-        { cmdCancel, { 1320, 4680, 975, 375 } },     { cmdApply, { 2400, 4680, 975, 375 } },
+        { Frame2, { 240, 240, 3135, 1455 } },
+        { Rem0, { 120, 240, 2055, 375 } },
+        { Rem1, { 120, 600, 2775, 375 } },
+        { Rem2, { 120, 960, 2895, 375 } },
+        { Frame1, { 240, 2040, 3135, 1455 } },
+        { Del0, { 120, 240, 2055, 375 } },
+        { Del1, { 120, 600, 2895, 375 } },
+        { Del2, { 120, 960, 2895, 375 } },
+        { cmdChangeFont, { 240, 3840, 1335, 375 } },
+        { cmdOK, { 240, 4680, 975, 375 } },
+        { cmdCancel, { 1320, 4680, 975, 375 } },
+        { cmdApply, { 2400, 4680, 975, 375 } },
+        { chkRemindAtLogin, { Margin, RemindTop, remindWidth, RemindHeight } },
     };
     // The designed places are the least each control gets; where the font needs more (a larger
     // desktop font, another style), the whole form grows alike, so the controls keep their
@@ -73,7 +95,8 @@ void OptionsDialog::createControls()
     // the frame comes on top of it.
     const CaptionFit::Growth growth = CaptionFit::growthFor(controls);
     CaptionFit::place(controls, growth);
-    setFixedSize(CaptionFit::pixels(QRect(0, 0, FormWidth, FormHeight), growth).size());
+    const int formWidth = qMax(FormWidth, remindWidth + 2 * Margin);
+    setFixedSize(CaptionFit::pixels(QRect(0, 0, formWidth, FormHeight), growth).size());
 
     // No button is the default: Enter presses the focused button only (see keyPressEvent).
     for (QPushButton *button : { cmdChangeFont, cmdOK, cmdCancel, cmdApply })
@@ -119,6 +142,8 @@ void OptionsDialog::Load(const ChosenOptions &start)
         Rem1->setChecked(true);
     else
         Rem2->setChecked(true);
+
+    chkRemindAtLogin->setChecked(start.remindAtLogin);
 }
 
 ChosenOptions OptionsDialog::chosen() const
@@ -130,6 +155,7 @@ ChosenOptions OptionsDialog::chosen() const
     chosen.italic = m_italic;
     chosen.ignoreAlerts = Rem0->isChecked() ? 0 : Rem1->isChecked() ? 1 : 2;
     chosen.deleteTasks = Del0->isChecked() ? 0 : Del1->isChecked() ? 1 : 2;
+    chosen.remindAtLogin = chkRemindAtLogin->isChecked();
     return chosen;
 }
 

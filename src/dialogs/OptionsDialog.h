@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: The Jottero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The options dialog frmOptions: the text box's font and the two alert policies.
+// The options dialog frmOptions: the text box's font, the two alert policies and the reminder at
+// login.
 #pragma once
 
 #include <QDialog>
 #include <QString>
 
 class FontChooser;
+class QCheckBox;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
@@ -21,6 +23,8 @@ struct ChosenOptions
     bool italic = false;
     int ignoreAlerts = 0;
     int deleteTasks = 0;
+    // Whether the login entry that tells of due tasks exists (kept outside the notebook).
+    bool remindAtLogin = false;
 
     bool operator==(const ChosenOptions &) const = default;
 };
@@ -71,6 +75,7 @@ private:
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
     QPushButton *cmdApply = nullptr;
+    QCheckBox *chkRemindAtLogin = nullptr;
 
     // The font chooser's values, kept apart from the text box until Apply.
     QString m_face;

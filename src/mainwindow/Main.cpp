@@ -8,10 +8,12 @@
 #include "dialogs/WelcomeWindow.h"
 #include "mainwindow/AlertReminders.h"
 #include "mainwindow/CleanEnd.h"
+#include "mainwindow/CommandLine.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SingleInstance.h"
 #include "notebook/Notebook.h"
 #include "notebook/NotebookStore.h"
+#include "platform/AutostartEntry.h"
 #include "platform/DayWatcher.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/StateFolder.h"
@@ -28,6 +30,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+
+namespace {
+
+// The login entry that reminds of this notebook's due tasks: under $XDG_CONFIG_HOME (or
+// ~/.config), running this program, naming the per-user notebook by --user.
+AutostartEntry::Target reminderEntry(const QString &dataFile)
+{
+    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!QDir::isAbsolutePath(configHome))
+        configHome = QDir::home().filePath(QStringLiteral(".config"));
+    const QString folder = QFileInfo(dataFile).absolutePath();
+    const QString userFolder
+        = CommandLine::userNotebookFolder(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
+    const bool perUser
+        = QFileInfo(folder).canonicalFilePath() == QFileInfo(userFolder).canonicalFilePath();
+    return { AutostartEntry::path(configHome), QCoreApplication::applicationFilePath(),
+             perUser ? QString() : folder };
+}
+
+} // namespace
 
 int Main()
 {
@@ -52,6 +74,7 @@ int Main()
     // What the user does to the notebook, for taking it back; kept for this run only.
     QUndoStack history;
     MainWindow window(notebook, store, history);
+    window.setReminderEntry(reminderEntry(dataFile));
     if (!store.LoadData(notebook, window))
         return 0;
     window.Load();

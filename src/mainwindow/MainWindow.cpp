@@ -309,6 +309,8 @@ ChosenOptions MainWindow::currentOptions() const
     options.italic = m_nb.TextFontItalic != 0;
     options.ignoreAlerts = m_nb.IgnoreAlerts;
     options.deleteTasks = m_nb.DeleteTasks;
+    options.remindAtLogin
+        = !m_reminderEntry.file.isEmpty() && AutostartEntry::isEnabled(m_reminderEntry.file);
     return options;
 }
 
@@ -338,6 +340,14 @@ void MainWindow::applyOptions(const ChosenOptions &chosen)
     // A purge is saved as a delete: the notebook before it stays the previous version.
     m_store.SaveData(m_nb, *this, purged > 0 ? KeepPrevious::Yes : KeepPrevious::No);
     setPointer(BusyPointer::Default);
+
+    const AutostartEntry::Target &entry = m_reminderEntry;
+    if (!entry.file.isEmpty() && chosen.remindAtLogin != AutostartEntry::isEnabled(entry.file)) {
+        QString error;
+        if (!AutostartEntry::setEnabled(entry.file, chosen.remindAtLogin, entry.program,
+                                        entry.folder, &error))
+            showMessage(tr("The reminder at login could not be changed: %1").arg(error));
+    }
 }
 
 ShownTask MainWindow::shownTask() const

@@ -6,6 +6,7 @@
 #include "mainwindow/Layout.h"
 #include "notebook/StoreQuestions.h"
 #include "notebook/WindowPort.h"
+#include "platform/AutostartEntry.h"
 #include "print/ShownTask.h"
 
 #include <QMainWindow>
@@ -94,8 +95,12 @@ public:
     // A fresh options dialog over the window whose Apply and OK reach applyOptions(); not yet
     // shown.
     OptionsDialog *createOptionsDialog();
-    // Applies the font and the policies, purges what the new policy deletes and saves.
+    // Applies the font and the policies, purges what the new policy deletes and saves; writes
+    // or removes the login entry.
     void applyOptions(const ChosenOptions &chosen);
+    // The login entry the options dialog turns on and off; without one the check box changes
+    // nothing.
+    void setReminderEntry(const AutostartEntry::Target &entry) { m_reminderEntry = entry; }
 
     TabStrip *upTab() const { return UpTab; }
     TabStrip *taskTab() const { return TaskTab; }
@@ -187,6 +192,8 @@ private:
     TextBinding *m_textBinding = nullptr;
     AutoSave *m_autoSave = nullptr;
     FindBar *m_findBar = nullptr;
+
+    AutostartEntry::Target m_reminderEntry;
 
     bool m_asking = true;
     bool m_exitSaveFailed = false;
