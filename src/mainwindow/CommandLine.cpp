@@ -69,7 +69,7 @@ QStringList arguments(int argc, char *argv[])
     return list;
 }
 
-int apply(const QStringList &arguments, QTextStream &out, QTextStream &err)
+int apply(const QStringList &arguments, QTextStream &out, QTextStream &err, TaskToShow *show)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -88,7 +88,17 @@ int apply(const QStringList &arguments, QTextStream &out, QTextStream &err)
         QStringLiteral("Tell the desktop about the notebook's tasks that are due, without opening "
                        "it or changing it, once a day; wait up to 10 minutes for the notices to "
                        "be answered. Used at login when reminders are turned on in the options."));
-    parser.addOptions({ helpOption, versionOption, userOption, remindOption });
+    const QCommandLineOption groupOption(
+        QStringLiteral("group"),
+        QStringLiteral("Select the group named NAME once the notebook is open (a running Jottero "
+                       "on that notebook selects it)."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption taskOption(
+        QStringLiteral("task"),
+        QStringLiteral("With --group: select the task named NAME in that group."),
+        QStringLiteral("NAME"));
+    parser.addOptions(
+        { helpOption, versionOption, userOption, remindOption, groupOption, taskOption });
     parser.addPositionalArgument(QStringLiteral("folder"),
                                  QStringLiteral("The folder whose notebook to open."),
                                  QStringLiteral("[folder]"));
@@ -112,6 +122,13 @@ int apply(const QStringList &arguments, QTextStream &out, QTextStream &err)
     if (!folders.isEmpty() && parser.isSet(userOption))
         return usageError(err, parser,
                           QStringLiteral("--user opens its own folder; give no folder with it"));
+
+    if (parser.isSet(taskOption) && !parser.isSet(groupOption))
+        return usageError(err, parser, QStringLiteral("--task needs --group"));
+    if (show) {
+        show->group = parser.value(groupOption);
+        show->task = parser.value(taskOption);
+    }
 
     const int go = parser.isSet(remindOption) ? Remind : Proceed;
     QString folder;

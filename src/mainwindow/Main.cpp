@@ -51,7 +51,7 @@ AutostartEntry::Target reminderEntry(const QString &dataFile)
 
 } // namespace
 
-int Main()
+int Main(const CommandLine::TaskToShow &show)
 {
     // A write beyond the file-size limit then fails like any other write, and the save reports it.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -62,7 +62,7 @@ int Main()
     // A signal during start-up only dismisses its boxes; once attached it closes the window.
     CleanEnd cleanEnd;
     SingleInstance instance(QString::fromLatin1(DataFileName));
-    if (!instance.claim())
+    if (!instance.claim(std::chrono::seconds(3), { show.group, show.task }))
         return instance.exitCode();
     // The notebook is the data file in the folder the program was started in (or was sent to by
     // the command line); nothing below looks at the current folder.
@@ -78,8 +78,12 @@ int Main()
     if (!store.LoadData(notebook, window))
         return 0;
     window.Load();
+    if (!show.group.isEmpty())
+        window.selectTaskNamed(show.group, show.task);
     cleanEnd.attach(&window);
-    instance.attach(&window);
+    instance.attach(&window, [&window](const NotebookLock::Selection &selection) {
+        window.selectTaskNamed(selection.group, selection.task);
+    });
     WelcomeWindow::showOnFirstRun(&window, notebook.FirstRun);
     window.show();
 

@@ -22,6 +22,7 @@
 #include "notebook/Notebook.h"
 #include "notebook/NotebookStore.h"
 #include "operations/AlertStatus.h"
+#include "operations/DueNotices.h"
 #include "operations/NotebookHistory.h"
 #include "operations/Purge.h"
 #include "platform/DateInput.h"
@@ -348,6 +349,27 @@ void MainWindow::applyOptions(const ChosenOptions &chosen)
                                         entry.folder, &error))
             showMessage(tr("The reminder at login could not be changed: %1").arg(error));
     }
+}
+
+bool MainWindow::selectTaskNamed(const QString &group, const QString &task)
+{
+    int g = 0;
+    int t = 0;
+    if (task.isEmpty()) {
+        for (int candidate = m_nb.GroupCount; candidate >= 1; --candidate) {
+            if (m_nb.GroupName(candidate) == group)
+                g = candidate;
+        }
+    } else {
+        std::tie(g, t) = findTask(m_nb, DueTask { 0, 0, group, task, false }.key());
+    }
+    if (g < 1)
+        return false;
+    stopEntry();
+    selectGroup(g);
+    if (t > 0)
+        TaskTab->select(t);
+    return true;
 }
 
 ShownTask MainWindow::shownTask() const

@@ -87,6 +87,9 @@ public:
     QString panelText(int panel) const;
 
     void EnterAlertDate(qint16 group, qint16 task);
+    // Selects the group named `group` and in it the task named `task` (a due one first; none
+    // when empty), ending an entry that runs; false when there is no such group or task.
+    bool selectTaskNamed(const QString &group, const QString &task);
 
     // What the window shows of the selected task, for the printout.
     ShownTask shownTask() const;

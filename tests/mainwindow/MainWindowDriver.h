@@ -143,6 +143,8 @@ public:
 
     MainWindow *window() const { return m_window.get(); }
     Notebook &notebook() const { return *m_notebook; }
+    // The absolute path of the data file the window shows.
+    QString dataFilePath() const { return m_dir->filePath(QString::fromLatin1(DataFileName)); }
 
 private:
     std::unique_ptr<Notebook> m_notebook;
