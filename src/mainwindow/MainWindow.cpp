@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -268,7 +269,10 @@ void MainWindow::createControls()
         connect(strip, &TabStrip::MouseDown, this,
                 [this, strip](int button, int, double x) { onStripMouseDown(strip, button, x); });
     }
-    connect(m_statusBar, &StatusBar::PanelClick, this, &MainWindow::onPanelClick);
+    // Queued like the keyboard's way in: the entry's loop starts from a clean stack, not inside
+    // the press's handler.
+    connect(m_statusBar, &StatusBar::PanelClick, this, &MainWindow::onPanelClick,
+            Qt::QueuedConnection);
 
     // Application-wide: the synthesised clicks act where the pointer last was, and focus
     // coming into the text box ends an entry.
@@ -707,9 +711,18 @@ void MainWindow::onStripMouseDown(TabStrip *strip, int button, double x)
         stopEntry();
     if (button != 2)
         return;
+    const QPoint at = MouseInput::pointerPosition();
+    // A left click at the pointer selects the tab under it. The click's events are posted; the
+    // menu is queued after them, so it opens on the selected tab and its loop starts from a
+    // clean stack rather than inside this press's handler.
     MouseInput::mouse_event(MouseInput::MOUSEEVENTF_MOVE | MouseInput::MOUSEEVENTF_LEFTDOWN
                                 | MouseInput::MOUSEEVENTF_LEFTUP,
                             0, 0, 0, 0);
-    QCoreApplication::processEvents();
-    showStripMenu(strip, MouseInput::pointerPosition());
+    QMetaObject::invokeMethod(
+        this,
+        [this, target = QPointer<TabStrip>(strip), at] {
+            if (target)
+                showStripMenu(target, at);
+        },
+        Qt::QueuedConnection);
 }
