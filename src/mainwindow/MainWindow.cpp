@@ -10,8 +10,10 @@
 #include "dialogs/TextFont.h"
 #include "mainwindow/AutoSave.h"
 #include "mainwindow/DragController.h"
+#include "mainwindow/EntryCommands.h"
 #include "mainwindow/FindBar.h"
 #include "mainwindow/InPlaceEntry.h"
+#include "mainwindow/KeyboardAccess.h"
 #include "mainwindow/MouseEvent.h"
 #include "mainwindow/Placement.h"
 #include "mainwindow/StatusBar.h"
@@ -21,6 +23,7 @@
 #include "mainwindow/Twips.h"
 #include "notebook/Notebook.h"
 #include "notebook/NotebookStore.h"
+#include "notebook/VisibleText.h"
 #include "operations/AlertStatus.h"
 #include "operations/DueNotices.h"
 #include "operations/NotebookHistory.h"
@@ -38,6 +41,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QUndoStack>
 #include <QWindow>
 
 #include <cstdio>
@@ -234,11 +238,13 @@ void MainWindow::createControls()
     m_statusBar->setFixedHeight(
         qMax(Twips::toPixelsY(Design::StatusBarHeight), m_statusBar->sizeHint().height()));
     setStatusBar(m_statusBar);
+    m_entryCommands = new EntryCommands({ this, UpTab, TaskTab, Text, m_statusBar }, *this, m_nb,
+                                        m_store, *m_history, *m_entry);
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(300);
-    connect(Timer, &QTimer::timeout, this, &MainWindow::onTimer);
+    connect(Timer, &QTimer::timeout, m_entryCommands, &EntryCommands::tick);
     Timer->start();
 
     // Each strip starts with one selected tab, as the first rebuild expects.
@@ -264,20 +270,38 @@ void MainWindow::createControls()
     connect(m_findBar, &FindBar::shownOrHidden, this, &MainWindow::layoutControls);
 
     for (TabStrip *strip : { UpTab, TaskTab }) {
-        connect(strip, &TabStrip::KeyPress, this, &MainWindow::onKeyPress);
-        connect(strip, &TabStrip::KeyDown, this, &MainWindow::onKeyDown);
+        connect(strip, &TabStrip::KeyPress, m_entryCommands, &EntryCommands::keyTyped);
+        connect(strip, &TabStrip::KeyDown, m_entryCommands, &EntryCommands::keyDown);
         connect(strip, &TabStrip::MouseDown, this,
                 [this, strip](int button, int, double x) { onStripMouseDown(strip, button, x); });
     }
     // Queued like the keyboard's way in: the entry's loop starts from a clean stack, not inside
     // the press's handler.
-    connect(m_statusBar, &StatusBar::PanelClick, this, &MainWindow::onPanelClick,
-            Qt::QueuedConnection);
+    connect(
+        m_statusBar, &StatusBar::PanelClick, this,
+        [this](int panel) { m_entryCommands->panelClicked(panel); }, Qt::QueuedConnection);
 
     // Application-wide: the synthesised clicks act where the pointer last was, and focus
     // coming into the text box ends an entry.
     qApp->installEventFilter(this);
-    setUpKeyboardAccess();
+    new KeyboardAccess({ this, UpTab, TaskTab, Text, m_statusBar, m_findBar, mnuUndo, mnuRedo },
+                       { [this] { m_entryCommands->panelClicked(3); },
+                         [this](TabStrip *strip) {
+                             if (strip == UpTab)
+                                 stopEntry();
+                             const QRect tab = strip->tabRect(strip->selectedPosition() - 1);
+                             showStripMenu(strip, strip->mapToGlobal(tab.center()));
+                         },
+                         [this](TabStrip *strip) {
+                             if (m_entry->stopped())
+                                 RenameTab(strip == UpTab ? TabKind::Group : TabKind::Task);
+                         } });
+    QUndoStack &stack = m_history->stack();
+    for (auto changed : { &QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged })
+        connect(&stack, changed, this, &MainWindow::updateUndoEntries);
+    for (auto changed : { &QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged })
+        connect(&stack, changed, this, &MainWindow::updateUndoEntries);
+    updateUndoEntries();
     setUpLook();
 }
 
@@ -353,6 +377,16 @@ void MainWindow::applyOptions(const ChosenOptions &chosen)
                                         entry.folder, &error))
             showMessage(tr("The reminder at login could not be changed: %1").arg(error));
     }
+}
+
+void MainWindow::RenameTab(TabKind kind)
+{
+    m_entryCommands->renameTab(kind);
+}
+
+void MainWindow::EnterAlertDate(qint16 group, qint16 task)
+{
+    m_entryCommands->enterAlertDate(group, task);
 }
 
 bool MainWindow::selectTaskNamed(const QString &group, const QString &task)
@@ -702,7 +736,45 @@ void MainWindow::showSelectedTask()
                                                    : QStringLiteral("None"));
 }
 
-// ---- Pop-up menus
+// ---- Menus
+
+namespace {
+
+// A name inside a menu caption shows its ampersands instead of making them accelerators.
+QString asMenuText(QString name)
+{
+    return name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+void MainWindow::updateUndoEntries()
+{
+    const QUndoStack &stack = m_history->stack();
+    const bool entry = m_entry->running();
+    mnuUndo->setEnabled(stack.canUndo() && !entry);
+    mnuRedo->setEnabled(stack.canRedo() && !entry);
+    // The step's name holds the user's names: shown as they are, never as accelerators.
+    const auto caption = [](const QString &verb, const QString &step) {
+        return step.isEmpty() ? verb : verb + QLatin1Char(' ') + asMenuText(step);
+    };
+    mnuUndo->setText(caption(QStringLiteral("Undo"), stack.undoText()));
+    mnuRedo->setText(caption(QStringLiteral("Redo"), stack.redoText()));
+}
+
+void MainWindow::showStripMenu(TabStrip *strip, const QPoint &at)
+{
+    if (strip == UpTab) {
+        mnuDeleteMember->setText(QStringLiteral("Selected Group (")
+                                 + asMenuText(isolated(UpTab->selectedCaption()))
+                                 + QStringLiteral(")"));
+        mnuUpTab->exec(at);
+    } else {
+        mnuDelTask->setTitle(QStringLiteral("Delete ")
+                             + asMenuText(isolated(TaskTab->selectedCaption())));
+        mnuTaskTab->exec(at);
+    }
+}
 
 void MainWindow::onStripMouseDown(TabStrip *strip, int button, double x)
 {

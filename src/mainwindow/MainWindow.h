@@ -25,6 +25,7 @@ class AutoSave;
 class OptionsDialog;
 struct ChosenOptions;
 class DragController;
+class EntryCommands;
 class FindBar;
 class InPlaceEntry;
 class Notebook;
@@ -139,8 +140,6 @@ private:
     void layoutControls();
     void fitFrameToPlacement();
 
-    // Keys, focus order and names for screen readers.
-    void setUpKeyboardAccess();
     // Whole group names, a margin around the text; then, after each layout, heights that keep
     // the controls from covering each other.
     void setUpLook();
@@ -154,20 +153,14 @@ private:
     void showStripMenu(TabStrip *strip, const QPoint &at);
 
     void showSelectedTask();
-    void onKeyPress(char32_t character);
-    void onKeyDown(int keyCode, int shift);
-    void onTimer();
-    void onPanelClick(int panel);
 
     void onStripMouseDown(TabStrip *strip, int button, double x);
-
-    // Closes the window when a close waited for the entry that just ended.
-    void endOfEntry();
 
     Notebook &m_nb;
     NotebookStore &m_store;
     std::unique_ptr<NotebookHistory> m_history;
     InPlaceEntry *m_entry = nullptr;
+    EntryCommands *m_entryCommands = nullptr;
     DragController *m_drag = nullptr;
 
     TabStrip *UpTab = nullptr;
