@@ -39,7 +39,7 @@ void EntryCommands::keyDown(int keyCode, int shift)
 {
     // A key's own character arrives through KeyPress of the same key event, so nothing needs
     // to be pumped here; Left arrow alone stands for Backspace.
-    if (keyCode == 37 && shift == 0)
+    if (keyCode == TabStrip::LeftArrowCode && shift == 0)
         keyTyped(InPlaceEntry::Backspace);
 }
 

@@ -225,8 +225,7 @@ void MainWindow::createControls()
     connect(m_entry, &InPlaceEntry::runningChanged, this, &MainWindow::updateUndoEntries);
 
     const auto place = [](QWidget *control, float left, float top, float width, float height) {
-        control->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
-                             Twips::toPixelsY(height));
+        control->setGeometry(Twips::toPixelRect(left, top, width, height));
     };
     place(UpTab, Design::UpTabLeft, Design::UpTabTop, Design::UpTabWidth, Design::UpTabHeight);
     place(TaskTab, Design::TaskTabLeft, Design::TaskTabTop, Design::TaskTabWidth,
@@ -662,16 +661,6 @@ bool MainWindow::askLoadChangedFile(const QString &fileName, const QString &kept
     if (loading)
         m_history->notebookReplaced();
     return loading;
-}
-
-QString MainWindow::selectedGroupCaption() const
-{
-    return UpTab->selectedCaption();
-}
-
-QString MainWindow::selectedTaskCaption() const
-{
-    return TaskTab->selectedCaption();
 }
 
 QString MainWindow::panelText(int panel) const

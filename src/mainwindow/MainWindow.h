@@ -81,9 +81,6 @@ public:
     bool askRetry(const QString &text) override;
     bool askLoadChangedFile(const QString &fileName, const QString &keptAs) override;
 
-    // Captions of the selected group and task tabs (empty when none is selected).
-    QString selectedGroupCaption() const;
-    QString selectedTaskCaption() const;
     // Text of status bar panel 1..5.
     QString panelText(int panel) const;
 
