@@ -4,6 +4,8 @@
 // and version need no display and a mistake ends the program before any file is created.
 #include "mainwindow/CommandLine.h"
 
+#include "AppIdentity.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -44,12 +46,13 @@ int usageError(QTextStream &err, const QCommandLineParser &parser, const QString
 
 QString applicationId()
 {
-    return QStringLiteral(JOTTERO_APP_ID);
+    return QString::fromLatin1(AppIdentity::Id);
 }
 
 QString versionText()
 {
-    return QStringLiteral("Jottero " JOTTERO_VERSION);
+    return QString::fromLatin1(AppIdentity::Name) + QLatin1Char(' ')
+        + QString::fromLatin1(AppIdentity::Version);
 }
 
 QString userNotebookFolder(const QString &xdgDataHome, const QString &home)

@@ -4,6 +4,7 @@
 // busy display, and tells the user in one sentence when nothing could be printed.
 #include "print/PrintCommand.h"
 
+#include "AppIdentity.h"
 #include "notebook/WindowPort.h"
 #include "print/PrintToDefault.h"
 #include "print/QtPrinter.h"
@@ -14,7 +15,7 @@
 
 bool printOn(QPrinter &printer, const ShownTask &shown)
 {
-    printer.setDocName(QStringLiteral("Jottero"));
+    printer.setDocName(QString::fromLatin1(AppIdentity::Name));
     QtPrinter port(printer);
     if (!port.begin())
         return false;

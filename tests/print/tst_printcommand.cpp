@@ -140,6 +140,8 @@ void TestPrintCommand::printsToPdf()
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
     QVERIFY(printOn(printer, shown));
+    // The job is named after the program, as the queue shows it.
+    QCOMPARE(printer.docName(), QStringLiteral("Jottero"));
 
     const QString page1 = pdfText(file, 1);
     const QString page2 = pdfText(file, 2);
