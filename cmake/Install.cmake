@@ -3,13 +3,7 @@
 # Install rules: the program, its help file, launcher, icon, metadata, man page and Debian docs.
 include(GNUInstallDirs)
 
-# One id names the desktop entry, the icon and the metadata, and is the desktop file name the
-# running program announces; it claims no domain name.
-set(JOTTERO_APP_ID jottero)
-
-set_property(SOURCE src/core/platform/CommandLine.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-    "JOTTERO_APP_ID=\"${JOTTERO_APP_ID}\"" "JOTTERO_VERSION=\"${PROJECT_VERSION}\"")
-
+# The files are named by the id set beside the generated AppIdentity.h (top CMakeLists.txt).
 install(TARGETS jottero RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The help viewer looks in <prefix>/share/jottero for the help file.

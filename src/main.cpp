@@ -19,12 +19,13 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QString::fromLatin1(AppIdentity::Name));
     QApplication::setApplicationName(QString::fromLatin1(AppIdentity::Name));
     QApplication::setApplicationVersion(QString::fromLatin1(AppIdentity::Version));
+    CommandLine::TaskToShow show;
     // Nothing to parse on the usual start, which then spends no time on it.
     if (argc > 1) {
         // Before the application object: --help and --version need no display.
         QTextStream out(stdout);
         QTextStream err(stderr);
-        const int code = CommandLine::apply(CommandLine::arguments(argc, argv), out, err);
+        const int code = CommandLine::apply(CommandLine::arguments(argc, argv), out, err, &show);
         if (code == CommandLine::Remind) {
             // No window and no display: the notices and their answers are all there is.
             int coreArgc = 1;
@@ -40,5 +41,5 @@ int main(int argc, char *argv[])
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QGuiApplication::setDesktopFileName(CommandLine::applicationId());
-    return Main();
+    return Main(show);
 }

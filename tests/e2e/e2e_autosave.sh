@@ -18,6 +18,15 @@ start_three_tasks() {
     e2e_start_jottero
 }
 
+# Whether the data file holds exactly the given lines, each ended by CR LF.
+holds() {
+    printf '%s\r\n' "$@" >"$E2E_DIR/wanted.dat"
+    cmp -s "$E2E_DIR/wanted.dat" "$E2E_WORK/Jottero.dat"
+}
+
+# Waits (at most 10 s) until the autosave has written the given lines.
+saved() { e2e_wait_for 10 "the autosave to write the file" holds "$@"; }
+
 # Ends jottero as a crash or a power cut would: nothing runs after this.
 kill_hard() {
     kill -9 "$JOTTERO_PID"
@@ -30,13 +39,11 @@ start_three_tasks
 e2e_click 1 text
 xdotool key ctrl+End
 xdotool type --delay 30 " typed"
-sleep 3
+typed=("$HEADER" '3,"G",1' '"T1",#1962-01-01#,"one typed"' '"T2",#1962-01-01#,"two"'
+    '"T3",#1962-01-01#,"three"')
+saved "${typed[@]}"
 kill_hard
-e2e_expect_dat "$HEADER" \
-    '3,"G",1' \
-    '"T1",#1962-01-01#,"one typed"' \
-    '"T2",#1962-01-01#,"two"' \
-    '"T3",#1962-01-01#,"three"'
+e2e_expect_dat "${typed[@]}"
 
 # 2. Dragging the first task tab onto the third.
 start_three_tasks
@@ -52,13 +59,11 @@ for step in 1 2 3 4 5 6 7 8; do
     sleep 0.03
 done
 xdotool mouseup 1
-sleep 3
+dragged=("$HEADER" '3,"G",3' '"T2",#1962-01-01#,"two"' '"T3",#1962-01-01#,"three"'
+    '"T1",#1962-01-01#,"one"')
+saved "${dragged[@]}"
 kill_hard
-e2e_expect_dat "$HEADER" \
-    '3,"G",3' \
-    '"T2",#1962-01-01#,"two"' \
-    '"T3",#1962-01-01#,"three"' \
-    '"T1",#1962-01-01#,"one"'
+e2e_expect_dat "${dragged[@]}"
 
 # 3. "Sort Alphabetically", the third entry of the group pop-up menu.
 e2e_write_dat '2,"MS Sans Serif",10,#FALSE#,#FALSE#,0,0' \
@@ -68,18 +73,17 @@ e2e_write_dat '2,"MS Sans Serif",10,#FALSE#,#FALSE#,0,0' \
     '"TA",#1962-01-01#,"a"'
 e2e_start_jottero
 e2e_popup_choose 3 group_strip 12
-sleep 3
+sorted=('2,"MS Sans Serif",10,#FALSE#,#FALSE#,0,0' '1,"Alpha",1' '"TA",#1962-01-01#,"a"'
+    '1,"Zeta",1' '"TZ",#1962-01-01#,"z"')
+saved "${sorted[@]}"
 kill_hard
-e2e_expect_dat '2,"MS Sans Serif",10,#FALSE#,#FALSE#,0,0' \
-    '1,"Alpha",1' \
-    '"TA",#1962-01-01#,"a"' \
-    '1,"Zeta",1' \
-    '"TZ",#1962-01-01#,"z"'
+e2e_expect_dat "${sorted[@]}"
 
 # 4. Idle: shown, looked at, left alone; the file is not written.
 start_three_tasks
 e2e_click 1 task_tab 2
 before=$(stat -c %.9Y "$E2E_WORK/Jottero.dat")
+# Nothing to wait for here: the test is that nothing happens over several autosave delays.
 sleep 10
 after=$(stat -c %.9Y "$E2E_WORK/Jottero.dat")
 [ "$before" = "$after" ] || e2e_fail "the file was written while nothing changed ($before -> $after)"

@@ -3,10 +3,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end, keyboard only: F2 renames the group, Shift+F10 opens the task strip's menu to
 # rename the task, Ctrl+D types an alert date, Ctrl+Q saves and ends. Control keys typed into a
-# name never reach the file; Ctrl+V pastes the clipboard's first line.
+# name never reach the file; Ctrl+V pastes the clipboard's first line. Each entry's start is read
+# from the status panel as a screen reader reads it (AT-SPI), which needs a session bus of its
+# own: the test runs inside dbus-run-session.
+if [ -z "${E2E_SESSION_BUS:-}" ]; then
+    command -v dbus-run-session >/dev/null || { echo "missing tool: dbus-run-session (run test.sh)" >&2; exit 77; }
+    E2E_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 command -v xclip >/dev/null || e2e_fail "missing tool: xclip (run test.sh)"
 
 e2e_write_dat '2,"MS Sans Serif",10,#FALSE#,#FALSE#,0,0' \
@@ -18,19 +25,24 @@ printf 'paste\nsecond line' | xclip -selection clipboard -i -loops 1 &
 clip_pid=$!
 e2e_start_jottero
 
-# The commands start their entry once the key's event has been handled; the typing waits a
-# moment for that.
-settle() { sleep 0.5; }
+# The commands start their entry once the key's event has been handled; the typing waits until
+# the status panel says the entry runs.
+status_says() {
+    /usr/bin/python3 "$(dirname "$0")/atspi_check.py" "label|$1|" >/dev/null \
+        || e2e_fail "the status panel never said: $1"
+}
+# Every entry saves the notebook as it ends: then the file holds what it typed.
+file_has() { grep -qF -- "$1" "$E2E_WORK/Jottero.dat"; }
 
 # The group strip has the focus first. F2 renames the selected group.
 xdotool key F2
-settle
+status_says "Enter new name"
 xdotool type --delay 30 "G"
 xdotool key ctrl+a
 xdotool type --delay 30 "X"
 xdotool key ctrl+v
 xdotool key Return
-settle
+e2e_wait_for 10 "the renamed group in the file" file_has '"GXpaste"'
 wait "$clip_pid" 2>/dev/null || true
 
 # Tab moves to the task strip; Shift+F10 opens its menu; the first entry renames the task.
@@ -39,16 +51,16 @@ xdotool key shift+F10
 e2e_wait_for 10 "the pop-up menu" e2e_popup_shown
 xdotool key Down Return
 e2e_wait_for 10 "the pop-up menu to close" e2e_popup_gone
-settle
+status_says "Enter new name"
 e2e_type_line "Renamed task"
-settle
+e2e_wait_for 10 "the renamed task in the file" file_has '"Renamed task"'
 
 # Ctrl+D starts the alert date entry for the shown task.
 year=$(($(date +%Y) + 1))
 xdotool key ctrl+d
-settle
+status_says "Enter alert date"
 e2e_type_line "12/24/$year"
-settle
+e2e_wait_for 10 "the alert date in the file" file_has "#$year-12-24#"
 
 # Ctrl+Q saves and ends the program.
 xdotool key ctrl+q

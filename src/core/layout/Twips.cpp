@@ -51,6 +51,16 @@ int toPixelsY(double twips)
     return int(std::lround(twips * dpiY() / TwipsPerInch));
 }
 
+QRect toPixelRect(double left, double top, double width, double height)
+{
+    return QRect(toPixelsX(left), toPixelsY(top), toPixelsX(width), toPixelsY(height));
+}
+
+QRect toPixelRect(const QRect &twips)
+{
+    return toPixelRect(twips.x(), twips.y(), twips.width(), twips.height());
+}
+
 double fromPixelsX(double pixels)
 {
     return pixels * TwipsPerInch / dpiX();

@@ -3,6 +3,8 @@
 // Conversion between twips (1440 per inch), in which the window's layout is given, and pixels.
 #pragma once
 
+#include <QRect>
+
 class QScreen;
 
 namespace Twips {
@@ -10,6 +12,10 @@ namespace Twips {
 // Logical pixels for a horizontal or vertical length in twips, rounded to whole pixels.
 int toPixelsX(double twips);
 int toPixelsY(double twips);
+// The pixel rectangle of a place given in twips: each of its four numbers converted alone, so
+// neighbours that touch in twips touch in pixels.
+QRect toPixelRect(double left, double top, double width, double height);
+QRect toPixelRect(const QRect &twips);
 // Twips for a horizontal or vertical length in logical pixels.
 double fromPixelsX(double pixels);
 double fromPixelsY(double pixels);

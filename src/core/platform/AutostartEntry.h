@@ -7,6 +7,15 @@
 
 namespace AutostartEntry {
 
+// One notebook's entry: where the file goes, the program it runs and the notebook's folder
+// (empty for the per-user notebook, named by --user).
+struct Target
+{
+    QString file;
+    QString program;
+    QString folder;
+};
+
 // ~/.config/autostart/jottero-reminders.desktop, under `configHome` ($XDG_CONFIG_HOME).
 QString path(const QString &configHome);
 

@@ -4,6 +4,8 @@
 // and version need no display and a mistake ends the program before any file is created.
 #include "core/platform/CommandLine.h"
 
+#include "AppIdentity.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -44,12 +46,13 @@ int usageError(QTextStream &err, const QCommandLineParser &parser, const QString
 
 QString applicationId()
 {
-    return QStringLiteral(JOTTERO_APP_ID);
+    return QString::fromLatin1(AppIdentity::Id);
 }
 
 QString versionText()
 {
-    return QStringLiteral("Jottero " JOTTERO_VERSION);
+    return QString::fromLatin1(AppIdentity::Name) + QLatin1Char(' ')
+        + QString::fromLatin1(AppIdentity::Version);
 }
 
 QString userNotebookFolder(const QString &xdgDataHome, const QString &home)
@@ -69,7 +72,7 @@ QStringList arguments(int argc, char *argv[])
     return list;
 }
 
-int apply(const QStringList &arguments, QTextStream &out, QTextStream &err)
+int apply(const QStringList &arguments, QTextStream &out, QTextStream &err, TaskToShow *show)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -88,7 +91,17 @@ int apply(const QStringList &arguments, QTextStream &out, QTextStream &err)
         QStringLiteral("Tell the desktop about the notebook's tasks that are due, without opening "
                        "it or changing it, once a day; wait up to 10 minutes for the notices to "
                        "be answered. Used at login when reminders are turned on in the options."));
-    parser.addOptions({ helpOption, versionOption, userOption, remindOption });
+    const QCommandLineOption groupOption(
+        QStringLiteral("group"),
+        QStringLiteral("Select the group named NAME once the notebook is open (a running Jottero "
+                       "on that notebook selects it)."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption taskOption(
+        QStringLiteral("task"),
+        QStringLiteral("With --group: select the task named NAME in that group."),
+        QStringLiteral("NAME"));
+    parser.addOptions(
+        { helpOption, versionOption, userOption, remindOption, groupOption, taskOption });
     parser.addPositionalArgument(QStringLiteral("folder"),
                                  QStringLiteral("The folder whose notebook to open."),
                                  QStringLiteral("[folder]"));
@@ -112,6 +125,13 @@ int apply(const QStringList &arguments, QTextStream &out, QTextStream &err)
     if (!folders.isEmpty() && parser.isSet(userOption))
         return usageError(err, parser,
                           QStringLiteral("--user opens its own folder; give no folder with it"));
+
+    if (parser.isSet(taskOption) && !parser.isSet(groupOption))
+        return usageError(err, parser, QStringLiteral("--task needs --group"));
+    if (show) {
+        show->group = parser.value(groupOption);
+        show->task = parser.value(taskOption);
+    }
 
     const int go = parser.isSet(remindOption) ? Remind : Proceed;
     QString folder;

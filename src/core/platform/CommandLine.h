@@ -29,10 +29,19 @@ QString userNotebookFolder(const QString &xdgDataHome, const QString &home);
 // The arguments without the program's name, decoded as the system encodes file names.
 QStringList arguments(int argc, char *argv[]);
 
-// Handles --help and --version, and changes into the notebook's folder (FOLDER, or the per-user
+// --group NAME [--task NAME]: what to show once the notebook is open (empty: nothing).
+struct TaskToShow
+{
+    QString group;
+    QString task;
+};
+
+// Handles --help and --version, notes --group and --task in `show` (when given), and changes
+// into the notebook's folder (FOLDER, or the per-user
 // folder, created when missing). Returns Proceed, or the exit code when the program should end:
 // 0 after help or version, 2 for a bad command line or a folder that cannot be used. Touches no
 // file and needs no application object until the command line is known to be good.
-int apply(const QStringList &arguments, QTextStream &out, QTextStream &err);
+int apply(const QStringList &arguments, QTextStream &out, QTextStream &err,
+          TaskToShow *show = nullptr);
 
 } // namespace CommandLine

@@ -33,7 +33,10 @@
 namespace {
 
 const QByteArray ShowRequest("show\n");
+const QByteArray SelectWord("select");
 const QByteArray ShownAnswer("shown\n");
+// The longest request line read: far more than two names typed into tabs, and still one send.
+constexpr qsizetype MaxRequestLine = 16 * 1024;
 
 // An abstract socket's address: a zero byte, then the name; no file is made for it.
 socklen_t abstractAddress(const QByteArray &name, sockaddr_un &address)
@@ -132,15 +135,16 @@ public:
                 return;
             if (n > 0)
                 m_line.append(buffer, n);
-            if (n > 0 && !m_line.contains('\n') && m_line.size() < 64)
+            if (n > 0 && !m_line.contains('\n') && m_line.size() < MaxRequestLine)
                 return;
-            const bool asked = m_line == ShowRequest;
+            const std::optional<Selection> request = parseRequestLine(m_line);
+            const bool asked = request.has_value();
             if (asked)
                 ::send(m_fd, ShownAnswer.constData(), size_t(ShownAnswer.size()), MSG_NOSIGNAL);
             m_notifier.setEnabled(false);
             deleteLater();
             if (asked)
-                emit lock->activationRequested();
+                emit lock->activationRequested(*request);
         });
     }
     ~Caller() override
@@ -191,7 +195,8 @@ void NotebookLock::release()
     }
 }
 
-NotebookLock::Claim NotebookLock::claim(std::chrono::milliseconds answerTimeout)
+NotebookLock::Claim NotebookLock::claim(std::chrono::milliseconds answerTimeout,
+                                        const Selection &selection)
 {
     if (m_folderFd < 0)
         return Claim::Unguarded;
@@ -203,7 +208,8 @@ NotebookLock::Claim NotebookLock::claim(std::chrono::milliseconds answerTimeout)
     // guard the notebook; the program still opens it.
     if (errno != EWOULDBLOCK)
         return Claim::Unguarded;
-    return askHolderToShow(answerTimeout) ? Claim::HandedOver : Claim::InUse;
+    return askHolderToShow(answerTimeout, requestLine(selection)) ? Claim::HandedOver
+                                                                  : Claim::InUse;
 }
 
 void NotebookLock::listen()
@@ -239,12 +245,40 @@ void NotebookLock::answerConnection()
     }
 }
 
-bool NotebookLock::askHolderToShow(std::chrono::milliseconds answerTimeout) const
+QByteArray NotebookLock::requestLine(const Selection &selection)
+{
+    if (selection.group.isEmpty())
+        return ShowRequest;
+    const QByteArray line = SelectWord + ' ' + selection.group.toUtf8().toBase64() + ' '
+        + selection.task.toUtf8().toBase64() + '\n';
+    return line.size() <= MaxRequestLine ? line : ShowRequest;
+}
+
+std::optional<NotebookLock::Selection> NotebookLock::parseRequestLine(const QByteArray &line)
+{
+    if (line == ShowRequest)
+        return Selection {};
+    if (!line.endsWith('\n') || line.size() > MaxRequestLine)
+        return std::nullopt;
+    const QList<QByteArray> parts = line.chopped(1).split(' ');
+    if (parts.size() != 3 || parts.at(0) != SelectWord)
+        return std::nullopt;
+    const auto group
+        = QByteArray::fromBase64Encoding(parts.at(1), QByteArray::AbortOnBase64DecodingErrors);
+    const auto task
+        = QByteArray::fromBase64Encoding(parts.at(2), QByteArray::AbortOnBase64DecodingErrors);
+    if (!group || !task || group.decoded.isEmpty())
+        return std::nullopt;
+    return Selection { QString::fromUtf8(group.decoded), QString::fromUtf8(task.decoded) };
+}
+
+bool NotebookLock::askHolderToShow(std::chrono::milliseconds answerTimeout,
+                                   const QByteArray &request) const
 {
     const QDeadlineTimer deadline(answerTimeout);
     for (;;) {
         bool connected = false;
-        if (askOnce(m_serverName, ShowRequest, ShownAnswer, deadline, &connected))
+        if (askOnce(m_serverName, request, ShownAnswer, deadline, &connected))
             return true;
         // The holder may have taken the lock an instant ago and not be listening yet.
         if (connected || deadline.hasExpired())

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 class QSocketNotifier;
 
@@ -28,10 +29,28 @@ public:
     explicit NotebookLock(const QString &dataFile, QObject *parent = nullptr);
     ~NotebookLock() override;
 
+    // What a later start may ask of the holder besides coming to the front: a group to select
+    // and a task in it (both empty: nothing; the task empty: the group only).
+    struct Selection
+    {
+        QString group;
+        QString task;
+
+        bool operator==(const Selection &) const = default;
+    };
+
     // Takes the notebook; when a living program holds it, asks that one to come to the front
-    // and waits up to `answerTimeout`. The lock goes with this object or with the process,
-    // however it ends, so no lock outlives its program.
-    Claim claim(std::chrono::milliseconds answerTimeout = std::chrono::seconds(3));
+    // (and to show `selection`) and waits up to `answerTimeout`. The lock goes with this object
+    // or with the process, however it ends, so no lock outlives its program.
+    Claim claim(std::chrono::milliseconds answerTimeout = std::chrono::seconds(3),
+                const Selection &selection = {});
+
+    // The line a later start sends: "show" alone, or "select" with the group's and the task's
+    // names as base64 of their UTF-8 (so any name fits on one line). A selection too long to
+    // send is left out.
+    static QByteArray requestLine(const Selection &selection);
+    // What a line asks for; nothing when it is no request.
+    static std::optional<Selection> parseRequestLine(const QByteArray &line);
 
     // The name of the holder's socket in the abstract namespace (without its leading zero
     // byte): the same for every path and runtime folder the notebook's folder is reached
@@ -42,13 +61,13 @@ public:
     void release();
 
 signals:
-    // A later start asked this program to show its window.
-    void activationRequested();
+    // A later start asked this program to show its window, and `selection` in it.
+    void activationRequested(const NotebookLock::Selection &selection);
 
 private:
     void listen();
     void answerConnection();
-    bool askHolderToShow(std::chrono::milliseconds answerTimeout) const;
+    bool askHolderToShow(std::chrono::milliseconds answerTimeout, const QByteArray &request) const;
 
     class Caller;
 

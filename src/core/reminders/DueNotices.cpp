@@ -18,6 +18,21 @@ QString DueTask::key() const
     return groupName + QLatin1Char('\t') + taskName;
 }
 
+std::pair<int, int> findTask(const Notebook &nb, const QString &key)
+{
+    for (const DueTask &task : dueTasks(nb)) {
+        if (task.key() == key)
+            return { task.group, task.task };
+    }
+    for (int g = 1; g <= nb.GroupCount; ++g) {
+        for (int t = 1; t <= nb.TaskCount(g); ++t) {
+            if (DueTask { g, t, nb.GroupName(g), nb.TaskName(g, t), false }.key() == key)
+                return { g, t };
+        }
+    }
+    return { 0, 0 };
+}
+
 QList<DueTask> dueTasks(const Notebook &nb)
 {
     QList<DueTask> due;

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class Notebook;
 
 // A task that is due today or overdue (and not ignored by the overdue grace period).
@@ -27,6 +29,10 @@ struct DueTask
 
 // The due tasks of the notebook in tab order.
 QList<DueTask> dueTasks(const Notebook &nb);
+
+// Where the task named by `key` (see DueTask::key) is now, {group, task}, or {0, 0}: a due task
+// of that name first, then any task of that name, whose alert may be gone meanwhile.
+std::pair<int, int> findTask(const Notebook &nb, const QString &key);
 
 // One notification's title and body, already escaped for servers that read markup.
 struct NoticeText

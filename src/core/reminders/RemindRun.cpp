@@ -55,8 +55,17 @@ int RemindRun::run(const QString &folder, const QString &program, const QDBusCon
                      Qt::QueuedConnection);
     QObject::connect(&notifications, &DesktopNotifications::actionInvoked, &loop,
                      [&](uint id, const QString &action) {
-                         if (notifier.isPosted(id) && action == QLatin1String("default"))
-                             QProcess::startDetached(program, { folder });
+                         if (!notifier.isPosted(id) || action != QLatin1String("default"))
+                             return;
+                         // A single notice names its task, which the program (or the one
+                         // that has the notebook open) then selects.
+                         const QString key = notifier.keyOf(id);
+                         const qsizetype tab = key.indexOf(QLatin1Char('\t'));
+                         QStringList arguments;
+                         if (tab >= 0)
+                             arguments << QStringLiteral("--group=") + key.left(tab)
+                                       << QStringLiteral("--task=") + key.mid(tab + 1);
+                         QProcess::startDetached(program, arguments << folder);
                      });
     if (notifier.tellDue() == 0)
         return 0;

@@ -12,8 +12,9 @@ namespace RemindRun {
 
 // Reads the notebook in `folder` without writing it or taking its lock, posts the notices not
 // yet posted today, and waits until they are all closed or `longestWaitMs` has passed. "Open"
-// starts `program` on the folder (a running program on it comes to the front instead). Returns
-// the exit code: 0, or 1 when the notebook cannot be read.
+// starts `program` on the folder with the notice's task to select (a running program on it comes
+// to the front and selects it instead). Returns the exit code: 0, or 1 when the notebook cannot
+// be read.
 int run(const QString &folder, const QString &program, const QDBusConnection &bus,
         int longestWaitMs, QTextStream &err);
 

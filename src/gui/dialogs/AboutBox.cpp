@@ -15,12 +15,6 @@
 
 namespace {
 
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
-                 Twips::toPixelsY(height));
-}
-
 QLabel *addLabel(QWidget *parent, const QString &text, const QRect &place,
                  const char *name = nullptr)
 {
@@ -51,7 +45,7 @@ AboutBox::AboutBox(QWidget *owner, const QString &dataFile)
 
     auto *picIcon = new QLabel(this);
     picIcon->setObjectName(QStringLiteral("picIcon"));
-    const QRect iconPlace = twips(240, 240, 900, 615);
+    const QRect iconPlace = Twips::toPixelRect(240, 240, 900, 615);
     picIcon->setGeometry(iconPlace);
     picIcon->setAutoFillBackground(true);
     QPalette grey = picIcon->palette();
@@ -61,23 +55,24 @@ AboutBox::AboutBox(QWidget *owner, const QString &dataFile)
     picIcon->setPixmap(Pictures::renderFitted(QStringLiteral("jottero"), iconPlace.size(),
                                               devicePixelRatioF(), QColor(192, 192, 192)));
 
-    setFixedTextColour(
-        addLabel(this, QStringLiteral("Jottero "), twips(1320, 240, 3885, 240), "lblTitle"),
-        Qt::black);
-    addLabel(this, QStringLiteral("Version 2.0"), twips(1320, 480, 3885, 225), "lblVersion");
+    setFixedTextColour(addLabel(this, QStringLiteral("Jottero "),
+                                Twips::toPixelRect(1320, 240, 3885, 240), "lblTitle"),
+                       Qt::black);
+    addLabel(this, QStringLiteral("Version 2.0"), Twips::toPixelRect(1320, 480, 3885, 225),
+             "lblVersion");
     setFixedTextColour(addLabel(this,
                                 QStringLiteral("Copyright \u00A9 2026 The Jottero developers"),
-                                twips(1320, 840, 3885, 210), "lblCopyright"),
+                                Twips::toPixelRect(1320, 840, 3885, 210), "lblCopyright"),
                        Qt::black);
-    addLabel(this, QStringLiteral("The Jottero developers"), twips(1440, 1200, 3255, 255),
-             "lblPublisher");
-    addLabel(this, QStringLiteral("Licence: none chosen yet"), twips(1440, 1440, 2415, 255),
-             "lblLicence");
+    addLabel(this, QStringLiteral("The Jottero developers"),
+             Twips::toPixelRect(1440, 1200, 3255, 255), "lblPublisher");
+    addLabel(this, QStringLiteral("Licence: none chosen yet"),
+             Twips::toPixelRect(1440, 1440, 2415, 255), "lblLicence");
     addLabel(this, QStringLiteral("Qt ") + QString::fromLatin1(qVersion()),
-             twips(1440, 1680, 2415, 255), "lblQt");
-    addLabel(this, QStringLiteral("Data file in use:"), twips(1440, 1920, 2415, 255),
+             Twips::toPixelRect(1440, 1680, 2415, 255), "lblQt");
+    addLabel(this, QStringLiteral("Data file in use:"), Twips::toPixelRect(1440, 1920, 2415, 255),
              "lblDataFile");
-    addLabel(this, QString(), twips(1440, 2160, 2895, 255), "lblUnused");
+    addLabel(this, QString(), Twips::toPixelRect(1440, 2160, 2895, 255), "lblUnused");
 
     // The full path can be long; it gets the wide box under the rule and wraps at any character,
     // so that what is selected and copied is the path itself, with nothing added to break it.
@@ -92,7 +87,7 @@ AboutBox::AboutBox(QWidget *owner, const QString &dataFile)
     path->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     path->document()->setDocumentMargin(0);
     // The box reaches below the inside of the window; what lies there could not be read.
-    const QRect pathPlace = twips(255, 2880, 3780, 945);
+    const QRect pathPlace = Twips::toPixelRect(255, 2880, 3780, 945);
     path->setGeometry(pathPlace.intersected(QRect(QPoint(0, 0), size())));
     path->setAccessibleName(QStringLiteral("Data file path"));
     // It reads as a label: the window's colours, not those of an input field.
@@ -112,7 +107,7 @@ AboutBox::AboutBox(QWidget *owner, const QString &dataFile)
 
     auto *cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(twips(4245, 2880, 1260, 345));
+    cmdOK->setGeometry(Twips::toPixelRect(4245, 2880, 1260, 345));
     cmdOK->setDefault(true);
     cmdOK->setFocus();
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);

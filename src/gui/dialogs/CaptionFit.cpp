@@ -76,8 +76,7 @@ Growth growthFor(const std::vector<Placed> &controls)
 
 QRect pixels(const QRect &twips, const Growth &growth)
 {
-    const QRect designed(Twips::toPixelsX(twips.x()), Twips::toPixelsY(twips.y()),
-                         Twips::toPixelsX(twips.width()), Twips::toPixelsY(twips.height()));
+    const QRect designed = Twips::toPixelRect(twips);
     if (growth.across == 1 && growth.down == 1)
         return designed;
     // Sizes round up, so a control gets at least what it needs; the gaps between neighbours

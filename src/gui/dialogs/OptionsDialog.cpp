@@ -1,29 +1,31 @@
 // SPDX-FileCopyrightText: The Jottero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The options dialog frmOptions: the text box's font and the two alert policies, applied to the
-// notebook, the text box and the data file on Apply or OK.
+// The options dialog frmOptions: the text box's font, the two alert policies and the reminder at
+// login, handed to the owner on Apply or OK.
 #include "gui/dialogs/OptionsDialog.h"
 
 #include "core/layout/TextFont.h"
 #include "core/layout/Twips.h"
-#include "core/notebook/Notebook.h"
-#include "core/notebook/NotebookStore.h"
-#include "core/operations/NotebookHistory.h"
 #include "gui/dialogs/CaptionFit.h"
 #include "gui/dialogs/FontChooser.h"
-#include "gui/mainwindow/MainWindow.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cmath>
+
 namespace {
 
-// The form's size in twips.
+// The form's size in twips: the designed form and, below it, the row of the reminder check box.
 constexpr int FormWidth = 3630;
-constexpr int FormHeight = 5280;
+constexpr int FormHeight = 5760;
+constexpr int RemindTop = 5160;
+constexpr int RemindHeight = 375;
+constexpr int Margin = 240;
 
 template<typename Control> Control *make(QWidget *parent, const char *name, const char *caption)
 {
@@ -34,19 +36,18 @@ template<typename Control> Control *make(QWidget *parent, const char *name, cons
 
 } // namespace
 
-OptionsDialog::OptionsDialog(MainWindow *mainWindow)
-    : QDialog(mainWindow,
+OptionsDialog::OptionsDialog(QWidget *parent, const ChosenOptions &start)
+    : QDialog(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                   | Qt::MSWindowsFixedSizeDialogHint)
-    , m_main(mainWindow)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Jottero - Options"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     createControls();
-    centreOnMainWindow();
-    Load();
+    centreOnParent();
+    Load(start);
 }
 
 void OptionsDialog::createControls()
@@ -63,15 +64,30 @@ void OptionsDialog::createControls()
     cmdOK = make<QPushButton>(this, "cmdOK", "OK");
     cmdCancel = make<QPushButton>(this, "cmdCancel", "Cancel");
     cmdApply = make<QPushButton>(this, "cmdApply", "Apply");
+    chkRemindAtLogin = new QCheckBox(
+        QCoreApplication::translate("OptionsDialog", "Remind me of due tasks when I log in"), this);
+    chkRemindAtLogin->setObjectName(QStringLiteral("chkRemindAtLogin"));
+    // The caption is longer than the designed form is wide: its row gets the width it needs,
+    // and the form widens with it rather than stretching the controls above.
+    const int remindWidth = qMax(
+        FormWidth - 2 * Margin,
+        int(std::ceil(Twips::fromPixelsX(CaptionFit::neededSize(chkRemindAtLogin).width()))));
 
     // Places in twips; option buttons are placed relative to their frame.
     const std::vector<CaptionFit::Placed> controls = {
-        { Frame2, { 240, 240, 3135, 1455 } },        { Rem0, { 120, 240, 2055, 375 } },
-        { Rem1, { 120, 600, 2775, 375 } },           { Rem2, { 120, 960, 2895, 375 } },
-        { Frame1, { 240, 2040, 3135, 1455 } },       { Del0, { 120, 240, 2055, 375 } },
-        { Del1, { 120, 600, 2895, 375 } },           { Del2, { 120, 960, 2895, 375 } },
-        { cmdChangeFont, { 240, 3840, 1335, 375 } }, { cmdOK, { 240, 4680, 975, 375 } },
-        { cmdCancel, { 1320, 4680, 975, 375 } },     { cmdApply, { 2400, 4680, 975, 375 } },
+        { Frame2, { 240, 240, 3135, 1455 } },
+        { Rem0, { 120, 240, 2055, 375 } },
+        { Rem1, { 120, 600, 2775, 375 } },
+        { Rem2, { 120, 960, 2895, 375 } },
+        { Frame1, { 240, 2040, 3135, 1455 } },
+        { Del0, { 120, 240, 2055, 375 } },
+        { Del1, { 120, 600, 2895, 375 } },
+        { Del2, { 120, 960, 2895, 375 } },
+        { cmdChangeFont, { 240, 3840, 1335, 375 } },
+        { cmdOK, { 240, 4680, 975, 375 } },
+        { cmdCancel, { 1320, 4680, 975, 375 } },
+        { cmdApply, { 2400, 4680, 975, 375 } },
+        { chkRemindAtLogin, { Margin, RemindTop, remindWidth, RemindHeight } },
     };
     // The designed places are the least each control gets; where the font needs more (a larger
     // desktop font, another style), the whole form grows alike, so the controls keep their
@@ -79,7 +95,8 @@ void OptionsDialog::createControls()
     // the frame comes on top of it.
     const CaptionFit::Growth growth = CaptionFit::growthFor(controls);
     CaptionFit::place(controls, growth);
-    setFixedSize(CaptionFit::pixels(QRect(0, 0, FormWidth, FormHeight), growth).size());
+    const int formWidth = qMax(FormWidth, remindWidth + 2 * Margin);
+    setFixedSize(CaptionFit::pixels(QRect(0, 0, formWidth, FormHeight), growth).size());
 
     // No button is the default: Enter presses the focused button only (see keyPressEvent).
     for (QPushButton *button : { cmdChangeFont, cmdOK, cmdCancel, cmdApply })
@@ -94,37 +111,52 @@ void OptionsDialog::createControls()
     connect(cmdCancel, &QPushButton::clicked, this, &OptionsDialog::cmdCancel_Click);
 }
 
-void OptionsDialog::centreOnMainWindow()
+void OptionsDialog::centreOnParent()
 {
-    if (!m_main)
+    const QWidget *owner = parentWidget();
+    if (!owner)
         return;
-    // The frame is not known before the window manager maps the dialog; take the main window's.
-    const QSize frame = m_main->frameGeometry().size() - m_main->geometry().size();
+    // The frame is not known before the window manager maps the dialog; take the owner's.
+    const QSize frame = owner->frameGeometry().size() - owner->geometry().size();
     const QSize outer = size() + frame.expandedTo(QSize(0, 0));
-    move(m_main->frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2));
+    move(owner->frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2));
 }
 
-void OptionsDialog::Load()
+void OptionsDialog::Load(const ChosenOptions &start)
 {
-    const Notebook &nb = m_main->shownNotebook();
-    m_bold = nb.TextFontBold != 0;
-    m_italic = nb.TextFontItalic != 0;
-    m_face = nb.TextFontName;
-    m_size = nb.TextFontSize;
+    m_bold = start.bold;
+    m_italic = start.italic;
+    m_face = start.face;
+    m_size = start.size;
 
-    if (nb.DeleteTasks == 0)
+    if (start.deleteTasks == 0)
         Del0->setChecked(true);
-    else if (nb.DeleteTasks == 1)
+    else if (start.deleteTasks == 1)
         Del1->setChecked(true);
     else
         Del2->setChecked(true);
 
-    if (nb.IgnoreAlerts == 0)
+    if (start.ignoreAlerts == 0)
         Rem0->setChecked(true);
-    else if (nb.IgnoreAlerts == 1)
+    else if (start.ignoreAlerts == 1)
         Rem1->setChecked(true);
     else
         Rem2->setChecked(true);
+
+    chkRemindAtLogin->setChecked(start.remindAtLogin);
+}
+
+ChosenOptions OptionsDialog::chosen() const
+{
+    ChosenOptions chosen;
+    chosen.face = m_face;
+    chosen.size = m_size;
+    chosen.bold = m_bold;
+    chosen.italic = m_italic;
+    chosen.ignoreAlerts = Rem0->isChecked() ? 0 : Rem1->isChecked() ? 1 : 2;
+    chosen.deleteTasks = Del0->isChecked() ? 0 : Del1->isChecked() ? 1 : 2;
+    chosen.remindAtLogin = chkRemindAtLogin->isChecked();
+    return chosen;
 }
 
 void OptionsDialog::cmdChangeFont_Click()
@@ -148,28 +180,7 @@ void OptionsDialog::cmdChangeFont_Click()
 
 void OptionsDialog::cmdApply_Click()
 {
-    // The purge may delete or move tasks: the shown text goes into the notebook first.
-    m_main->flushEdits();
-    Notebook &nb = m_main->shownNotebook();
-    nb.TextFontBold = m_bold ? -1 : 0;
-    nb.TextFontItalic = m_italic ? -1 : 0;
-    nb.TextFontName = m_face;
-    nb.TextFontSize = TextFont::roundHalfEven(m_size);
-
-    QPlainTextEdit *text = m_main->textBox();
-    text->setFont(TextFont::fontFor(text->font(), nb.TextFontName, nb.TextFontSize,
-                                    nb.TextFontBold != 0, nb.TextFontItalic != 0));
-
-    nb.IgnoreAlerts = Rem0->isChecked() ? 0 : Rem1->isChecked() ? 1 : 2;
-    nb.DeleteTasks = Del0->isChecked() ? 0 : Del1->isChecked() ? 1 : 2;
-
-    // The purge rebuilds the strips, so the lamps follow the new policies at once.
-    m_main->setPointer(BusyPointer::Hourglass);
-    const int purged = m_main->history().purgeOverdueTasks();
-    m_main->setPointer(BusyPointer::ArrowHourglass);
-    // A purge is saved as a delete: the notebook before it stays the previous version.
-    m_main->store().SaveData(nb, *m_main, purged > 0 ? KeepPrevious::Yes : KeepPrevious::No);
-    m_main->setPointer(BusyPointer::Default);
+    emit applied(chosen());
 }
 
 void OptionsDialog::cmdOK_Click()
@@ -199,10 +210,4 @@ void OptionsDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void showOptionsDialog(MainWindow *mainWindow)
-{
-    auto *dialog = new OptionsDialog(mainWindow);
-    dialog->exec();
 }

@@ -21,12 +21,6 @@
 
 namespace {
 
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
-                 Twips::toPixelsY(height));
-}
-
 QFont arial(qreal points, bool bold)
 {
     QFont font(QStringLiteral("Arial"));
@@ -96,11 +90,11 @@ WelcomeWindow::WelcomeWindow(QWidget *owner, const QString &helpFileName)
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setFrameShape(QFrame::Box);
     frame->setFrameShadow(QFrame::Sunken);
-    frame->setGeometry(twips(150, 0, 7080, 4050));
+    frame->setGeometry(Twips::toPixelRect(150, 0, 7080, 4050));
 
     auto *logo = new QLabel(frame);
     logo->setObjectName(QStringLiteral("imgLogo"));
-    const QRect logoPlace = twips(360, 120, 2055, 1335);
+    const QRect logoPlace = Twips::toPixelRect(360, 120, 2055, 1335);
     logo->setGeometry(logoPlace);
     logo->setPixmap(
         Pictures::render(QStringLiteral("logo"), logoPlace.size(), devicePixelRatioF()));
@@ -110,38 +104,45 @@ WelcomeWindow::WelcomeWindow(QWidget *owner, const QString &helpFileName)
     title.setPointSizeF(36);
     title.setBold(true);
     title.setItalic(true);
-    addLabel(frame, QStringLiteral("Welcome to"), twips(2880, 240, 3735, 735),
+    addLabel(frame, QStringLiteral("Welcome to"), Twips::toPixelRect(2880, 240, 3735, 735),
              { arial(26.25, true), centred, QColor(0, 0, 192) }, "lblWelcome");
-    addLabel(frame, QStringLiteral(" Jottero"), twips(3240, 840, 3195, 810),
+    addLabel(frame, QStringLiteral(" Jottero"), Twips::toPixelRect(3240, 840, 3195, 810),
              { title, Qt::AlignLeft | Qt::AlignVCenter, QColor(0, 128, 0), true }, "lblName");
-    addLabel(frame, QStringLiteral("The Jottero developers"), twips(360, 1440, 2220, 360),
+    addLabel(frame, QStringLiteral("The Jottero developers"),
+             Twips::toPixelRect(360, 1440, 2220, 360),
              { arial(15.75, true), Qt::AlignLeft | Qt::AlignVCenter,
                palette().color(QPalette::Highlight), true },
              "lblPublisher");
     // Right-aligned and sized to the text: the right edge stays where it is.
-    QLabel *version = addLabel(frame, QStringLiteral("V1.0"), twips(6240, 1680, 645, 360),
-                               { arial(15.75, true), Qt::AlignRight | Qt::AlignVCenter }, "lblV");
-    const QRect versionBox = twips(6240, 1680, 645, 360);
+    QLabel *version
+        = addLabel(frame, QStringLiteral("V1.0"), Twips::toPixelRect(6240, 1680, 645, 360),
+                   { arial(15.75, true), Qt::AlignRight | Qt::AlignVCenter }, "lblV");
+    const QRect versionBox = Twips::toPixelRect(6240, 1680, 645, 360);
     const QSize versionHint = version->sizeHint();
     version->setGeometry(
         QRect(QPoint(versionBox.right() + 1 - versionHint.width(), versionBox.top()), versionHint));
     QLabel *invite = addLabel(
         frame, QStringLiteral("Since you are using this program for the first time you may"),
-        twips(120, 2040, 6885, 285), { arial(12, true), centred, QColor(), true }, "lblInvite1");
+        Twips::toPixelRect(120, 2040, 6885, 285), { arial(12, true), centred, QColor(), true },
+        "lblInvite1");
     // Sized to the text, it stays centred on its box.
-    const QRect inviteBox = twips(120, 2040, 6885, 285);
+    const QRect inviteBox = Twips::toPixelRect(120, 2040, 6885, 285);
     invite->move(inviteBox.center().x() - invite->width() / 2, inviteBox.top());
-    addLabel(frame, QStringLiteral("want to read a brief help text"), twips(240, 2400, 6615, 375),
-             { arial(14.25, false), centred }, "lblInvite2");
+    addLabel(frame, QStringLiteral("want to read a brief help text"),
+             Twips::toPixelRect(240, 2400, 6615, 375), { arial(14.25, false), centred },
+             "lblInvite2");
     addLabel(frame, QStringLiteral("(If you choose not to you can always do it later)"),
-             twips(120, 2760, 6855, 255), { arial(9.75, false), centred }, "lblInvite3");
+             Twips::toPixelRect(120, 2760, 6855, 255), { arial(9.75, false), centred },
+             "lblInvite3");
     addLabel(frame, QStringLiteral("Copyright \u00A9 2026 The Jottero developers"),
-             twips(3480, 3840, 3495, 195), { arial(8.25, false) }, "lblCopyright");
+             Twips::toPixelRect(3480, 3840, 3495, 195), { arial(8.25, false) }, "lblCopyright");
 
     m_use = addPictureButton(this, "use", QStringLiteral("use"),
-                             QStringLiteral("Start using Jottero"), twips(2160, 3120, 715, 600));
+                             QStringLiteral("Start using Jottero"),
+                             Twips::toPixelRect(2160, 3120, 715, 600));
     m_help = addPictureButton(this, "help", QStringLiteral("help"),
-                              QStringLiteral("Read the help first"), twips(4320, 3120, 715, 600));
+                              QStringLiteral("Read the help first"),
+                              Twips::toPixelRect(4320, 3120, 715, 600));
     m_use->setDefault(true);
     m_use->setFocus();
     setTabOrder(m_use, m_help);

@@ -54,18 +54,7 @@ void AlertReminders::tellDue()
 
 std::pair<int, int> AlertReminders::find(const QString &key) const
 {
-    for (const DueTask &task : dueTasks(m_nb)) {
-        if (task.key() == key)
-            return { task.group, task.task };
-    }
-    // A task whose alert is gone is still found by its names.
-    for (int g = 1; g <= m_nb.GroupCount; ++g) {
-        for (int t = 1; t <= m_nb.TaskCount(g); ++t) {
-            if (DueTask { g, t, m_nb.GroupName(g), m_nb.TaskName(g, t), false }.key() == key)
-                return { g, t };
-        }
-    }
-    return { 0, 0 };
+    return findTask(m_nb, key);
 }
 
 void AlertReminders::onAction(uint id, const QString &action)

@@ -2,19 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window without a mouse and through a screen reader: the strips' menu and rename
 // keys, the alert key, the standard shortcuts, the focus order, and accessible names.
-#include "core/notebook/VisibleText.h"
-#include "core/operations/NotebookHistory.h"
+#include "gui/mainwindow/KeyboardAccess.h"
+
 #include "gui/mainwindow/FindBar.h"
-#include "gui/mainwindow/InPlaceEntry.h"
-#include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/StatusBar.h"
 #include "gui/mainwindow/TabStrip.h"
 
 #include <QAction>
 #include <QKeyEvent>
-#include <QMenu>
+#include <QMainWindow>
 #include <QPlainTextEdit>
-#include <QUndoStack>
 
 namespace {
 
@@ -89,20 +86,17 @@ private:
     QPlainTextEdit *m_box;
 };
 
-// A name inside a menu caption shows its ampersands instead of making them accelerators.
-QString asMenuText(QString name)
-{
-    return name.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 } // namespace
 
-void MainWindow::setUpKeyboardAccess()
+KeyboardAccess::KeyboardAccess(const Controls &controls, Commands commands)
+    : QObject(controls.window)
+    , m_commands(std::move(commands))
 {
+    QMainWindow *window = controls.window;
     // The platform's own keys where it has them; the usual ones where it has none.
     const auto setKey
-        = [this](const char *name, QKeySequence::StandardKey key, const QKeySequence &usual) {
-              auto *action = findChild<QAction *>(QString::fromLatin1(name));
+        = [window](const char *name, QKeySequence::StandardKey key, const QKeySequence &usual) {
+              auto *action = window->findChild<QAction *>(QString::fromLatin1(name));
               if (!action)
                   return;
               const QList<QKeySequence> platform = QKeySequence::keyBindings(key);
@@ -115,108 +109,65 @@ void MainWindow::setUpKeyboardAccess()
     setKey("mnuPrint", QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P));
     setKey("mnuHelpContents", QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
     setKey("mnuFind", QKeySequence::Find, QKeySequence(Qt::CTRL | Qt::Key_F));
-    if (auto *find = findChild<QAction *>(QStringLiteral("mnuFind")))
+    if (auto *find = window->findChild<QAction *>(QStringLiteral("mnuFind")))
         find->setShortcuts(find->shortcuts() << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
 
     // Stepping from match to match works with the find bar closed too.
-    const auto addFindKey = [this](const char *name, QKeySequence::StandardKey key,
-                                   const QKeySequence &usual, void (FindBar::*step)()) {
-        auto *action = new QAction(this);
-        action->setObjectName(QString::fromLatin1(name));
-        const QList<QKeySequence> platform = QKeySequence::keyBindings(key);
-        action->setShortcuts(platform.isEmpty() ? QList<QKeySequence> { usual } : platform);
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-        connect(action, &QAction::triggered, m_findBar, step);
-    };
+    const auto addFindKey
+        = [window, &controls](const char *name, QKeySequence::StandardKey key,
+                              const QKeySequence &usual, void (FindBar::*step)()) {
+              auto *action = new QAction(window);
+              action->setObjectName(QString::fromLatin1(name));
+              const QList<QKeySequence> platform = QKeySequence::keyBindings(key);
+              action->setShortcuts(platform.isEmpty() ? QList<QKeySequence> { usual } : platform);
+              action->setShortcutContext(Qt::WindowShortcut);
+              window->addAction(action);
+              connect(action, &QAction::triggered, controls.findBar, step);
+          };
     addFindKey("FindNextKey", QKeySequence::FindNext, QKeySequence(Qt::Key_F3), &FindBar::findNext);
     addFindKey("FindPreviousKey", QKeySequence::FindPrevious, QKeySequence(Qt::SHIFT | Qt::Key_F3),
                &FindBar::findPrevious);
     // The keys people know from other programs, the same on every platform; X11's standard undo
     // keys add Alt+Backspace, which stays the text box's own.
-    mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    mnuRedo->setShortcuts({ QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), ExtraRedoKey });
-    Text->installEventFilter(new TextKeepsUndoKeys(Text));
-    QUndoStack &stack = m_history->stack();
-    for (auto changed : { &QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged })
-        connect(&stack, changed, this, &MainWindow::updateUndoEntries);
-    for (auto changed : { &QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged })
-        connect(&stack, changed, this, &MainWindow::updateUndoEntries);
-    updateUndoEntries();
+    controls.undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    controls.redo->setShortcuts({ QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), ExtraRedoKey });
+    controls.text->installEventFilter(new TextKeepsUndoKeys(controls.text));
 
-    auto *alertKey = new QAction(this);
+    auto *alertKey = new QAction(window);
     alertKey->setObjectName(QStringLiteral("AlertKey"));
     alertKey->setShortcut(AlertKey);
     alertKey->setShortcutContext(Qt::WindowShortcut);
-    addAction(alertKey);
-    connect(alertKey, &QAction::triggered, this, [this] {
+    window->addAction(alertKey);
+    connect(alertKey, &QAction::triggered, this, [this, window] {
         // Like a click on the panel, from a clean stack since the entry runs a loop.
         QMetaObject::invokeMethod(
-            this, [this] { onPanelClick(3); }, Qt::QueuedConnection);
+            window, [this] { m_commands.enterAlert(); }, Qt::QueuedConnection);
     });
-    m_statusBar->panelWidget(3)->setToolTip(QStringLiteral("Alert Date. Click to set, or press ")
-                                            + AlertKey.toString(QKeySequence::NativeText));
+    controls.status->panelWidget(3)->setToolTip(
+        QStringLiteral("Alert Date. Click to set, or press ")
+        + AlertKey.toString(QKeySequence::NativeText));
 
-    for (TabStrip *strip : { UpTab, TaskTab }) {
-        connect(strip, &TabStrip::MenuKey, this, [this, strip] {
+    // Queued on the window, so the menus and entries start from a clean stack.
+    for (TabStrip *strip : { controls.groups, controls.tasks }) {
+        connect(strip, &TabStrip::MenuKey, this, [this, window, strip] {
             QMetaObject::invokeMethod(
-                this,
-                [this, strip] {
-                    if (strip == UpTab)
-                        stopEntry();
-                    const QRect tab = strip->tabRect(strip->selectedPosition() - 1);
-                    showStripMenu(strip, strip->mapToGlobal(tab.center()));
-                },
-                Qt::QueuedConnection);
+                window, [this, strip] { m_commands.showMenu(strip); }, Qt::QueuedConnection);
         });
-        connect(strip, &TabStrip::RenameKey, this, [this, strip] {
+        connect(strip, &TabStrip::RenameKey, this, [this, window, strip] {
             QMetaObject::invokeMethod(
-                this,
-                [this, strip] {
-                    if (m_entry->stopped())
-                        RenameTab(strip == UpTab ? TabKind::Group : TabKind::Task);
-                },
-                Qt::QueuedConnection);
+                window, [this, strip] { m_commands.rename(strip); }, Qt::QueuedConnection);
         });
     }
 
-    setTabOrder(UpTab, TaskTab);
-    setTabOrder(TaskTab, Text);
-    Text->installEventFilter(new LeaveOnCtrlTab(Text));
+    QWidget::setTabOrder(controls.groups, controls.tasks);
+    QWidget::setTabOrder(controls.tasks, controls.text);
+    controls.text->installEventFilter(new LeaveOnCtrlTab(controls.text));
 
-    UpTab->setAccessibleName(QStringLiteral("Groups"));
-    TaskTab->setAccessibleName(QStringLiteral("Tasks"));
-    Text->setAccessibleName(QStringLiteral("Task text"));
+    controls.groups->setAccessibleName(QStringLiteral("Groups"));
+    controls.tasks->setAccessibleName(QStringLiteral("Tasks"));
+    controls.text->setAccessibleName(QStringLiteral("Task text"));
     const char *const panelRoles[] = { "Status", "Alert", "Alert date", "Date", "Time" };
     for (int panel = 1; panel <= StatusBar::PanelCount; ++panel)
-        m_statusBar->panelWidget(panel)->setAccessibleName(
+        controls.status->panelWidget(panel)->setAccessibleName(
             QString::fromLatin1(panelRoles[panel - 1]));
-}
-
-void MainWindow::updateUndoEntries()
-{
-    const QUndoStack &stack = m_history->stack();
-    const bool entry = m_entry->running();
-    mnuUndo->setEnabled(stack.canUndo() && !entry);
-    mnuRedo->setEnabled(stack.canRedo() && !entry);
-    // The step's name holds the user's names: shown as they are, never as accelerators.
-    const auto caption = [](const QString &verb, const QString &step) {
-        return step.isEmpty() ? verb : verb + QLatin1Char(' ') + asMenuText(step);
-    };
-    mnuUndo->setText(caption(QStringLiteral("Undo"), stack.undoText()));
-    mnuRedo->setText(caption(QStringLiteral("Redo"), stack.redoText()));
-}
-
-void MainWindow::showStripMenu(TabStrip *strip, const QPoint &at)
-{
-    if (strip == UpTab) {
-        mnuDeleteMember->setText(QStringLiteral("Selected Group (")
-                                 + asMenuText(isolated(UpTab->selectedCaption()))
-                                 + QStringLiteral(")"));
-        mnuUpTab->exec(at);
-    } else {
-        mnuDelTask->setTitle(QStringLiteral("Delete ")
-                             + asMenuText(isolated(TaskTab->selectedCaption())));
-        mnuTaskTab->exec(at);
-    }
 }

@@ -6,6 +6,8 @@
 
 #include "core/notebook/Notebook.h"
 #include "core/notebook/NotebookStore.h"
+#include "core/platform/AutostartEntry.h"
+#include "core/platform/CommandLine.h"
 #include "core/platform/DayWatcher.h"
 #include "core/platform/DesktopNotifications.h"
 #include "core/platform/StateFolder.h"
@@ -30,7 +32,27 @@
 #include <cstdlib>
 #include <memory>
 
-int Main()
+namespace {
+
+// The login entry that reminds of this notebook's due tasks: under $XDG_CONFIG_HOME (or
+// ~/.config), running this program, naming the per-user notebook by --user.
+AutostartEntry::Target reminderEntry(const QString &dataFile)
+{
+    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!QDir::isAbsolutePath(configHome))
+        configHome = QDir::home().filePath(QStringLiteral(".config"));
+    const QString folder = QFileInfo(dataFile).absolutePath();
+    const QString userFolder
+        = CommandLine::userNotebookFolder(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
+    const bool perUser
+        = QFileInfo(folder).canonicalFilePath() == QFileInfo(userFolder).canonicalFilePath();
+    return { AutostartEntry::path(configHome), QCoreApplication::applicationFilePath(),
+             perUser ? QString() : folder };
+}
+
+} // namespace
+
+int Main(const CommandLine::TaskToShow &show)
 {
     // A write beyond the file-size limit then fails like any other write, and the save reports it.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -41,7 +63,7 @@ int Main()
     // A signal during start-up only dismisses its boxes; once attached it closes the window.
     CleanEnd cleanEnd;
     SingleInstance instance(QString::fromLatin1(DataFileName));
-    if (!instance.claim())
+    if (!instance.claim(std::chrono::seconds(3), { show.group, show.task }))
         return instance.exitCode();
     // The notebook is the data file in the folder the program was started in (or was sent to by
     // the command line); nothing below looks at the current folder.
@@ -55,11 +77,16 @@ int Main()
     // What the user does to the notebook, for taking it back; kept for this run only.
     QUndoStack history;
     MainWindow window(notebook, store, history);
+    window.setReminderEntry(reminderEntry(dataFile));
     if (!store.LoadData(notebook, window))
         return 0;
     window.Load();
+    if (!show.group.isEmpty())
+        window.selectTaskNamed(show.group, show.task);
     cleanEnd.attach(&window);
-    instance.attach(&window);
+    instance.attach(&window, [&window](const NotebookLock::Selection &selection) {
+        window.selectTaskNamed(selection.group, selection.task);
+    });
     WelcomeWindow::showOnFirstRun(&window, notebook.FirstRun);
     window.show();
 

@@ -9,17 +9,21 @@
 #include "core/layout/Twips.h"
 #include "core/notebook/Notebook.h"
 #include "core/notebook/NotebookStore.h"
+#include "core/notebook/VisibleText.h"
 #include "core/operations/AlertStatus.h"
 #include "core/operations/NotebookHistory.h"
 #include "core/operations/Purge.h"
 #include "core/platform/DateInput.h"
+#include "core/reminders/DueNotices.h"
 #include "gui/dialogs/AboutBox.h"
 #include "gui/dialogs/HelpContents.h"
 #include "gui/dialogs/OptionsDialog.h"
 #include "gui/mainwindow/AutoSave.h"
 #include "gui/mainwindow/DragController.h"
+#include "gui/mainwindow/EntryCommands.h"
 #include "gui/mainwindow/FindBar.h"
 #include "gui/mainwindow/InPlaceEntry.h"
+#include "gui/mainwindow/KeyboardAccess.h"
 #include "gui/mainwindow/MouseEvent.h"
 #include "gui/mainwindow/Placement.h"
 #include "gui/mainwindow/StatusBar.h"
@@ -35,8 +39,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QUndoStack>
 #include <QWindow>
 
 #include <cstdio>
@@ -97,8 +103,8 @@ void MainWindow::createMenus()
     QAction *print = addEntry(mnuFile, "mnuPrint", QStringLiteral("Print Task"));
     // Queued, so a message box of the job opens from a clean stack rather than inside the menu.
     connect(
-        print, &QAction::triggered, this, [this] { PrintShownTask(*this, m_nb); },
-        Qt::QueuedConnection);
+        print, &QAction::triggered, this,
+        [this] { PrintShownTask(*this, shownTask(), m_statusBar); }, Qt::QueuedConnection);
     mnuFile->addSeparator();
     QAction *exit = addEntry(mnuFile, "mnuFileExit", QStringLiteral("E&xit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
@@ -118,7 +124,7 @@ void MainWindow::createMenus()
     QAction *about = addEntry(mnuHelp, "mnuHelpAbout", QStringLiteral("&About Jottero..."));
     // Queued, so the modal loops start from a clean stack.
     connect(
-        options, &QAction::triggered, this, [this] { showOptionsDialog(this); },
+        options, &QAction::triggered, this, [this] { createOptionsDialog()->exec(); },
         Qt::QueuedConnection);
     connect(
         contents, &QAction::triggered, this,
@@ -220,8 +226,7 @@ void MainWindow::createControls()
     connect(m_entry, &InPlaceEntry::runningChanged, this, &MainWindow::updateUndoEntries);
 
     const auto place = [](QWidget *control, float left, float top, float width, float height) {
-        control->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
-                             Twips::toPixelsY(height));
+        control->setGeometry(Twips::toPixelRect(left, top, width, height));
     };
     place(UpTab, Design::UpTabLeft, Design::UpTabTop, Design::UpTabWidth, Design::UpTabHeight);
     place(TaskTab, Design::TaskTabLeft, Design::TaskTabTop, Design::TaskTabWidth,
@@ -233,11 +238,13 @@ void MainWindow::createControls()
     m_statusBar->setFixedHeight(
         qMax(Twips::toPixelsY(Design::StatusBarHeight), m_statusBar->sizeHint().height()));
     setStatusBar(m_statusBar);
+    m_entryCommands = new EntryCommands({ this, UpTab, TaskTab, Text, m_statusBar }, *this, m_nb,
+                                        m_store, *m_history, *m_entry);
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(300);
-    connect(Timer, &QTimer::timeout, this, &MainWindow::onTimer);
+    connect(Timer, &QTimer::timeout, m_entryCommands, &EntryCommands::tick);
     // It only blinks an entry's cursor: idle, the window does not wake for it.
     connect(m_entry, &InPlaceEntry::runningChanged, Timer, [this] {
         if (m_entry->running())
@@ -269,17 +276,38 @@ void MainWindow::createControls()
     connect(m_findBar, &FindBar::shownOrHidden, this, &MainWindow::layoutControls);
 
     for (TabStrip *strip : { UpTab, TaskTab }) {
-        connect(strip, &TabStrip::KeyPress, this, &MainWindow::onKeyPress);
-        connect(strip, &TabStrip::KeyDown, this, &MainWindow::onKeyDown);
+        connect(strip, &TabStrip::KeyPress, m_entryCommands, &EntryCommands::keyTyped);
+        connect(strip, &TabStrip::KeyDown, m_entryCommands, &EntryCommands::keyDown);
         connect(strip, &TabStrip::MouseDown, this,
                 [this, strip](int button, int, double x) { onStripMouseDown(strip, button, x); });
     }
-    connect(m_statusBar, &StatusBar::PanelClick, this, &MainWindow::onPanelClick);
+    // Queued like the keyboard's way in: the entry's loop starts from a clean stack, not inside
+    // the press's handler.
+    connect(
+        m_statusBar, &StatusBar::PanelClick, this,
+        [this](int panel) { m_entryCommands->panelClicked(panel); }, Qt::QueuedConnection);
 
     // Application-wide: the synthesised clicks act where the pointer last was, and focus
     // coming into the text box ends an entry.
     qApp->installEventFilter(this);
-    setUpKeyboardAccess();
+    new KeyboardAccess({ this, UpTab, TaskTab, Text, m_statusBar, m_findBar, mnuUndo, mnuRedo },
+                       { [this] { m_entryCommands->panelClicked(3); },
+                         [this](TabStrip *strip) {
+                             if (strip == UpTab)
+                                 stopEntry();
+                             const QRect tab = strip->tabRect(strip->selectedPosition() - 1);
+                             showStripMenu(strip, strip->mapToGlobal(tab.center()));
+                         },
+                         [this](TabStrip *strip) {
+                             if (m_entry->stopped())
+                                 RenameTab(strip == UpTab ? TabKind::Group : TabKind::Task);
+                         } });
+    QUndoStack &stack = m_history->stack();
+    for (auto changed : { &QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged })
+        connect(&stack, changed, this, &MainWindow::updateUndoEntries);
+    for (auto changed : { &QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged })
+        connect(&stack, changed, this, &MainWindow::updateUndoEntries);
+    updateUndoEntries();
     setUpLook();
 }
 
@@ -308,14 +336,105 @@ void MainWindow::Load()
 
 void MainWindow::applyTextFont()
 {
-    const Notebook &nb = m_nb;
-    QFont font = Text->font();
-    font.setBold(nb.TextFontBold != 0);
-    font.setItalic(nb.TextFontItalic != 0);
-    font.setFamily(nb.TextFontName);
     // A hand-edited size of 0 or 2000 is shown at a sane size; the notebook keeps it.
-    font.setPointSizeF(TextFont::displayPointSize(nb.TextFontSize));
-    Text->setFont(font);
+    Text->setFont(TextFont::fontFor(Text->font(), m_nb.TextFontName, m_nb.TextFontSize,
+                                    m_nb.TextFontBold != 0, m_nb.TextFontItalic != 0));
+}
+
+ChosenOptions MainWindow::currentOptions() const
+{
+    ChosenOptions options;
+    options.face = m_nb.TextFontName;
+    options.size = m_nb.TextFontSize;
+    options.bold = m_nb.TextFontBold != 0;
+    options.italic = m_nb.TextFontItalic != 0;
+    options.ignoreAlerts = m_nb.IgnoreAlerts;
+    options.deleteTasks = m_nb.DeleteTasks;
+    options.remindAtLogin
+        = !m_reminderEntry.file.isEmpty() && AutostartEntry::isEnabled(m_reminderEntry.file);
+    return options;
+}
+
+OptionsDialog *MainWindow::createOptionsDialog()
+{
+    auto *dialog = new OptionsDialog(this, currentOptions());
+    connect(dialog, &OptionsDialog::applied, this, &MainWindow::applyOptions);
+    return dialog;
+}
+
+void MainWindow::applyOptions(const ChosenOptions &chosen)
+{
+    // The purge may delete or move tasks: the shown text goes into the notebook first.
+    flushEdits();
+    m_nb.TextFontBold = chosen.bold ? -1 : 0;
+    m_nb.TextFontItalic = chosen.italic ? -1 : 0;
+    m_nb.TextFontName = chosen.face;
+    m_nb.TextFontSize = TextFont::roundHalfEven(chosen.size);
+    applyTextFont();
+    m_nb.IgnoreAlerts = qint16(chosen.ignoreAlerts);
+    m_nb.DeleteTasks = qint16(chosen.deleteTasks);
+
+    // The purge rebuilds the strips, so the lamps follow the new policies at once.
+    setPointer(BusyPointer::Hourglass);
+    const int purged = m_history->purgeOverdueTasks();
+    setPointer(BusyPointer::ArrowHourglass);
+    // A purge is saved as a delete: the notebook before it stays the previous version.
+    m_store.SaveData(m_nb, *this, purged > 0 ? KeepPrevious::Yes : KeepPrevious::No);
+    setPointer(BusyPointer::Default);
+
+    const AutostartEntry::Target &entry = m_reminderEntry;
+    if (!entry.file.isEmpty() && chosen.remindAtLogin != AutostartEntry::isEnabled(entry.file)) {
+        QString error;
+        if (!AutostartEntry::setEnabled(entry.file, chosen.remindAtLogin, entry.program,
+                                        entry.folder, &error))
+            showMessage(tr("The reminder at login could not be changed: %1").arg(error));
+    }
+}
+
+void MainWindow::RenameTab(TabKind kind)
+{
+    m_entryCommands->renameTab(kind);
+}
+
+void MainWindow::EnterAlertDate(qint16 group, qint16 task)
+{
+    m_entryCommands->enterAlertDate(group, task);
+}
+
+bool MainWindow::selectTaskNamed(const QString &group, const QString &task)
+{
+    int g = 0;
+    int t = 0;
+    if (task.isEmpty()) {
+        for (int candidate = m_nb.GroupCount; candidate >= 1; --candidate) {
+            if (m_nb.GroupName(candidate) == group)
+                g = candidate;
+        }
+    } else {
+        std::tie(g, t) = findTask(m_nb, DueTask { 0, 0, group, task, false }.key());
+    }
+    if (g < 1)
+        return false;
+    stopEntry();
+    selectGroup(g);
+    if (t > 0)
+        TaskTab->select(t);
+    return true;
+}
+
+ShownTask MainWindow::shownTask() const
+{
+    ShownTask shown;
+    // The full captions, never a tab's shortened display.
+    shown.groupCaption = UpTab->selectedCaption();
+    shown.taskCaption = TaskTab->selectedCaption();
+    shown.alertText = m_statusBar->panelText(3);
+    shown.text = Text->toPlainText();
+    shown.fontName = m_nb.TextFontName;
+    shown.fontSize = float(m_nb.TextFontSize);
+    shown.fontBold = m_nb.TextFontBold != 0;
+    shown.fontItalic = m_nb.TextFontItalic != 0;
+    return shown;
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -564,16 +683,6 @@ bool MainWindow::askLoadChangedFile(const QString &fileName, const QString &kept
     return loading;
 }
 
-QString MainWindow::selectedGroupCaption() const
-{
-    return UpTab->selectedCaption();
-}
-
-QString MainWindow::selectedTaskCaption() const
-{
-    return TaskTab->selectedCaption();
-}
-
 QString MainWindow::panelText(int panel) const
 {
     return m_statusBar->panelText(panel);
@@ -636,7 +745,45 @@ void MainWindow::showSelectedTask()
                                                    : QStringLiteral("None"));
 }
 
-// ---- Pop-up menus
+// ---- Menus
+
+namespace {
+
+// A name inside a menu caption shows its ampersands instead of making them accelerators.
+QString asMenuText(QString name)
+{
+    return name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+void MainWindow::updateUndoEntries()
+{
+    const QUndoStack &stack = m_history->stack();
+    const bool entry = m_entry->running();
+    mnuUndo->setEnabled(stack.canUndo() && !entry);
+    mnuRedo->setEnabled(stack.canRedo() && !entry);
+    // The step's name holds the user's names: shown as they are, never as accelerators.
+    const auto caption = [](const QString &verb, const QString &step) {
+        return step.isEmpty() ? verb : verb + QLatin1Char(' ') + asMenuText(step);
+    };
+    mnuUndo->setText(caption(QStringLiteral("Undo"), stack.undoText()));
+    mnuRedo->setText(caption(QStringLiteral("Redo"), stack.redoText()));
+}
+
+void MainWindow::showStripMenu(TabStrip *strip, const QPoint &at)
+{
+    if (strip == UpTab) {
+        mnuDeleteMember->setText(QStringLiteral("Selected Group (")
+                                 + asMenuText(isolated(UpTab->selectedCaption()))
+                                 + QStringLiteral(")"));
+        mnuUpTab->exec(at);
+    } else {
+        mnuDelTask->setTitle(QStringLiteral("Delete ")
+                             + asMenuText(isolated(TaskTab->selectedCaption())));
+        mnuTaskTab->exec(at);
+    }
+}
 
 void MainWindow::onStripMouseDown(TabStrip *strip, int button, double x)
 {
@@ -645,9 +792,18 @@ void MainWindow::onStripMouseDown(TabStrip *strip, int button, double x)
         stopEntry();
     if (button != 2)
         return;
+    const QPoint at = MouseInput::pointerPosition();
+    // A left click at the pointer selects the tab under it. The click's events are posted; the
+    // menu is queued after them, so it opens on the selected tab and its loop starts from a
+    // clean stack rather than inside this press's handler.
     MouseInput::mouse_event(MouseInput::MOUSEEVENTF_MOVE | MouseInput::MOUSEEVENTF_LEFTDOWN
                                 | MouseInput::MOUSEEVENTF_LEFTUP,
                             0, 0, 0, 0);
-    QCoreApplication::processEvents();
-    showStripMenu(strip, MouseInput::pointerPosition());
+    QMetaObject::invokeMethod(
+        this,
+        [this, target = QPointer<TabStrip>(strip), at] {
+            if (target)
+                showStripMenu(target, at);
+        },
+        Qt::QueuedConnection);
 }

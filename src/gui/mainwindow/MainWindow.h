@@ -6,6 +6,8 @@
 #include "core/layout/Layout.h"
 #include "core/notebook/StoreQuestions.h"
 #include "core/notebook/WindowPort.h"
+#include "core/platform/AutostartEntry.h"
+#include "core/print/ShownTask.h"
 
 #include <QMainWindow>
 
@@ -20,7 +22,10 @@ class StatusBar;
 class TabStrip;
 
 class AutoSave;
+class OptionsDialog;
+struct ChosenOptions;
 class DragController;
+class EntryCommands;
 class FindBar;
 class InPlaceEntry;
 class Notebook;
@@ -76,13 +81,27 @@ public:
     bool askRetry(const QString &text) override;
     bool askLoadChangedFile(const QString &fileName, const QString &keptAs) override;
 
-    // Captions of the selected group and task tabs (empty when none is selected).
-    QString selectedGroupCaption() const;
-    QString selectedTaskCaption() const;
     // Text of status bar panel 1..5.
     QString panelText(int panel) const;
 
     void EnterAlertDate(qint16 group, qint16 task);
+    // Selects the group named `group` and in it the task named `task` (a due one first; none
+    // when empty), ending an entry that runs; false when there is no such group or task.
+    bool selectTaskNamed(const QString &group, const QString &task);
+
+    // What the window shows of the selected task, for the printout.
+    ShownTask shownTask() const;
+    // The options as the notebook holds them, for the options dialog to start from.
+    ChosenOptions currentOptions() const;
+    // A fresh options dialog over the window whose Apply and OK reach applyOptions(); not yet
+    // shown.
+    OptionsDialog *createOptionsDialog();
+    // Applies the font and the policies, purges what the new policy deletes and saves; writes
+    // or removes the login entry.
+    void applyOptions(const ChosenOptions &chosen);
+    // The login entry the options dialog turns on and off; without one the check box changes
+    // nothing.
+    void setReminderEntry(const AutostartEntry::Target &entry) { m_reminderEntry = entry; }
 
     TabStrip *upTab() const { return UpTab; }
     TabStrip *taskTab() const { return TaskTab; }
@@ -118,8 +137,6 @@ private:
     void layoutControls();
     void fitFrameToPlacement();
 
-    // Keys, focus order and names for screen readers.
-    void setUpKeyboardAccess();
     // Whole group names, a margin around the text; then, after each layout, heights that keep
     // the controls from covering each other.
     void setUpLook();
@@ -133,20 +150,14 @@ private:
     void showStripMenu(TabStrip *strip, const QPoint &at);
 
     void showSelectedTask();
-    void onKeyPress(char32_t character);
-    void onKeyDown(int keyCode, int shift);
-    void onTimer();
-    void onPanelClick(int panel);
 
     void onStripMouseDown(TabStrip *strip, int button, double x);
-
-    // Closes the window when a close waited for the entry that just ended.
-    void endOfEntry();
 
     Notebook &m_nb;
     NotebookStore &m_store;
     std::unique_ptr<NotebookHistory> m_history;
     InPlaceEntry *m_entry = nullptr;
+    EntryCommands *m_entryCommands = nullptr;
     DragController *m_drag = nullptr;
 
     TabStrip *UpTab = nullptr;
@@ -174,6 +185,8 @@ private:
     TextBinding *m_textBinding = nullptr;
     AutoSave *m_autoSave = nullptr;
     FindBar *m_findBar = nullptr;
+
+    AutostartEntry::Target m_reminderEntry;
 
     bool m_asking = true;
     bool m_exitSaveFailed = false;

@@ -11,15 +11,20 @@
 SingleInstance::SingleInstance(const QString &dataFile)
     : m_lock(dataFile)
 {
-    QObject::connect(&m_lock, &NotebookLock::activationRequested, &m_lock, [this] {
-        if (m_window)
-            bringToFront(m_window);
-    });
+    QObject::connect(&m_lock, &NotebookLock::activationRequested, &m_lock,
+                     [this](const NotebookLock::Selection &selection) {
+                         if (!m_window)
+                             return;
+                         bringToFront(m_window);
+                         if (m_select && !selection.group.isEmpty())
+                             m_select(selection);
+                     });
 }
 
-bool SingleInstance::claim(std::chrono::milliseconds answerTimeout)
+bool SingleInstance::claim(std::chrono::milliseconds answerTimeout,
+                           const NotebookLock::Selection &selection)
 {
-    switch (m_lock.claim(answerTimeout)) {
+    switch (m_lock.claim(answerTimeout, selection)) {
     case NotebookLock::Claim::Owned:
     case NotebookLock::Claim::Unguarded:
         return true;
@@ -41,9 +46,11 @@ bool SingleInstance::claim(std::chrono::milliseconds answerTimeout)
     return false;
 }
 
-void SingleInstance::attach(QWidget *window)
+void SingleInstance::attach(QWidget *window,
+                            std::function<void(const NotebookLock::Selection &)> select)
 {
     m_window = window;
+    m_select = std::move(select);
 }
 
 void bringToFront(QWidget *window)

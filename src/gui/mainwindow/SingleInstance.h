@@ -1,12 +1,15 @@
 // SPDX-FileCopyrightText: The Jottero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A second start on an open notebook brings the running program to the front and ends.
+// A second start on an open notebook brings the running program to the front (showing the task
+// the start names) and ends.
 #pragma once
 
 #include "core/platform/NotebookLock.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 class SingleInstance final
 {
@@ -16,17 +19,20 @@ public:
     // Whether this program may open the notebook. When it may not, the running one has been
     // asked to come to the front, or, when it did not answer, a box said the notebook is in
     // use; exitCode() then tells how to end.
-    bool claim(std::chrono::milliseconds answerTimeout = std::chrono::seconds(3));
+    bool claim(std::chrono::milliseconds answerTimeout = std::chrono::seconds(3),
+               const NotebookLock::Selection &selection = {});
     int exitCode() const { return m_exitCode; }
 
-    // From now on, later starts bring this window to the front.
-    void attach(QWidget *window);
+    // From now on, later starts bring this window to the front and hand what they name to
+    // `select` (when given).
+    void attach(QWidget *window, std::function<void(const NotebookLock::Selection &)> select = {});
     // Lets the notebook go before the process ends: a start right after finds it free.
     void release() { m_lock.release(); }
 
 private:
     NotebookLock m_lock;
     QPointer<QWidget> m_window;
+    std::function<void(const NotebookLock::Selection &)> m_select;
     int m_exitCode = 0;
 };
 

@@ -53,7 +53,9 @@ public:
 
     // The shift state of the mouse and key events: 1 Shift, 2 Ctrl, 4 Alt.
     static int shiftState(Qt::KeyboardModifiers modifiers);
-    // The numeric code of a key: the character codes for letters and digits, 37 for Left...
+    // The code KeyDown gives Left arrow, the one key whose press the entry looks at (it stands
+    // for Backspace); every other key gives 0.
+    static constexpr int LeftArrowCode = 37;
     static int keyCode(int qtKey);
 
 signals:

@@ -7,14 +7,11 @@
 
 #include <functional>
 
-class MainWindow;
 class QPrinter;
-class Notebook;
+class QWidget;
+class WindowPort;
 
 enum class PrintOutcome { Printed, NoPrinter, Refused };
-
-// What the window shows of the selected task, with the notebook's text font.
-ShownTask shownTask(const MainWindow &window, const Notebook &nb);
 
 // One job on the given printer: false when it refused the job or a page. `pageStarted`, when
 // given, is told each page's number as the job starts it.
@@ -24,5 +21,6 @@ bool printOn(QPrinter &printer, const ShownTask &shown,
 PrintOutcome printOnDefaultPrinter(const ShownTask &shown,
                                    const std::function<void(int page)> &pageStarted = {});
 
-// The menu command: busy display, the job, and a message box when it could not be printed.
-void PrintShownTask(MainWindow &window, const Notebook &nb);
+// The menu command: busy display on `window` (its status text painted at once on `statusBar`),
+// the job, and a message box when it could not be printed.
+void PrintShownTask(WindowPort &window, const ShownTask &shown, QWidget *statusBar);

@@ -21,6 +21,8 @@ private slots:
     void apply_data();
     void apply();
     void userFolderIsCreatedWithItsParents();
+    void groupAndTaskAreNoted_data();
+    void groupAndTaskAreNoted();
     void userNotebookFolder_data();
     void userNotebookFolder();
     void versionText();
@@ -129,6 +131,13 @@ void TestCommandLine::apply_data()
         Remind, "notes", {}, {});
     row("--remind --user", { QStringLiteral("--user"), QStringLiteral("--remind") }, Remind,
         "data/Jottero", {}, {});
+    row("--task without --group", { QStringLiteral("--task"), QStringLiteral("T") }, 2, "work", {},
+        QStringLiteral("jottero: --task needs --group\n\n") + usage);
+    row("--group with a folder",
+        { QStringLiteral("--group=G"), QStringLiteral("--task=T"), QStringLiteral("../notes") },
+        Proceed, "notes", {}, {});
+    row("--group without a value", { QStringLiteral("--group") }, 2, "work", {},
+        QStringLiteral("jottero: Missing value after '--group'."));
     row("--remind with a missing folder",
         { QStringLiteral("--remind"), QStringLiteral("../nothere") }, 2, "work", {},
         QStringLiteral("jottero: no such folder: ../nothere\n"));
@@ -206,6 +215,37 @@ void TestCommandLine::versionText()
 {
     QCOMPARE(CommandLine::versionText(), QStringLiteral("Jottero 2.0"));
     QCOMPARE(CommandLine::applicationId(), QStringLiteral("jottero"));
+}
+
+void TestCommandLine::groupAndTaskAreNoted_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("task");
+    QTest::newRow("none") << QStringList() << QString() << QString();
+    QTest::newRow("both, separate values")
+        << QStringList { QStringLiteral("--group"), QStringLiteral("Home"),
+                         QStringLiteral("--task"), QStringLiteral("Taxes") }
+        << QStringLiteral("Home") << QStringLiteral("Taxes");
+    QTest::newRow("names like options, with =")
+        << QStringList { QStringLiteral("--group=-x y"), QStringLiteral("--task=--task") }
+        << QStringLiteral("-x y") << QStringLiteral("--task");
+    QTest::newRow("group only") << QStringList { QStringLiteral("--group=G") }
+                                << QStringLiteral("G") << QString();
+}
+
+void TestCommandLine::groupAndTaskAreNoted()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, group);
+    QFETCH(QString, task);
+    QString text;
+    QTextStream stream(&text);
+    CommandLine::TaskToShow show { QStringLiteral("stale"), QStringLiteral(" stale") };
+    QCOMPARE(CommandLine::apply(arguments, stream, stream, &show), CommandLine::Proceed);
+    QCOMPARE(show.group, group);
+    QCOMPARE(show.task, task);
+    QVERIFY(text.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -135,6 +135,91 @@ private slots:
         QCOMPARE(shown.count(), 1);
     }
 
+    // A second start that names a task hands its names over; the holder answers as to a plain
+    // show.
+    void secondStartHandsOverItsSelection_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("task");
+        QTest::newRow("nothing") << QString() << QString();
+        QTest::newRow("plain names") << u"Home"_s << u"Taxes"_s;
+        QTest::newRow("group only") << u"Home"_s << QString();
+        QTest::newRow("spaces, newline, accents")
+            << u"My  groceries\n"_s << u"caf\u00e9 \u00fcber <b>x</b>"_s;
+        QTest::newRow("long task") << u"G"_s << QString(2000, u'\u00e9');
+    }
+
+    void secondStartHandsOverItsSelection()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, task);
+        NotebookLock first(dataFile());
+        QCOMPARE(first.claim(), NotebookLock::Claim::Owned);
+        QList<NotebookLock::Selection> asked;
+        connect(&first, &NotebookLock::activationRequested, this,
+                [&](const NotebookLock::Selection &selection) { asked << selection; });
+        auto second = std::async(std::launch::async, [path = dataFile(), group, task] {
+            NotebookLock lock(path);
+            return lock.claim(10s, { group, task });
+        });
+        QTRY_VERIFY(second.wait_for(0s) == std::future_status::ready);
+        QCOMPARE(second.get(), NotebookLock::Claim::HandedOver);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().group, group);
+        QCOMPARE(asked.first().task, group.isEmpty() ? QString() : task);
+    }
+
+    // The request line: what is sent, and what is read back from any line.
+    void requestLine_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("task");
+        QTest::newRow("show") << QByteArray("show\n") << true << QString() << QString();
+        QTest::newRow("select") << QByteArray("select SG9tZQ== VGF4ZXM=\n") << true << u"Home"_s
+                                << u"Taxes"_s;
+        QTest::newRow("select, no task")
+            << QByteArray("select SG9tZQ== \n") << true << u"Home"_s << QString();
+        QTest::newRow("no group") << QByteArray("select  VGF4ZXM=\n") << false << QString()
+                                  << QString();
+        QTest::newRow("not base64")
+            << QByteArray("select H*me VGF4ZXM=\n") << false << QString() << QString();
+        QTest::newRow("one name") << QByteArray("select SG9tZQ==\n") << false << QString()
+                                  << QString();
+        QTest::newRow("three names")
+            << QByteArray("select SG9tZQ== SG9tZQ== SG9tZQ==\n") << false << QString() << QString();
+        QTest::newRow("no newline")
+            << QByteArray("select SG9tZQ== VGF4ZXM=") << false << QString() << QString();
+        QTest::newRow("other word")
+            << QByteArray("raise SG9tZQ== VGF4ZXM=\n") << false << QString() << QString();
+        QTest::newRow("show without newline")
+            << QByteArray("show") << false << QString() << QString();
+    }
+
+    void requestLine()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, valid);
+        QFETCH(QString, group);
+        QFETCH(QString, task);
+        const std::optional<NotebookLock::Selection> read = NotebookLock::parseRequestLine(line);
+        QCOMPARE(read.has_value(), valid);
+        if (!valid)
+            return;
+        QCOMPARE(read->group, group);
+        QCOMPARE(read->task, task);
+        // Written again, the same selection gives the same line.
+        QCOMPARE(NotebookLock::requestLine(*read), line);
+    }
+
+    // Names too long for one request are left out: the holder still comes to the front.
+    void overlongSelectionIsLeftOut()
+    {
+        const NotebookLock::Selection huge { u"G"_s, QString(20000, u'x') };
+        QCOMPARE(NotebookLock::requestLine(huge), QByteArray("show\n"));
+    }
+
     // The same folder mounted a second time is the same notebook.
     void secondStartThroughABindMountHandsOver()
     {

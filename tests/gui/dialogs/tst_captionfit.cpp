@@ -218,7 +218,7 @@ private slots:
     {
         MainWindow *w = openDefaultWindow();
         QVERIFY(w);
-        OptionsDialog dialog(w);
+        OptionsDialog dialog(w, w->currentOptions());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY2(cutCaptions(&dialog).isEmpty(), qPrintable(cutCaptions(&dialog).join(u'\n')));

@@ -15,15 +15,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -205,7 +208,10 @@ private slots:
         QVERIFY(dialog);
         QCOMPARE(dialog->objectName(), QStringLiteral("frmOptions"));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Jottero - Options"));
-        QCOMPARE(dialog->size(), QSize(242, 352)); // 3630 x 5280 twips at 15 twips per pixel
+        // 3630 twips (242 pixels) or as wide as the reminder's caption needs, and 5760 twips
+        // high: the designed form and the reminder's row below it.
+        QVERIFY2(dialog->width() >= 242, qPrintable(QString::number(dialog->width())));
+        QCOMPARE(dialog->height(), 384);
         QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
         QVERIFY(!(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint));
         QVERIFY(dialog->isModal());
@@ -217,6 +223,76 @@ private slots:
         const QString shown
             = control->property(qobject_cast<QGroupBox *>(control) ? "title" : "text").toString();
         QCOMPARE(shown, caption);
+    }
+
+    void remindCheckBoxHasARowOfItsOwn()
+    {
+        QVERIFY(openWindow(DataFile::defaultContents()));
+        OptionsDialog *dialog = openDialog();
+        QVERIFY(dialog);
+        auto *remind = dialog->findChild<QCheckBox *>(QStringLiteral("chkRemindAtLogin"));
+        QVERIFY(remind);
+        QCOMPARE(remind->text(), QStringLiteral("Remind me of due tasks when I log in"));
+        QVERIFY(!remind->isChecked());
+        // Below the buttons, 240 twips from the left, its whole caption shown inside the form.
+        QCOMPARE(remind->geometry().topLeft(), QPoint(16, 344));
+        QCOMPARE(remind->height(), 25);
+        QVERIFY(remind->width() >= remind->sizeHint().width());
+        QVERIFY(dialog->rect().contains(remind->geometry()));
+        const auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"));
+        QVERIFY(remind->geometry().top() >= ok->geometry().bottom());
+    }
+
+    // A real click turns the login entry on; the entry is valid and names this notebook's
+    // folder; the dialog opened again shows it on, and a click and Apply remove it.
+    void remindAtLoginWritesAndRemovesTheEntry()
+    {
+        QVERIFY(
+            openWindow(header(1, "MS Sans Serif", 10, false, false, 0, 0) + oneGroup({ QDate() })));
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        const QString file = config.filePath(QStringLiteral("autostart/jottero-reminders.desktop"));
+        const QString folder = m_dir->path() + QStringLiteral("/with space");
+        m_window->setReminderEntry({ file, QStringLiteral("/usr/bin/jottero"), folder });
+
+        QPointer<OptionsDialog> dialog = openDialog();
+        QVERIFY(dialog);
+        auto *remind = dialog->findChild<QCheckBox *>(QStringLiteral("chkRemindAtLogin"));
+        QVERIFY(!remind->isChecked());
+        QTest::mouseClick(remind, Qt::LeftButton);
+        QVERIFY(remind->isChecked());
+        QVERIFY(!QFileInfo::exists(file)); // nothing before OK
+        click(dialog, "cmdOK");
+        QTRY_VERIFY(dialog.isNull());
+        QVERIFY(QFileInfo::exists(file));
+        QFile entry(file);
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QVERIFY(entry.readAll().contains("\nExec=/usr/bin/jottero --remind \"" + folder.toUtf8()
+                                         + "\"\n"));
+        const QString validator
+            = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+        if (!validator.isEmpty()) {
+            QProcess check;
+            check.start(validator, { file });
+            QVERIFY(check.waitForFinished(10000));
+            QCOMPARE(check.readAllStandardOutput() + check.readAllStandardError(), QByteArray());
+            QCOMPARE(check.exitCode(), 0);
+        }
+
+        dialog = openDialog();
+        QVERIFY(dialog);
+        remind = dialog->findChild<QCheckBox *>(QStringLiteral("chkRemindAtLogin"));
+        QVERIFY(remind->isChecked());
+        QTest::mouseClick(remind, Qt::LeftButton);
+        QVERIFY(!remind->isChecked());
+        click(dialog, "cmdApply");
+        QTRY_VERIFY(!QFileInfo::exists(file));
+        QVERIFY(dialog->isVisible());
+        click(dialog, "cmdCancel");
+        QTRY_VERIFY(dialog.isNull());
+        // Other options are untouched by the reminder.
+        QCOMPARE(readFile(),
+                 header(1, "MS Sans Serif", 10, false, false, 0, 0) + oneGroup({ QDate() }));
     }
 
     void menuOpensAFreshDialogCentredOnTheWindow()
@@ -614,7 +690,7 @@ private:
     // A fresh dialog over the main window, shown modal without blocking the test.
     OptionsDialog *openDialog()
     {
-        auto *dialog = new OptionsDialog(m_window.get());
+        OptionsDialog *dialog = m_window->createOptionsDialog();
         dialog->open();
         return QTest::qWaitForWindowExposed(dialog) ? dialog : nullptr;
     }

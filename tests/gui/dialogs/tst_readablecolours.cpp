@@ -185,7 +185,7 @@ private slots:
 
     void options()
     {
-        OptionsDialog dialog(m_fixture.window());
+        OptionsDialog dialog(m_fixture.window(), m_fixture.window()->currentOptions());
         checkShown(dialog);
     }
 

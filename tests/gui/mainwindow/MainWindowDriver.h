@@ -143,6 +143,8 @@ public:
 
     MainWindow *window() const { return m_window.get(); }
     Notebook &notebook() const { return *m_notebook; }
+    // The absolute path of the data file the window shows.
+    QString dataFilePath() const { return m_dir->filePath(QString::fromLatin1(DataFileName)); }
 
 private:
     std::unique_ptr<Notebook> m_notebook;
@@ -184,10 +186,15 @@ inline void release(QWidget *widget, Qt::MouseButton button, const QPointF &loca
     sendMouse(widget, QEvent::MouseButtonRelease, local, button, Qt::NoButton);
 }
 
-// Runs the menu commands the window has queued, as the event loop would once the menu and the
-// handler that opened it have returned.
+// Runs the commands the window has queued, as the event loop would once the menu or the mouse
+// handler that queued them has returned. A right press posts the click that selects the tab
+// under the pointer and then queues the menu, whose chosen command is queued in turn.
 inline void runQueuedCommands(MainWindow *window)
 {
+    for (const QEvent::Type type :
+         { QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease })
+        QCoreApplication::sendPostedEvents(nullptr, type);
+    QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
     QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
 }
 

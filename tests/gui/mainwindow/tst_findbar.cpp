@@ -201,8 +201,8 @@ private slots:
         key(Qt::Key_Up);
         QCOMPARE(count(), u"2 of 3"_s);
         key(Qt::Key_Return);
-        QCOMPARE(window()->selectedGroupCaption(), u"Office"_s);
-        QCOMPARE(window()->selectedTaskCaption(), u"Ferns"_s);
+        QCOMPARE(window()->upTab()->selectedCaption(), u"Office"_s);
+        QCOMPARE(window()->taskTab()->selectedCaption(), u"Ferns"_s);
         QVERIFY(!window()->textBox()->textCursor().hasSelection());
     }
 
@@ -217,7 +217,7 @@ private slots:
         key(Qt::Key_Return);
         QCOMPARE(window()->selectedGroup(), 12);
         QCOMPARE(window()->selectedTask(), 2);
-        QCOMPARE(window()->selectedTaskCaption(), u"Deep"_s);
+        QCOMPARE(window()->taskTab()->selectedCaption(), u"Deep"_s);
         QTRY_VERIFY(strip->rect().contains(strip->tabRect(11)));
         QPlainTextEdit *box = window()->textBox();
         QCOMPARE(box->textCursor().selectedText(), u"fern at"_s);
@@ -231,8 +231,8 @@ private slots:
         QVERIFY(typeQuery(u"fern"_s));
         const QRect row = list()->visualRect(list()->model()->index(0, 0));
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, row.center());
-        QCOMPARE(window()->selectedGroupCaption(), u"Home"_s);
-        QCOMPARE(window()->selectedTaskCaption(), u"Plants"_s);
+        QCOMPARE(window()->upTab()->selectedCaption(), u"Home"_s);
+        QCOMPARE(window()->taskTab()->selectedCaption(), u"Plants"_s);
         const QTextCursor cursor = window()->textBox()->textCursor();
         QCOMPARE(cursor.selectionStart(), 10);
         QCOMPARE(cursor.selectedText(), u"fern"_s);
@@ -282,7 +282,7 @@ private slots:
     {
         QVERIFY(typeQuery(u"fern"_s));
         key(Qt::Key_Return);
-        QCOMPARE(window()->selectedTaskCaption(), u"Plants"_s);
+        QCOMPARE(window()->taskTab()->selectedCaption(), u"Plants"_s);
         QPlainTextEdit *box = window()->textBox();
         box->moveCursor(QTextCursor::End);
         QTest::keyClicks(box, u" fern"_s);

@@ -271,6 +271,7 @@ bool TestInPlaceEntry::panelClickStartsEntry(int panel)
             QTest::keyClick(typingTarget(), Qt::Key_Escape);
     });
     QTest::mouseClick(window().statusPanels()->panelWidget(panel), Qt::LeftButton);
+    Driver::runQueuedCommands(&window());
     // A click that starts no entry returns before the look has run.
     return QTest::qWaitFor([&] { return looked; }) && started;
 }
@@ -697,6 +698,7 @@ void TestInPlaceEntry::alertByKeys()
                     typeInto(typingTarget(), { "<Enter>" });
                 } } });
     QTest::mouseClick(panels->panelWidget(panel), Qt::LeftButton);
+    Driver::runQueuedCommands(&window());
 
     QVERIFY(!window().entryRunning());
     QCOMPARE(statusAtStart, QStringLiteral("Enter alert date"));
@@ -732,6 +734,7 @@ void TestInPlaceEntry::echoBlinksInPanel()
                     typeInto(typingTarget(), { "<Enter>" });
                 } } });
     QTest::mouseClick(panels->panelWidget(3), Qt::LeftButton);
+    Driver::runQueuedCommands(&window());
 
     QVERIFY2(seen.contains(QStringLiteral("3/5\u2588")), qPrintable(seen.join(u'|')));
     QVERIFY2(seen.contains(QStringLiteral("3/5 ")), qPrintable(seen.join(u'|')));
@@ -801,6 +804,7 @@ void TestInPlaceEntry::noNestedAlertEntry()
         window().RenameTab(TabKind::Group);
     else
         QTest::mouseClick(panels->panelWidget(3), Qt::LeftButton);
+    Driver::runQueuedCommands(&window());
 
     QVERIFY(!nestedStarted);
     QVERIFY(!rescued);

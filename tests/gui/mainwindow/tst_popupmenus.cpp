@@ -225,6 +225,7 @@ void TestPopupMenus::rightPressSelectsAndNames()
     });
     press(tabs, Qt::RightButton, at);
     release(tabs, Qt::RightButton, at);
+    runQueuedCommands(w);
 
     QVERIFY(opened);
     QVERIFY(!menu->isVisible());
@@ -253,6 +254,7 @@ void TestPopupMenus::menuLayout()
     });
     press(w->upTab(), Qt::RightButton, pointOn(w->upTab(), 2));
     release(w->upTab(), Qt::RightButton, pointOn(w->upTab(), 2));
+    runQueuedCommands(w);
     QCOMPARE(groupLayout,
              u"Rename Group, -, Add Group, -, Sort Alphabetically, -, "
              "Delete [Selected Group (\u2068B\u2069), All Records [Confirmed]]"_s);
@@ -264,6 +266,7 @@ void TestPopupMenus::menuLayout()
     });
     press(w->taskTab(), Qt::RightButton, pointOn(w->taskTab(), 1));
     release(w->taskTab(), Qt::RightButton, pointOn(w->taskTab(), 1));
+    runQueuedCommands(w);
     QCOMPARE(taskLayout, u"Rename Task, -, Add Task, -, Delete \u2068U1\u2069 [Confirmed]"_s);
 }
 
@@ -484,6 +487,7 @@ void TestPopupMenus::entriesEnabledByCounts()
     });
     press(w->upTab(), Qt::RightButton, pointOn(w->upTab(), groupPosition));
     release(w->upTab(), Qt::RightButton, pointOn(w->upTab(), groupPosition));
+    runQueuedCommands(w);
     QVERIFY(groupShown);
     QCOMPARE(w->selectedGroup(), groupPosition);
     QCOMPARE(asRead(deleteCaption),
@@ -532,6 +536,7 @@ void TestPopupMenus::renameNeedsStoppedEntry()
                             [&] { chosen = chooseByKeys({ action(w, u"mnuRenameTask"_s) }); });
              press(w->taskTab(), Qt::RightButton, pointOn(w->taskTab(), 1));
              release(w->taskTab(), Qt::RightButton, pointOn(w->taskTab(), 1));
+             runQueuedCommands(w);
              runningAfterMenu = w->entryRunning();
              stoppedAfterMenu = w->entryStopped();
              QTest::keyClicks(w->taskTab(), u"Zed"_s);
@@ -599,6 +604,7 @@ void TestPopupMenus::groupStripPressEndsEntry()
                       }
                       press(w->upTab(), button, pointOn(w->upTab(), position));
                       release(w->upTab(), button, pointOn(w->upTab(), position));
+                      runQueuedCommands(w);
                       stopEntryAfter(w, 2000, &rescued);
                   });
          });

@@ -63,7 +63,7 @@ void TestPrintCommand::readsWhatTheWindowShows()
     MainWindow &window = *fixture.window();
     window.textBox()->setPlainText(QStringLiteral("first line\nsecond line"));
 
-    const ShownTask shown = shownTask(window, window.shownNotebook());
+    const ShownTask shown = window.shownTask();
     QCOMPARE(shown.groupCaption, longName);
     QCOMPARE(shown.taskCaption, QStringLiteral("A rather long task name 1"));
     QCOMPARE(shown.alertText, QStringLiteral("None"));
@@ -140,6 +140,8 @@ void TestPrintCommand::printsToPdf()
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
     QVERIFY(printOn(printer, shown));
+    // The job is named after the program, as the queue shows it.
+    QCOMPARE(printer.docName(), QStringLiteral("Jottero"));
 
     const QString page1 = pdfText(file, 1);
     const QString page2 = pdfText(file, 2);
