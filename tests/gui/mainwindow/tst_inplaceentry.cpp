@@ -586,6 +586,7 @@ void TestInPlaceEntry::blinkTimerRunsOnlyDuringAnEntry()
         QTest::keyClick(typingTarget(), Qt::Key_Escape);
     });
     QTest::mouseClick(window().statusPanels()->panelWidget(3), Qt::LeftButton);
+    Driver::runQueuedCommands(&window());
     QVERIFY(activeDuring);
     QVERIFY(!timer->isActive());
 }
