@@ -6,10 +6,12 @@
 #include "AppIdentity.h"
 #include "mainwindow/CommandLine.h"
 #include "platform/RemindRun.h"
+#include "platform/Translations.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDir>
+#include <QLocale>
 #include <QTextStream>
 
 #include <cstdio>
@@ -29,6 +31,9 @@ int main(int argc, char *argv[])
             // No window and no display: the notices and their answers are all there is.
             int coreArgc = 1;
             QCoreApplication app(coreArgc, argv);
+            // The notices speak the user's language, as the window would.
+            const Translations translations(QLocale::system(),
+                                            Translations::qtTranslationsFolder());
             constexpr int TenMinutesMs = 10 * 60 * 1000;
             return RemindRun::run(QDir::currentPath(), QCoreApplication::applicationFilePath(),
                                   QDBusConnection::sessionBus(), TenMinutesMs, err);

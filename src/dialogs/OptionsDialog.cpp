@@ -25,9 +25,9 @@ namespace {
 constexpr int FormWidth = 3630;
 constexpr int FormHeight = 5280;
 
-template<typename Control> Control *make(QWidget *parent, const char *name, const char *caption)
+template<typename Control> Control *make(QWidget *parent, const char *name, const QString &caption)
 {
-    auto *control = new Control(QString::fromLatin1(caption), parent);
+    auto *control = new Control(caption, parent);
     control->setObjectName(QString::fromLatin1(name));
     return control;
 }
@@ -41,7 +41,7 @@ OptionsDialog::OptionsDialog(MainWindow *mainWindow)
     , m_main(mainWindow)
 {
     setObjectName(QStringLiteral("frmOptions"));
-    setWindowTitle(QStringLiteral("Jottero - Options"));
+    setWindowTitle(tr("Jottero - Options"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     createControls();
@@ -51,18 +51,18 @@ OptionsDialog::OptionsDialog(MainWindow *mainWindow)
 
 void OptionsDialog::createControls()
 {
-    Frame2 = make<QGroupBox>(this, "Frame2", "Ignore alerts :");
-    Rem0 = make<QRadioButton>(Frame2, "Rem0", "Never");
-    Rem1 = make<QRadioButton>(Frame2, "Rem1", "more than 2 weekdays old");
-    Rem2 = make<QRadioButton>(Frame2, "Rem2", "more than 1 week old");
-    Frame1 = make<QGroupBox>(this, "Frame1", "Delete tasks :");
-    Del0 = make<QRadioButton>(Frame1, "Del0", "Never");
-    Del1 = make<QRadioButton>(Frame1, "Del1", "1 week or more overdue");
-    Del2 = make<QRadioButton>(Frame1, "Del2", "1 month or more overdue");
-    cmdChangeFont = make<QPushButton>(this, "cmdChangeFont", "Change Font");
-    cmdOK = make<QPushButton>(this, "cmdOK", "OK");
-    cmdCancel = make<QPushButton>(this, "cmdCancel", "Cancel");
-    cmdApply = make<QPushButton>(this, "cmdApply", "Apply");
+    Frame2 = make<QGroupBox>(this, "Frame2", tr("Ignore alerts :"));
+    Rem0 = make<QRadioButton>(Frame2, "Rem0", tr("Never"));
+    Rem1 = make<QRadioButton>(Frame2, "Rem1", tr("more than 2 weekdays old"));
+    Rem2 = make<QRadioButton>(Frame2, "Rem2", tr("more than 1 week old"));
+    Frame1 = make<QGroupBox>(this, "Frame1", tr("Delete tasks :"));
+    Del0 = make<QRadioButton>(Frame1, "Del0", tr("Never"));
+    Del1 = make<QRadioButton>(Frame1, "Del1", tr("1 week or more overdue"));
+    Del2 = make<QRadioButton>(Frame1, "Del2", tr("1 month or more overdue"));
+    cmdChangeFont = make<QPushButton>(this, "cmdChangeFont", tr("Change Font"));
+    cmdOK = make<QPushButton>(this, "cmdOK", tr("OK"));
+    cmdCancel = make<QPushButton>(this, "cmdCancel", tr("Cancel"));
+    cmdApply = make<QPushButton>(this, "cmdApply", tr("Apply"));
 
     // Places in twips; option buttons are placed relative to their frame.
     const std::vector<CaptionFit::Placed> controls = {

@@ -63,7 +63,7 @@ void MainWindow::RenameTab(TabKind kind)
     // then they no longer name what the user is renaming, and the typed text goes nowhere.
     Notebook &nb = m_nb;
     const quint64 layout = nb.layoutGeneration();
-    setStatusText(QStringLiteral("Enter new name"));
+    setStatusText(tr("Enter new name"));
 
     const QPointer<MainWindow> self(this);
     const std::optional<QString> typed = m_entry->run(
@@ -84,7 +84,7 @@ void MainWindow::RenameTab(TabKind kind)
             m_history->renameTask(qint16(g), qint16(t), *typed);
     }
     FillGroupTabs();
-    setStatusText(QStringLiteral("Ready"));
+    setStatusText(tr("Ready"));
     m_store.SaveData(nb, *this);
     endOfEntry();
 }
@@ -93,7 +93,7 @@ void MainWindow::EnterAlertDate(qint16 group, qint16 task)
 {
     Notebook &nb = m_nb;
     const quint64 layout = nb.layoutGeneration();
-    setStatusText(QStringLiteral("Enter alert date"));
+    setStatusText(tr("Enter alert date"));
     // Paint only: dispatching input here, before the entry counts as running, would lose the
     // first keys and let a second click start a nested entry.
     m_statusBar->repaint();
@@ -114,7 +114,7 @@ void MainWindow::EnterAlertDate(qint16 group, qint16 task)
                            if (candidate < today)
                                candidate = candidate.addYears(1);
                            setStatusText(parsed ? DateInput::formatShortDate(candidate, locale)
-                                                : QStringLiteral("Not a valid date yet..."));
+                                                : tr("Not a valid date yet..."));
                        });
     if (!typed || !self)
         return;

@@ -154,8 +154,8 @@ void MainWindow::setUpKeyboardAccess()
         QMetaObject::invokeMethod(
             this, [this] { onPanelClick(3); }, Qt::QueuedConnection);
     });
-    m_statusBar->panelWidget(3)->setToolTip(QStringLiteral("Alert Date. Click to set, or press ")
-                                            + AlertKey.toString(QKeySequence::NativeText));
+    m_statusBar->panelWidget(3)->setToolTip(tr("Alert Date. Click to set, or press %1")
+                                                .arg(AlertKey.toString(QKeySequence::NativeText)));
 
     for (TabStrip *strip : { UpTab, TaskTab }) {
         connect(strip, &TabStrip::MenuKey, this, [this, strip] {
@@ -184,13 +184,13 @@ void MainWindow::setUpKeyboardAccess()
     setTabOrder(TaskTab, Text);
     Text->installEventFilter(new LeaveOnCtrlTab(Text));
 
-    UpTab->setAccessibleName(QStringLiteral("Groups"));
-    TaskTab->setAccessibleName(QStringLiteral("Tasks"));
-    Text->setAccessibleName(QStringLiteral("Task text"));
-    const char *const panelRoles[] = { "Status", "Alert", "Alert date", "Date", "Time" };
+    UpTab->setAccessibleName(tr("Groups"));
+    TaskTab->setAccessibleName(tr("Tasks"));
+    Text->setAccessibleName(tr("Task text"));
+    const QString panelRoles[]
+        = { tr("Status"), tr("Alert"), tr("Alert date"), tr("Date"), tr("Time") };
     for (int panel = 1; panel <= StatusBar::PanelCount; ++panel)
-        m_statusBar->panelWidget(panel)->setAccessibleName(
-            QString::fromLatin1(panelRoles[panel - 1]));
+        m_statusBar->panelWidget(panel)->setAccessibleName(panelRoles[panel - 1]);
 }
 
 void MainWindow::updateUndoEntries()
@@ -200,23 +200,21 @@ void MainWindow::updateUndoEntries()
     mnuUndo->setEnabled(stack.canUndo() && !entry);
     mnuRedo->setEnabled(stack.canRedo() && !entry);
     // The step's name holds the user's names: shown as they are, never as accelerators.
-    const auto caption = [](const QString &verb, const QString &step) {
-        return step.isEmpty() ? verb : verb + QLatin1Char(' ') + asMenuText(step);
+    const auto caption = [](const QString &verb, const QString &withStep, const QString &step) {
+        return step.isEmpty() ? verb : withStep.arg(asMenuText(step));
     };
-    mnuUndo->setText(caption(QStringLiteral("Undo"), stack.undoText()));
-    mnuRedo->setText(caption(QStringLiteral("Redo"), stack.redoText()));
+    mnuUndo->setText(caption(tr("Undo"), tr("Undo %1"), stack.undoText()));
+    mnuRedo->setText(caption(tr("Redo"), tr("Redo %1"), stack.redoText()));
 }
 
 void MainWindow::showStripMenu(TabStrip *strip, const QPoint &at)
 {
     if (strip == UpTab) {
-        mnuDeleteMember->setText(QStringLiteral("Selected Group (")
-                                 + asMenuText(isolated(UpTab->selectedCaption()))
-                                 + QStringLiteral(")"));
+        mnuDeleteMember->setText(
+            tr("Selected Group (%1)").arg(asMenuText(isolated(UpTab->selectedCaption()))));
         mnuUpTab->exec(at);
     } else {
-        mnuDelTask->setTitle(QStringLiteral("Delete ")
-                             + asMenuText(isolated(TaskTab->selectedCaption())));
+        mnuDelTask->setTitle(tr("Delete %1").arg(asMenuText(isolated(TaskTab->selectedCaption()))));
         mnuTaskTab->exec(at);
     }
 }

@@ -15,12 +15,14 @@
 #include "platform/DayWatcher.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/StateFolder.h"
+#include "platform/Translations.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -37,6 +39,10 @@ int Main()
     // than anything else the first window needs, so it comes once the event loop runs: just
     // after the window is mapped, or while a box asked during loading is open.
     QTimer::singleShot(0, qApp, [] { QApplication::setWindowIcon(Pictures::programIcon()); });
+    // The user's language for our texts, Qt's dialogs and the help, from the system locale.
+    const QLocale locale = QLocale::system();
+    QLocale::setDefault(locale);
+    const Translations translations(locale, Translations::qtTranslationsFolder());
     // A signal during start-up only dismisses its boxes; once attached it closes the window.
     CleanEnd cleanEnd;
     SingleInstance instance(QString::fromLatin1(DataFileName));

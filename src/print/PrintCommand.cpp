@@ -11,6 +11,7 @@
 #include "print/PrintToDefault.h"
 #include "print/QtPrinter.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -54,18 +55,21 @@ PrintOutcome printOnDefaultPrinter(const ShownTask &shown)
 void PrintShownTask(MainWindow &window, const Notebook &nb)
 {
     window.setPointer(BusyPointer::Hourglass);
-    window.setStatusText(QStringLiteral("Printing... Please wait."));
+    window.setStatusText(QCoreApplication::translate("PrintCommand", "Printing... Please wait."));
     // The job never returns to the event loop, so paint the message now.
     window.statusPanels()->repaint();
     const PrintOutcome outcome = printOnDefaultPrinter(shownTask(window, nb));
     if (outcome != PrintOutcome::Printed) {
         window.setPointer(BusyPointer::Default);
-        window.showMessage(outcome == PrintOutcome::NoPrinter
-                               ? QStringLiteral("There is no default printer. Set one up in the "
-                                                "system's printer settings and try again.")
-                               : QStringLiteral("The printer did not accept the task. Check the "
-                                                "printer and try again."));
+        window.showMessage(
+            outcome == PrintOutcome::NoPrinter
+                ? QCoreApplication::translate("PrintCommand",
+                                              "There is no default printer. Set one up in the "
+                                              "system's printer settings and try again.")
+                : QCoreApplication::translate("PrintCommand",
+                                              "The printer did not accept the task. Check the "
+                                              "printer and try again."));
     }
-    window.setStatusText(QStringLiteral("Ready"));
+    window.setStatusText(QCoreApplication::translate("PrintCommand", "Ready"));
     window.setPointer(BusyPointer::Default);
 }
