@@ -54,6 +54,11 @@ QLabel *addLabel(QWidget *parent, const QString &text, const QRect &place, const
     if (look.colour.isValid())
         setFixedTextColour(label, look.colour);
     label->setGeometry(place);
+    // A centred caption longer than its box (another language's words) widens it about its
+    // centre rather than being cut.
+    const int needed = label->sizeHint().width();
+    if (!look.sizedToText && (look.alignment & Qt::AlignHCenter) && needed > place.width())
+        label->setGeometry(place.center().x() - needed / 2, place.top(), needed, place.height());
     if (look.sizedToText) {
         // Grows or shrinks to the text, from the same top-left corner.
         const QSize hint = label->sizeHint();
