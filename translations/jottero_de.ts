@@ -752,11 +752,11 @@ Jotteros Notizbuch behalten: Die andere Fassung wird zuerst als %2 daneben aufbe
     </message>
     <message>
         <source>Since you are using this program for the first time you may</source>
-        <translation>Da Sie dieses Programm zum ersten Mal benutzen, möchten Sie</translation>
+        <translation>Da Sie dieses Programm zum ersten Mal benutzen,</translation>
     </message>
     <message>
         <source>want to read a brief help text</source>
-        <translation>vielleicht einen kurzen Hilfetext lesen</translation>
+        <translation>möchten Sie vielleicht eine kurze Hilfe lesen</translation>
     </message>
     <message>
         <source>(If you choose not to you can always do it later)</source>

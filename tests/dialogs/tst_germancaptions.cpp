@@ -39,6 +39,11 @@ QStringList cutCaptions(const QWidget *window, int *checked)
         if (needed <= 0)
             continue;
         ++*checked;
+        // Drawn whole, it must also lie inside the window.
+        const QRect inWindow(control->mapTo(window, QPoint(0, 0)), control->size());
+        if (!window->rect().contains(inWindow))
+            cut << QStringLiteral("%1 \"%2\": reaches out of the window")
+                       .arg(control->objectName(), caption);
         if (needed > control->width())
             cut << QStringLiteral("%1 \"%2\": needs %3, shown %4")
                        .arg(control->objectName(), caption)
@@ -100,10 +105,11 @@ private slots:
         QVERIFY(checked >= 5);
     }
 
-    // The check finds a caption that does not fit.
+    // The check finds a caption that does not fit, and one that reaches out of its window.
     void aNarrowControlIsFound()
     {
         QWidget window;
+        window.resize(100, 100);
         auto *label = new QLabel(QStringLiteral("Erinnerungsdatum"), &window);
         label->setObjectName(QStringLiteral("narrow"));
         label->setGeometry(0, 0, 20, 20);
@@ -112,6 +118,20 @@ private slots:
         QCOMPARE(checked, 1);
         QCOMPARE(cut.size(), 1);
         QVERIFY(cut.first().startsWith(QStringLiteral("narrow ")));
+    }
+
+    void aControlOutOfItsWindowIsFound()
+    {
+        QWidget window;
+        window.resize(100, 100);
+        auto *label = new QLabel(QStringLiteral("Hilfe"), &window);
+        label->setObjectName(QStringLiteral("beyond"));
+        label->setGeometry(80, 0, label->sizeHint().width() + 10, 20);
+        int checked = 0;
+        const QStringList cut = cutCaptions(&window, &checked);
+        QCOMPARE(checked, 1);
+        QCOMPARE(cut,
+                 QStringList { QStringLiteral("beyond \"Hilfe\": reaches out of the window") });
     }
 };
 
