@@ -8,7 +8,7 @@ find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
 set(JOTTERO_TS_FILES ${PROJECT_SOURCE_DIR}/translations/jottero_de.ts)
 file(GLOB_RECURSE jottero_translated_sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h)
-qt_add_translations(jottero_gui
+qt_add_translations(jottero_core
     TS_FILES ${JOTTERO_TS_FILES}
     SOURCES ${jottero_translated_sources}
     RESOURCE_PREFIX /translations

@@ -5,7 +5,7 @@
 // accessibility bus names it; font empty for the application's, or "Family,points"), prints
 // one width in pixels per line: what the caption needs, in the measure the accessibility bus
 // reports the control's width in.
-#include "dialogs/CaptionFit.h"
+#include "gui/dialogs/CaptionFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
