@@ -39,11 +39,19 @@ QStringList cutCaptions(const QWidget *window, int *checked)
         if (needed <= 0)
             continue;
         ++*checked;
-        // Drawn whole, it must also lie inside the window.
-        const QRect inWindow(control->mapTo(window, QPoint(0, 0)), control->size());
-        if (!window->rect().contains(inWindow))
-            cut << QStringLiteral("%1 \"%2\": reaches out of the window")
-                       .arg(control->objectName(), caption);
+        // Drawn whole, it must also lie inside every widget around it, up to the window: each
+        // of them clips what it holds.
+        for (const QWidget *around = control->parentWidget(); around;
+             around = around->parentWidget()) {
+            const QRect inside(control->mapTo(around, QPoint(0, 0)), control->size());
+            if (!around->rect().contains(inside)) {
+                cut << QStringLiteral("%1 \"%2\": reaches out of %3")
+                           .arg(control->objectName(), caption, around->objectName());
+                break;
+            }
+            if (around == window)
+                break;
+        }
         if (needed > control->width())
             cut << QStringLiteral("%1 \"%2\": needs %3, shown %4")
                        .arg(control->objectName(), caption)
@@ -105,7 +113,8 @@ private slots:
         QVERIFY(checked >= 5);
     }
 
-    // The check finds a caption that does not fit, and one that reaches out of its window.
+    // The check finds a caption that does not fit, one that reaches out of its window and one
+    // that reaches out of a frame inside the window.
     void aNarrowControlIsFound()
     {
         QWidget window;
@@ -123,6 +132,7 @@ private slots:
     void aControlOutOfItsWindowIsFound()
     {
         QWidget window;
+        window.setObjectName(QStringLiteral("window"));
         window.resize(100, 100);
         auto *label = new QLabel(QStringLiteral("Hilfe"), &window);
         label->setObjectName(QStringLiteral("beyond"));
@@ -130,8 +140,23 @@ private slots:
         int checked = 0;
         const QStringList cut = cutCaptions(&window, &checked);
         QCOMPARE(checked, 1);
-        QCOMPARE(cut,
-                 QStringList { QStringLiteral("beyond \"Hilfe\": reaches out of the window") });
+        QCOMPARE(cut, QStringList { QStringLiteral("beyond \"Hilfe\": reaches out of window") });
+    }
+
+    void aControlOutOfItsFrameIsFound()
+    {
+        QWidget window;
+        window.resize(200, 100);
+        auto *frame = new QWidget(&window);
+        frame->setObjectName(QStringLiteral("frame"));
+        frame->setGeometry(10, 10, 60, 60);
+        auto *label = new QLabel(QStringLiteral("Hilfe"), frame);
+        label->setObjectName(QStringLiteral("beyond"));
+        label->setGeometry(40, 0, label->sizeHint().width() + 10, 20);
+        int checked = 0;
+        const QStringList cut = cutCaptions(&window, &checked);
+        QCOMPARE(checked, 1);
+        QCOMPARE(cut, QStringList { QStringLiteral("beyond \"Hilfe\": reaches out of frame") });
     }
 };
 
