@@ -10,11 +10,16 @@
 # The accessibility bus needs a session bus of its own: the test runs inside dbus-run-session.
 if [ -z "${E2E_SESSION_BUS:-}" ]; then
     command -v dbus-run-session >/dev/null || { echo "missing tool: dbus-run-session (run test.sh)" >&2; exit 2; }
-    E2E_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+    # The accessibility bus keeps its socket under XDG_RUNTIME_DIR, else under ~/.cache where
+    # every other run on the machine keeps and removes its own: this run gets a folder of its own.
+    E2E_A11Y_RUNTIME=$(mktemp -d "${TMPDIR:-/tmp}/jottero-a11y.XXXXXX")
+    export E2E_A11Y_RUNTIME
+    E2E_SESSION_BUS=1 XDG_RUNTIME_DIR="$E2E_A11Y_RUNTIME" exec dbus-run-session -- bash "$0" "$@"
 fi
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
+trap 'status=$?; rm -rf "${E2E_A11Y_RUNTIME:?}"; (exit "$status"); e2e_cleanup' EXIT
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$' || { e2e_log "SKIP: no de_DE.UTF-8 locale (run test.sh)"; exit 77; }
 E2E_LOCALE=de_DE.UTF-8
