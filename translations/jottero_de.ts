@@ -116,6 +116,33 @@
     </message>
 </context>
 <context>
+    <name>FileFollower</name>
+    <message>
+        <source>Reloaded: changed on another machine</source>
+        <translation>Neu geladen: auf einem anderen Rechner geändert</translation>
+    </message>
+    <message>
+        <source>Merged: changed here and on another machine</source>
+        <translation>Zusammengeführt: hier und auf einem anderen Rechner geändert</translation>
+    </message>
+    <message>
+        <source>; both versions kept in %1</source>
+        <translation>; beide Fassungen in %1 aufbewahrt</translation>
+    </message>
+    <message>
+        <source>Conflict copy %1 left alone: it cannot be read (%2)</source>
+        <translation>Konfliktkopie %1 unberührt gelassen: sie kann nicht gelesen werden (%2)</translation>
+    </message>
+    <message>
+        <source>Conflict copy %1 left alone: %2</source>
+        <translation>Konfliktkopie %1 unberührt gelassen: %2</translation>
+    </message>
+    <message>
+        <source>Merged conflict copy %1</source>
+        <translation>Konfliktkopie %1 zusammengeführt</translation>
+    </message>
+</context>
+<context>
     <name>FindBar</name>
     <message>
         <source>F&amp;ind:</source>
@@ -270,6 +297,17 @@ Gesucht wurde an diesen Orten:
     <message>
         <source>Not found in this topic: %1</source>
         <translation>In diesem Thema nicht gefunden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LineMerge</name>
+    <message>
+        <source>==== Other machine&apos;s version (%1) ====</source>
+        <translation>==== Fassung des anderen Rechners (%1) ====</translation>
+    </message>
+    <message>
+        <source>==== End of other machine&apos;s version ====</source>
+        <translation>==== Ende der Fassung des anderen Rechners ====</translation>
     </message>
 </context>
 <context>
@@ -515,6 +553,25 @@ Jotteros Notizbuch behalten: Die andere Fassung wird zuerst als %2 daneben aufbe
     </message>
 </context>
 <context>
+    <name>NotebookMerge</name>
+    <message>
+        <source>the task &quot;%1&quot; was renamed differently on both sides</source>
+        <translation>die Aufgabe „%1“ wurde auf beiden Seiten verschieden umbenannt</translation>
+    </message>
+    <message>
+        <source>the group &quot;%1&quot; was renamed differently on both sides</source>
+        <translation>die Gruppe „%1“ wurde auf beiden Seiten verschieden umbenannt</translation>
+    </message>
+    <message>
+        <source>the group &quot;%1&quot; would hold %2 tasks</source>
+        <translation>die Gruppe „%1“ hätte %2 Aufgaben</translation>
+    </message>
+    <message>
+        <source>the notebook would hold %1 groups</source>
+        <translation>das Notizbuch hätte %1 Gruppen</translation>
+    </message>
+</context>
+<context>
     <name>NotebookStore</name>
     <message>
         <source>The program cannot run becouse %1</source>
@@ -608,6 +665,10 @@ Jotteros Notizbuch behalten: Die andere Fassung wird zuerst als %2 daneben aufbe
     <message>
         <source>Ready</source>
         <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>Printing page %1... Please wait.</source>
+        <translation>Seite %1 wird gedruckt... Bitte warten.</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -153,6 +154,29 @@ private slots:
         QVERIFY(QDir(m_places.at(0)).rmdir(QStringLiteral("Jottero.de.hlp")));
         QCOMPARE(result.path, m_places.at(1) + QStringLiteral("/Jottero.hlp"));
         QVERIFY(!result.passedOver.at(0).isEmpty());
+    }
+
+    // Each translated help file has the English one's topics, in the same order under the same
+    // names, so links and the topic list work alike.
+    void theTranslatedHelpHasTheSameTopics()
+    {
+        const auto topicNames = [](const QString &name) {
+            QFile file(QStringLiteral(JOTTERO_SOURCE_DIR "/resources/") + name);
+            QStringList names;
+            if (!file.open(QIODevice::ReadOnly))
+                return names;
+            static const QRegularExpression heading(
+                QStringLiteral("^# .*\\{#([A-Za-z0-9_-]+)\\}\\s*$"));
+            for (const QByteArray &line : file.readAll().split('\n')) {
+                const QRegularExpressionMatch match = heading.match(QString::fromUtf8(line));
+                if (match.hasMatch())
+                    names << match.captured(1);
+            }
+            return names;
+        };
+        const QStringList english = topicNames(QStringLiteral("Jottero.hlp"));
+        QVERIFY(english.size() > 20);
+        QCOMPARE(topicNames(QStringLiteral("Jottero.de.hlp")), english);
     }
 
     // The help window follows the program's locale.
