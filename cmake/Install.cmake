@@ -7,9 +7,18 @@ include(GNUInstallDirs)
 install(TARGETS jottero RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The help viewer looks in <prefix>/share/jottero for the help file.
+# Each translated help file goes beside it, the language's code before the extension
+# (Jottero.de.hlp), where a German locale looks first.
 if(NOT JOTTERO_HELP_FILE STREQUAL "")
     install(FILES resources/Jottero.hlp DESTINATION ${CMAKE_INSTALL_DATADIR}/jottero
         RENAME ${JOTTERO_HELP_FILE})
+    get_filename_component(jottero_help_stem ${JOTTERO_HELP_FILE} NAME_WLE)
+    get_filename_component(jottero_help_ext ${JOTTERO_HELP_FILE} LAST_EXT)
+    foreach(language de)
+        install(FILES resources/Jottero.${language}.hlp
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/jottero
+            RENAME ${jottero_help_stem}.${language}${jottero_help_ext})
+    endforeach()
 endif()
 install(FILES resources/jottero.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
     RENAME ${JOTTERO_APP_ID}.svg)

@@ -5,11 +5,13 @@
 
 #include "AppIdentity.h"
 #include "core/platform/CommandLine.h"
+#include "core/platform/Translations.h"
 #include "core/reminders/RemindRun.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDir>
+#include <QLocale>
 #include <QTextStream>
 
 #include <cstdio>
@@ -30,6 +32,9 @@ int main(int argc, char *argv[])
             // No window and no display: the notices and their answers are all there is.
             int coreArgc = 1;
             QCoreApplication app(coreArgc, argv);
+            // The notices speak the user's language, as the window would.
+            const Translations translations(QLocale::system(),
+                                            Translations::qtTranslationsFolder());
             constexpr int TenMinutesMs = 10 * 60 * 1000;
             return RemindRun::run(QDir::currentPath(), QCoreApplication::applicationFilePath(),
                                   QDBusConnection::sessionBus(), TenMinutesMs, err);

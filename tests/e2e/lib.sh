@@ -23,6 +23,8 @@ JOTTERO_BIN=""
 # Run while a start waits for the main window: a first start in a folder shows the welcome
 # window before it, which the usual tests simply answer.
 E2E_WHILE_STARTING=e2e_answer_welcome
+# The locale the program runs in.
+E2E_LOCALE=en_US.UTF-8
 # Arguments e2e_start_jottero passes to the program, and the folder it starts it in.
 E2E_ARGS=()
 E2E_START_DIR=""
@@ -236,7 +238,7 @@ e2e_window_gone() {
 # Starts jottero in the working folder and waits for its main window.
 e2e_start_jottero() {
     env -C "${E2E_START_DIR:-$E2E_WORK}" HOME="$E2E_HOME" XDG_CONFIG_HOME="$E2E_HOME/.config" \
-        XDG_DATA_HOME="$E2E_HOME/.local/share" XDG_RUNTIME_DIR="$E2E_DIR/runtime" LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 \
+        XDG_DATA_HOME="$E2E_HOME/.local/share" XDG_RUNTIME_DIR="$E2E_DIR/runtime" LC_ALL="$E2E_LOCALE" LANG="$E2E_LOCALE" \
         QT_QPA_PLATFORM=xcb "$JOTTERO_BIN" "${E2E_ARGS[@]}" >"$E2E_DIR/jottero.log" 2>&1 &
     JOTTERO_PID=$!
     local deadline=$((SECONDS + 20))

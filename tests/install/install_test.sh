@@ -30,6 +30,7 @@ expected=(
 )
 # The help file and the icon are installed whenever the sources hold them.
 [ -f "$src/resources/Jottero.hlp" ] && expected+=(share/jottero/Jottero.hlp)
+[ -f "$src/resources/Jottero.de.hlp" ] && expected+=(share/jottero/Jottero.de.hlp)
 [ -f "$src/resources/jottero.svg" ] && expected+=(share/icons/hicolor/scalable/apps/jottero.svg)
 for file in "${expected[@]}"; do
     [ -f "$tree/$file" ] || { find "$tree" >&2; e2e_fail "the installed tree lacks $file"; }

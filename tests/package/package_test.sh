@@ -34,6 +34,7 @@ expected=(
     ./usr/share/doc/jottero/changelog.gz
 )
 [ -f "$src/resources/Jottero.hlp" ] && expected+=(./usr/share/jottero/Jottero.hlp)
+[ -f "$src/resources/Jottero.de.hlp" ] && expected+=(./usr/share/jottero/Jottero.de.hlp)
 [ -f "$src/resources/jottero.svg" ] && expected+=(./usr/share/icons/hicolor/scalable/apps/jottero.svg)
 for file in "${expected[@]}"; do
     grep -qx -- "$file" <<<"$contents" || { echo "$contents" >&2; fail "the package lacks $file"; }

@@ -3,6 +3,7 @@
 // Cutting the help file into topics; pure text functions, shared by the viewer and its tests.
 #include "core/help/HelpDocument.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace {
@@ -47,7 +48,8 @@ QList<HelpTopic> parseHelpDocument(const QString &text)
         }
     }
     if (topics.isEmpty() && !body.trimmed().isEmpty())
-        topics << HelpTopic { QStringLiteral("help"), QStringLiteral("Help"), body };
+        topics << HelpTopic { QStringLiteral("help"),
+                              QCoreApplication::translate("HelpDocument", "Help"), body };
     return topics;
 }
 

@@ -42,9 +42,9 @@ QString unusable(const QFileInfo &info)
     if (!info.exists())
         return {};
     if (!info.isFile())
-        return QStringLiteral("not a regular file");
+        return QCoreApplication::translate("HelpLookup", "not a regular file");
     if (!info.isReadable())
-        return QStringLiteral("not readable");
+        return QCoreApplication::translate("HelpLookup", "not readable");
     return {};
 }
 
@@ -55,7 +55,20 @@ bool usable(const QFileInfo &info)
 
 } // namespace
 
-Result find(const QString &name, const QStringList &folders)
+QStringList namesFor(const QString &name, const QLocale &locale)
+{
+    if (name.contains(QLatin1Char('/')) || locale.language() == QLocale::C
+        || locale.language() == QLocale::English)
+        return { name };
+    // "de" from de_DE: the language's code without its territory.
+    const QString language = QLocale::languageToCode(locale.language());
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString localized = dot > 0 ? name.left(dot) + QLatin1Char('.') + language + name.mid(dot)
+                                      : name + QLatin1Char('.') + language;
+    return { localized, name };
+}
+
+Result find(const QString &name, const QStringList &folders, const QLocale &locale)
 {
     Result result;
     if (name.isEmpty())
@@ -68,16 +81,18 @@ Result find(const QString &name, const QStringList &folders)
             result.path = info.absoluteFilePath();
         return result;
     }
-    for (const QString &folder : folders) {
-        const QFileInfo info(QDir(folder), name);
-        const QString candidate = QDir::cleanPath(info.absoluteFilePath());
-        if (result.looked.contains(candidate))
-            continue;
-        result.looked << candidate;
-        result.passedOver << unusable(info);
-        if (usable(info)) {
-            result.path = candidate;
-            break;
+    for (const QString &candidateName : namesFor(name, locale)) {
+        for (const QString &folder : folders) {
+            const QFileInfo info(QDir(folder), candidateName);
+            const QString candidate = QDir::cleanPath(info.absoluteFilePath());
+            if (result.looked.contains(candidate))
+                continue;
+            result.looked << candidate;
+            result.passedOver << unusable(info);
+            if (usable(info)) {
+                result.path = candidate;
+                return result;
+            }
         }
     }
     return result;
@@ -87,7 +102,9 @@ ReadOutcome read(const QString &path, qint64 maxSize)
 {
     ReadOutcome out;
     const QString tooLarge
-        = QStringLiteral("it is larger than %1 bytes, too large for a help file").arg(maxSize);
+        = QCoreApplication::translate("HelpLookup",
+                                      "it is larger than %1 bytes, too large for a help file")
+              .arg(maxSize);
     QFile file;
     SafeFile::Stamp stamp;
     if (!SafeFile::openRegularFile(path, file, &stamp, &out.error))

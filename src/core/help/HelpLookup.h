@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -23,9 +24,15 @@ struct Result
     QStringList passedOver; // for each place tried, why it was not taken; empty when missing
 };
 
-// Looks a name up: a name with a folder part is taken as it stands; a bare name is tried in
-// each of the folders in turn. Only readable regular files count; nothing is opened.
-Result find(const QString &name, const QStringList &folders);
+// The names a bare help file name is looked up under for `locale`, best first: "Jottero.hlp"
+// under a German locale gives "Jottero.de.hlp", then "Jottero.hlp". The plain name is the
+// English help, so an English locale adds nothing.
+QStringList namesFor(const QString &name, const QLocale &locale);
+
+// Looks a name up: a name with a folder part is taken as it stands; a bare name is tried under
+// each of its names for `locale` in each of the folders in turn. Only readable regular files
+// count; nothing is opened.
+Result find(const QString &name, const QStringList &folders, const QLocale &locale = QLocale::c());
 
 // A help file is a few pages of text; anything far larger is not one.
 constexpr qint64 MaxHelpFileSize = 1024 * 1024;

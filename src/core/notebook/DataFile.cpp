@@ -5,6 +5,7 @@
 
 #include "core/notebook/VisibleText.h"
 
+#include <QCoreApplication>
 #include <QFileDevice>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -262,7 +263,8 @@ public:
         item.start = m_pos;
         item.loneCarriageReturns = m_loneCarriageReturns;
         if (!have(m_pos)) {
-            *error = QStringLiteral("the data file ends before its last item (line %1)")
+            *error = QCoreApplication::translate(
+                         "DataFile", "the data file ends before its last item (line %1)")
                          .arg(lineAt(m_pos, m_loneCarriageReturns));
             return false;
         }
@@ -301,8 +303,10 @@ public:
             }
             skipBlanks();
             if (have(m_pos) && !isDelimiter(m_bytes[m_pos])) {
-                *error = QStringLiteral("line %1 of the data file has characters after a closing "
-                                        "quote")
+                *error = QCoreApplication::translate(
+                             "DataFile",
+                             "line %1 of the data file has characters after a closing "
+                             "quote")
                              .arg(lineAt(m_pos, m_loneCarriageReturns));
                 return false;
             }
@@ -337,7 +341,8 @@ private:
 
     bool neverClosed(const Item &item, QString *error) const
     {
-        *error = QStringLiteral("a text that starts on line %1 of the data file is never closed")
+        *error = QCoreApplication::translate(
+                     "DataFile", "a text that starts on line %1 of the data file is never closed")
                      .arg(line(item));
         return false;
     }
@@ -385,7 +390,8 @@ public:
             return false;
         static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
         if (item.quoted || !digits.match(item.text).hasMatch()) {
-            *error = QStringLiteral("line %1 of the data file holds \"%2\" where a number belongs")
+            *error = QCoreApplication::translate(
+                         "DataFile", "line %1 of the data file holds \"%2\" where a number belongs")
                          .arg(m_items.line(item))
                          .arg(isolated(shortened(item.text)));
             return false;
@@ -394,7 +400,8 @@ public:
         const int value = item.text.toInt(&ok);
         if (!ok || value < std::numeric_limits<qint16>::min()
             || value > std::numeric_limits<qint16>::max()) {
-            *error = QStringLiteral("the number %1 on line %2 of the data file is out of range")
+            *error = QCoreApplication::translate(
+                         "DataFile", "the number %1 on line %2 of the data file is out of range")
                          .arg(isolated(shortened(item.text)))
                          .arg(m_items.line(item));
             return false;
@@ -416,8 +423,10 @@ public:
             out = 0;
             return true;
         }
-        *error = QStringLiteral("line %1 of the data file holds \"%2\" where #TRUE# or #FALSE# "
-                                "belongs")
+        *error = QCoreApplication::translate(
+                     "DataFile",
+                     "line %1 of the data file holds \"%2\" where #TRUE# or #FALSE# "
+                     "belongs")
                      .arg(m_items.line(item))
                      .arg(isolated(shortened(item.text)));
         return false;
@@ -460,7 +469,8 @@ public:
                 return true;
             }
         }
-        *error = QStringLiteral("line %1 of the data file holds \"%2\" where a date belongs")
+        *error = QCoreApplication::translate(
+                     "DataFile", "line %1 of the data file holds \"%2\" where a date belongs")
                      .arg(m_items.line(item))
                      .arg(isolated(shortened(item.text)));
         return false;
@@ -560,7 +570,8 @@ bool read(const QByteArray &bytes, Notebook &out, QString *error)
     if (!in.integer(groupCount, error))
         return false;
     if (groupCount < 1) {
-        *error = QStringLiteral("the data file gives %1 groups; it needs at least one")
+        *error = QCoreApplication::translate("DataFile",
+                                             "the data file gives %1 groups; it needs at least one")
                      .arg(groupCount);
         return false;
     }
@@ -578,7 +589,8 @@ bool read(const QByteArray &bytes, Notebook &out, QString *error)
             return false;
         if (nb.TaskCount(g) < 1 || nb.TaskCount(g) > MaxTasks) {
             *error
-                = QStringLiteral("group %1 of the data file gives %2 tasks; a group holds 1 to %3")
+                = QCoreApplication::translate(
+                      "DataFile", "group %1 of the data file gives %2 tasks; a group holds 1 to %3")
                       .arg(g)
                       .arg(nb.TaskCount(g))
                       .arg(MaxTasks);

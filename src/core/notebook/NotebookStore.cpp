@@ -9,6 +9,7 @@
 #include "core/notebook/VisibleText.h"
 #include "core/notebook/WindowPort.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -20,9 +21,9 @@ namespace {
 // rather than asking without end.
 constexpr int MostOvertakes = 5;
 
-bool askRetry(StoreQuestions &answers, const QString &prefix, const QString &reason)
+bool askRetry(StoreQuestions &answers, const QString &sentence, const QString &reason)
 {
-    return answers.askRetry(prefix + visibleOneLine(reason));
+    return answers.askRetry(sentence.arg(visibleOneLine(reason)));
 }
 
 } // namespace
@@ -214,7 +215,10 @@ StoreResult NotebookStore::LoadData(Notebook &nb, WindowPort &, StoreQuestions &
         QString error;
         if (loadOnce(nb, created, &error))
             return StoreResult::done();
-        if (!askRetry(answers, QStringLiteral("The program cannot run becouse "), error)) {
+        if (!askRetry(
+                answers,
+                QCoreApplication::translate("NotebookStore", "The program cannot run becouse %1"),
+                error)) {
             // The notebook stays as it was; an added group may have used up its spare slot.
             nb.ensureSpareSlot();
             return StoreResult::failed(error);
@@ -232,9 +236,9 @@ StoreResult NotebookStore::SaveData(Notebook &nb, WindowPort &port, StoreQuestio
 {
     port.flushEdits();
     port.setPointer(BusyPointer::ArrowHourglass);
-    port.setStatusText(QStringLiteral("Saving data. Please wait"));
+    port.setStatusText(QCoreApplication::translate("NotebookStore", "Saving data. Please wait"));
     const auto finish = [&port](StoreResult result) {
-        port.setStatusText(QStringLiteral("Ready"));
+        port.setStatusText(QCoreApplication::translate("NotebookStore", "Ready"));
         port.setPointer(BusyPointer::Default);
         return result;
     };
@@ -257,7 +261,9 @@ StoreResult NotebookStore::SaveData(Notebook &nb, WindowPort &port, StoreQuestio
             }
             bool kept = keepOtherVersion(&error);
             while (!kept
-                   && askRetry(answers, QStringLiteral("The program cannot save changes becouse "),
+                   && askRetry(answers,
+                               QCoreApplication::translate(
+                                   "NotebookStore", "The program cannot save changes becouse %1"),
                                error))
                 kept = keepOtherVersion(&error);
             if (!kept)
@@ -276,7 +282,10 @@ StoreResult NotebookStore::SaveData(Notebook &nb, WindowPort &port, StoreQuestio
         }
         if (written == Write::Overtaken && ++overtaken < MostOvertakes)
             continue;
-        if (!askRetry(answers, QStringLiteral("The program cannot save changes becouse "), error))
+        if (!askRetry(answers,
+                      QCoreApplication::translate("NotebookStore",
+                                                  "The program cannot save changes becouse %1"),
+                      error))
             return finish(StoreResult::failed(error));
     }
 }

@@ -6,6 +6,7 @@
 
 #include "core/notebook/VisibleText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,21 +66,21 @@ QString systemReason(int error)
 QString kindOf(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
+        return QCoreApplication::translate("SafeFile", "a folder");
     if (S_ISFIFO(mode))
-        return QStringLiteral("a named pipe");
+        return QCoreApplication::translate("SafeFile", "a named pipe");
     if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
+        return QCoreApplication::translate("SafeFile", "a socket");
     if (S_ISCHR(mode))
-        return QStringLiteral("a character device");
+        return QCoreApplication::translate("SafeFile", "a character device");
     if (S_ISBLK(mode))
-        return QStringLiteral("a block device");
-    return QStringLiteral("not an ordinary file");
+        return QCoreApplication::translate("SafeFile", "a block device");
+    return QCoreApplication::translate("SafeFile", "not an ordinary file");
 }
 
 QString notRegular(const QString &path, mode_t mode)
 {
-    return QStringLiteral("%1 is %2, not a regular file")
+    return QCoreApplication::translate("SafeFile", "%1 is %2, not a regular file")
         .arg(QFileInfo(path).fileName(), kindOf(mode));
 }
 
@@ -305,10 +306,11 @@ SaveOutcome writeFileAtomically(const QString &path, const Producer &produce,
         const int reason = errno;
         const QString folder = QFile::decodeName(folderOf(target));
         if (reason == ENOENT || reason == ENOTDIR)
-            out.error
-                = QStringLiteral("the folder %1 is missing (%2)").arg(folder, systemReason(reason));
+            out.error = QCoreApplication::translate("SafeFile", "the folder %1 is missing (%2)")
+                            .arg(folder, systemReason(reason));
         else
-            out.error = QStringLiteral("the folder of %1 does not allow new files (%2)")
+            out.error = QCoreApplication::translate(
+                            "SafeFile", "the folder of %1 does not allow new files (%2)")
                             .arg(QFileInfo(path).fileName(), systemReason(reason));
         return out;
     }
@@ -343,15 +345,17 @@ SaveOutcome writeFileAtomically(const QString &path, const Producer &produce,
     if (ok && stillCurrent && !stillCurrent()) {
         ::unlink(temp.constData());
         out.overtaken = true;
-        out.error = QStringLiteral("another program replaced %1 during the save")
-                        .arg(QFileInfo(path).fileName());
+        out.error
+            = QCoreApplication::translate("SafeFile", "another program replaced %1 during the save")
+                  .arg(QFileInfo(path).fileName());
         return out;
     }
     const QByteArray previous = QFile::encodeName(keepPreviousAs);
     const bool keeping = hadFile && !previous.isEmpty();
     QString keepFailure;
     if (ok && keeping && !keepPrevious(target, previous, &error)) {
-        keepFailure = QStringLiteral("the previous version cannot be kept as %1 (%2)")
+        keepFailure = QCoreApplication::translate("SafeFile",
+                                                  "the previous version cannot be kept as %1 (%2)")
                           .arg(QFileInfo(keepPreviousAs).fileName(), systemReason(error));
         ok = false;
     }

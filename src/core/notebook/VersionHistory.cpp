@@ -5,6 +5,7 @@
 
 #include "core/notebook/SafeFile.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -104,7 +105,8 @@ QString VersionHistory::keep(const QByteArray &bytes, const QDateTime &when)
         return QString();
     QDir dir(m_folder);
     if (!dir.mkpath(QStringLiteral(".")))
-        return QStringLiteral("the folder %1 cannot be made").arg(m_folder);
+        return QCoreApplication::translate("VersionHistory", "the folder %1 cannot be made")
+            .arg(m_folder);
     const QString hash = hashOf(bytes);
     const QStringList kept = versions();
     bool known = false;
@@ -113,7 +115,8 @@ QString VersionHistory::keep(const QByteArray &bytes, const QDateTime &when)
     if (!known) {
         const QByteArray packed = gzip(bytes);
         if (packed.isEmpty())
-            return QStringLiteral("the version cannot be compressed");
+            return QCoreApplication::translate("VersionHistory",
+                                               "the version cannot be compressed");
         const QString name = when.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"))
             + QLatin1Char('-') + hash + QLatin1String(Suffix);
         const SafeFile::SaveOutcome saved

@@ -7,6 +7,7 @@
 #include "core/notebook/NotebookStore.h"
 #include "core/notebook/WindowPort.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace {
@@ -32,9 +33,11 @@ void AddGroup(Notebook &nb, NotebookStore &store, WindowPort &port, qint16 after
 qint16 InsertGroup(Notebook &nb, NotebookStore &store, WindowPort &port, qint16 after)
 {
     if (nb.GroupCount >= MaxGroups) {
-        port.showMessage(QStringLiteral("You have reached the limit for groups (")
-                         + QString::number(MaxGroups)
-                         + QStringLiteral("). The program wil not add a new group"));
+        port.showMessage(QCoreApplication::translate(
+                             "GroupOperations",
+                             "You have reached the limit for groups (%1). The program wil not "
+                             "add a new group")
+                             .arg(MaxGroups));
         return 0;
     }
 
@@ -60,7 +63,8 @@ qint16 InsertGroup(Notebook &nb, NotebookStore &store, WindowPort &port, qint16 
     // Saving and reloading gives the notebook slots sized for the new group count. A reload
     // after a cancelled save would bring back the old file and lose the unsaved edits.
     if (store.SaveData(nb, port)) {
-        port.setStatusText(QStringLiteral("Loading data. Please wait..."));
+        port.setStatusText(
+            QCoreApplication::translate("GroupOperations", "Loading data. Please wait..."));
         port.setPointer(BusyPointer::Hourglass);
         store.LoadData(nb, port);
     } else {
@@ -107,7 +111,7 @@ void DeleteGroup(Notebook &nb, NotebookStore &store, WindowPort &port, qint16 gr
 void SortGroups(Notebook &nb, WindowPort &port)
 {
     port.setPointer(BusyPointer::Hourglass);
-    port.setStatusText(QStringLiteral("Sorting. Please Wait..."));
+    port.setStatusText(QCoreApplication::translate("GroupOperations", "Sorting. Please Wait..."));
     port.selectGroup(1);
 
     for (const auto &[i, j] : SortExchanges(nb)) {

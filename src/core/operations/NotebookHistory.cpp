@@ -12,6 +12,7 @@
 #include "core/operations/Purge.h"
 #include "core/operations/TaskOperations.h"
 
+#include <QCoreApplication>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -90,7 +91,7 @@ class AddGroupStep final : public NotebookStep
 {
 public:
     AddGroupStep(Notebook &nb, WindowPort &port, int at, int selectedBefore)
-        : NotebookStep(nb, port, QStringLiteral("Add Group"))
+        : NotebookStep(nb, port, QCoreApplication::translate("NotebookHistory", "Add Group"))
         , m_at(at)
         , m_selectedBefore(selectedBefore)
     {
@@ -117,7 +118,9 @@ class DeleteGroupStep final : public NotebookStep
 {
 public:
     DeleteGroupStep(Notebook &nb, WindowPort &port, int at, Notebook::GroupSlot group)
-        : NotebookStep(nb, port, QStringLiteral("Delete Group ") + quoted(group.name))
+        : NotebookStep(nb, port,
+                       QCoreApplication::translate("NotebookHistory", "Delete Group %1")
+                           .arg(quoted(group.name)))
         , m_at(at)
         , m_group(std::move(group))
     {
@@ -144,7 +147,7 @@ class SortGroupsStep final : public NotebookStep
 public:
     SortGroupsStep(Notebook &nb, WindowPort &port, QVector<std::pair<qint16, qint16>> exchanges,
                    int selectedBefore)
-        : NotebookStep(nb, port, QStringLiteral("Sort Groups"))
+        : NotebookStep(nb, port, QCoreApplication::translate("NotebookHistory", "Sort Groups"))
         , m_exchanges(std::move(exchanges))
         , m_selectedBefore(selectedBefore)
     {
@@ -173,7 +176,9 @@ class MoveGroupStep final : public NotebookStep
 {
 public:
     MoveGroupStep(Notebook &nb, WindowPort &port, int from, int to)
-        : NotebookStep(nb, port, QStringLiteral("Move Group ") + quoted(nb.GroupName(to)))
+        : NotebookStep(nb, port,
+                       QCoreApplication::translate("NotebookHistory", "Move Group %1")
+                           .arg(quoted(nb.GroupName(to))))
         , m_from(from)
         , m_to(to)
     {
@@ -199,7 +204,7 @@ class AddTaskStep final : public NotebookStep
 {
 public:
     AddTaskStep(Notebook &nb, WindowPort &port, int group, int currentBefore)
-        : NotebookStep(nb, port, QStringLiteral("Add Task"))
+        : NotebookStep(nb, port, QCoreApplication::translate("NotebookHistory", "Add Task"))
         , m_group(group)
         , m_currentBefore(currentBefore)
     {
@@ -268,7 +273,9 @@ class DeleteTaskStep final : public NotebookStep
 {
 public:
     DeleteTaskStep(Notebook &nb, WindowPort &port, const QString &name, TaskDeletion deletion)
-        : NotebookStep(nb, port, QStringLiteral("Delete Task ") + quoted(name))
+        : NotebookStep(
+            nb, port,
+            QCoreApplication::translate("NotebookHistory", "Delete Task %1").arg(quoted(name)))
         , m_deletion(std::move(deletion))
     {
     }
@@ -293,7 +300,8 @@ class PurgeStep final : public NotebookStep
 public:
     PurgeStep(Notebook &nb, WindowPort &port, std::vector<TaskDeletion> deletions,
               int selectedBefore)
-        : NotebookStep(nb, port, QStringLiteral("Delete Overdue Tasks"))
+        : NotebookStep(nb, port,
+                       QCoreApplication::translate("NotebookHistory", "Delete Overdue Tasks"))
         , m_deletions(std::move(deletions))
         , m_selected(selectedBefore)
     {
@@ -321,7 +329,9 @@ class MoveTaskStep final : public NotebookStep
 {
 public:
     MoveTaskStep(Notebook &nb, WindowPort &port, int group, int from, int to, int currentBefore)
-        : NotebookStep(nb, port, QStringLiteral("Move Task ") + quoted(nb.TaskName(group, to)))
+        : NotebookStep(nb, port,
+                       QCoreApplication::translate("NotebookHistory", "Move Task %1")
+                           .arg(quoted(nb.TaskName(group, to))))
         , m_group(group)
         , m_from(from)
         , m_to(to)
@@ -357,7 +367,8 @@ class DeleteAllRecordsStep final : public NotebookStep
 public:
     DeleteAllRecordsStep(Notebook &nb, WindowPort &port, Notebook::Groups before,
                          int selectedBefore)
-        : NotebookStep(nb, port, QStringLiteral("Delete All Records"))
+        : NotebookStep(nb, port,
+                       QCoreApplication::translate("NotebookHistory", "Delete All Records"))
         , m_other(std::move(before))
         , m_selectedBefore(selectedBefore)
     {
@@ -391,10 +402,11 @@ class RenameStep final : public NotebookStep
 public:
     // A task's name when task >= 1, else the group's.
     RenameStep(Notebook &nb, WindowPort &port, int group, int task, const QString &before)
-        : NotebookStep(
-            nb, port,
-            (task >= 1 ? QStringLiteral("Rename Task ") : QStringLiteral("Rename Group "))
-                + quoted(before))
+        : NotebookStep(nb, port,
+                       (task >= 1
+                            ? QCoreApplication::translate("NotebookHistory", "Rename Task %1")
+                            : QCoreApplication::translate("NotebookHistory", "Rename Group %1"))
+                           .arg(quoted(before)))
         , m_group(group)
         , m_task(task)
         , m_other(before)
@@ -422,9 +434,10 @@ public:
     AlertStep(Notebook &nb, WindowPort &port, int group, int task, const QDate &before,
               const QDate &after)
         : NotebookStep(nb, port,
-                       (after == NoAlertDate ? QStringLiteral("Remove Alert of ")
-                                             : QStringLiteral("Set Alert of "))
-                           + quoted(nb.TaskName(group, task)))
+                       (after == NoAlertDate
+                            ? QCoreApplication::translate("NotebookHistory", "Remove Alert of %1")
+                            : QCoreApplication::translate("NotebookHistory", "Set Alert of %1"))
+                           .arg(quoted(nb.TaskName(group, task))))
         , m_group(group)
         , m_task(task)
         , m_other(before)

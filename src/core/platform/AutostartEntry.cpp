@@ -3,6 +3,7 @@
 // The reminders' autostart entry, in the format of the desktop entry and autostart rules.
 #include "core/platform/AutostartEntry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,8 +80,8 @@ bool AutostartEntry::setEnabled(const QString &file, bool enabled, const QString
     }
     if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
         if (error)
-            *error
-                = QStringLiteral("cannot create the folder %1").arg(QFileInfo(file).absolutePath());
+            *error = QCoreApplication::translate("AutostartEntry", "cannot create the folder %1")
+                         .arg(QFileInfo(file).absolutePath());
         return false;
     }
     QSaveFile out(file);

@@ -67,9 +67,9 @@ void DesktopNotifications::send(const Pending &notice)
 {
     QStringList actions;
     if (m_actions) {
-        actions << QStringLiteral("default") << QStringLiteral("Open");
+        actions << QStringLiteral("default") << tr("Open");
         if (notice.offerDone)
-            actions << QStringLiteral("done") << QStringLiteral("Done");
+            actions << QStringLiteral("done") << tr("Done");
     }
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), DesktopId);

@@ -1,6 +1,6 @@
 # SPDX-FileCopyrightText: The Jottero developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Services of the desktop without widgets: clock, dates, command line, signals, the notebook lock, notifications, the state folder.
+# Services of the desktop without widgets: clock, dates, command line, signals, the notebook lock, notifications, the state folder, the translations.
 target_sources(jottero_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/AutostartEntry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Clock.cpp
@@ -11,4 +11,5 @@ target_sources(jottero_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/NotebookLock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StateFolder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TerminationSignals.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Translations.cpp
 )

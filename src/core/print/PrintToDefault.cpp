@@ -6,6 +6,8 @@
 
 #include "core/print/PrinterPort.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace {
@@ -68,12 +70,17 @@ void PrintToDefault::PrintPageHeader()
     m_printer.setFontBold(true);
     m_printer.setFontItalic(false);
     m_printer.setFontSize(9);
-    m_printer.print({ QStringLiteral("Group:  "), m_shown.groupCaption }, true);
-    m_printer.print({ QStringLiteral("Task:  "), m_shown.taskCaption }, true);
-    m_printer.print({ QStringLiteral("Alert Date:  "), m_shown.alertText }, false);
+    m_printer.print(
+        { QCoreApplication::translate("PrintToDefault", "Group:  "), m_shown.groupCaption }, true);
+    m_printer.print(
+        { QCoreApplication::translate("PrintToDefault", "Task:  "), m_shown.taskCaption }, true);
+    m_printer.print(
+        { QCoreApplication::translate("PrintToDefault", "Alert Date:  "), m_shown.alertText },
+        false);
     m_printer.setCurrentX(float(0.78 * double(m_width)));
     m_printer.setFontSize(12);
-    m_printer.print({ QStringLiteral("Page "), m_printer.page() }, true);
+    m_printer.print({ QCoreApplication::translate("PrintToDefault", "Page "), m_printer.page() },
+                    true);
     const float r = m_printer.currentY() + 10;
     m_printer.line(0, r, m_width, r, 0);
     m_printer.print({}, true);

@@ -6,6 +6,7 @@
 #include "core/notebook/Notebook.h"
 #include "core/operations/AlertStatus.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -54,10 +55,11 @@ QString escapeForNotice(const QString &text)
 
 NoticeText noticeFor(const DueTask &task)
 {
-    const QString title
-        = task.overdue ? QStringLiteral("Overdue: %1") : QStringLiteral("Due today: %1");
+    const QString title = task.overdue ? QCoreApplication::translate("DueNotices", "Overdue: %1")
+                                       : QCoreApplication::translate("DueNotices", "Due today: %1");
     return { title.arg(escapeForNotice(task.taskName)),
-             QStringLiteral("Task \u201C%1\u201D in group \u201C%2\u201D")
+             QCoreApplication::translate("DueNotices",
+                                         "Task \u201C%1\u201D in group \u201C%2\u201D")
                  .arg(escapeForNotice(task.taskName), escapeForNotice(task.groupName)) };
 }
 
@@ -68,8 +70,10 @@ NoticeText summaryFor(const QList<DueTask> &tasks)
         names.append(escapeForNotice(tasks.at(i).taskName));
     QString body = names.join(QStringLiteral(", "));
     if (tasks.size() > MostSingleNotices)
-        body += QStringLiteral(" and %1 more").arg(tasks.size() - MostSingleNotices);
-    return { QStringLiteral("%1 tasks are due").arg(tasks.size()), body };
+        body += QCoreApplication::translate("DueNotices", " and %1 more")
+                    .arg(tasks.size() - MostSingleNotices);
+    return { QCoreApplication::translate("DueNotices", "%1 tasks are due").arg(tasks.size()),
+             body };
 }
 
 NoticeRecord::NoticeRecord(QString file)

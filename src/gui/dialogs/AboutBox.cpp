@@ -36,7 +36,7 @@ AboutBox::AboutBox(QWidget *owner, const QString &dataFile)
                   | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About Jottero"));
+    setWindowTitle(tr("About Jottero"));
     setModal(true);
     // Small enough that every line fits the height it is given.
     setFont(QFont(QStringLiteral("Arial"), 8));
@@ -58,19 +58,18 @@ AboutBox::AboutBox(QWidget *owner, const QString &dataFile)
     setFixedTextColour(addLabel(this, QStringLiteral("Jottero "),
                                 Twips::toPixelRect(1320, 240, 3885, 240), "lblTitle"),
                        Qt::black);
-    addLabel(this, QStringLiteral("Version 2.0"), Twips::toPixelRect(1320, 480, 3885, 225),
-             "lblVersion");
+    addLabel(this, tr("Version 2.0"), Twips::toPixelRect(1320, 480, 3885, 225), "lblVersion");
     setFixedTextColour(addLabel(this,
                                 QStringLiteral("Copyright \u00A9 2026 The Jottero developers"),
                                 Twips::toPixelRect(1320, 840, 3885, 210), "lblCopyright"),
                        Qt::black);
     addLabel(this, QStringLiteral("The Jottero developers"),
              Twips::toPixelRect(1440, 1200, 3255, 255), "lblPublisher");
-    addLabel(this, QStringLiteral("Licence: none chosen yet"),
-             Twips::toPixelRect(1440, 1440, 2415, 255), "lblLicence");
+    addLabel(this, tr("Licence: none chosen yet"), Twips::toPixelRect(1440, 1440, 2415, 255),
+             "lblLicence");
     addLabel(this, QStringLiteral("Qt ") + QString::fromLatin1(qVersion()),
              Twips::toPixelRect(1440, 1680, 2415, 255), "lblQt");
-    addLabel(this, QStringLiteral("Data file in use:"), Twips::toPixelRect(1440, 1920, 2415, 255),
+    addLabel(this, tr("Data file in use:"), Twips::toPixelRect(1440, 1920, 2415, 255),
              "lblDataFile");
     addLabel(this, QString(), Twips::toPixelRect(1440, 2160, 2895, 255), "lblUnused");
 
@@ -89,7 +88,7 @@ AboutBox::AboutBox(QWidget *owner, const QString &dataFile)
     // The box reaches below the inside of the window; what lies there could not be read.
     const QRect pathPlace = Twips::toPixelRect(255, 2880, 3780, 945);
     path->setGeometry(pathPlace.intersected(QRect(QPoint(0, 0), size())));
-    path->setAccessibleName(QStringLiteral("Data file path"));
+    path->setAccessibleName(tr("Data file path"));
     // It reads as a label: the window's colours, not those of an input field.
     path->setBackgroundRole(QPalette::Window);
     path->viewport()->setBackgroundRole(QPalette::Window);
@@ -105,7 +104,7 @@ AboutBox::AboutBox(QWidget *owner, const QString &dataFile)
     }
     path->setPalette(pathColours);
 
-    auto *cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    auto *cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(Twips::toPixelRect(4245, 2880, 1260, 345));
     cmdOK->setDefault(true);

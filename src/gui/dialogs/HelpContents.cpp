@@ -6,6 +6,7 @@
 #include "AppIdentity.h"
 #include "gui/help/HelpViewer.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -14,9 +15,11 @@
 void OpenHelpContents(QWidget *caller, const QString &helpFileName)
 {
     if (helpFileName.isEmpty()) {
-        QMessageBox box(QMessageBox::Information, caller ? caller->windowTitle() : QString(),
-                        QStringLiteral("Unable to display Help Contents. Help file not found."),
-                        QMessageBox::Ok, caller);
+        QMessageBox box(
+            QMessageBox::Information, caller ? caller->windowTitle() : QString(),
+            QCoreApplication::translate("OpenHelpContents",
+                                        "Unable to display Help Contents. Help file not found."),
+            QMessageBox::Ok, caller);
         box.setTextFormat(Qt::PlainText);
         box.exec();
         return;

@@ -27,9 +27,9 @@ constexpr int RemindTop = 5160;
 constexpr int RemindHeight = 375;
 constexpr int Margin = 240;
 
-template<typename Control> Control *make(QWidget *parent, const char *name, const char *caption)
+template<typename Control> Control *make(QWidget *parent, const char *name, const QString &caption)
 {
-    auto *control = new Control(QString::fromLatin1(caption), parent);
+    auto *control = new Control(caption, parent);
     control->setObjectName(QString::fromLatin1(name));
     return control;
 }
@@ -42,7 +42,7 @@ OptionsDialog::OptionsDialog(QWidget *parent, const ChosenOptions &start)
                   | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmOptions"));
-    setWindowTitle(QStringLiteral("Jottero - Options"));
+    setWindowTitle(tr("Jottero - Options"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     createControls();
@@ -52,20 +52,19 @@ OptionsDialog::OptionsDialog(QWidget *parent, const ChosenOptions &start)
 
 void OptionsDialog::createControls()
 {
-    Frame2 = make<QGroupBox>(this, "Frame2", "Ignore alerts :");
-    Rem0 = make<QRadioButton>(Frame2, "Rem0", "Never");
-    Rem1 = make<QRadioButton>(Frame2, "Rem1", "more than 2 weekdays old");
-    Rem2 = make<QRadioButton>(Frame2, "Rem2", "more than 1 week old");
-    Frame1 = make<QGroupBox>(this, "Frame1", "Delete tasks :");
-    Del0 = make<QRadioButton>(Frame1, "Del0", "Never");
-    Del1 = make<QRadioButton>(Frame1, "Del1", "1 week or more overdue");
-    Del2 = make<QRadioButton>(Frame1, "Del2", "1 month or more overdue");
-    cmdChangeFont = make<QPushButton>(this, "cmdChangeFont", "Change Font");
-    cmdOK = make<QPushButton>(this, "cmdOK", "OK");
-    cmdCancel = make<QPushButton>(this, "cmdCancel", "Cancel");
-    cmdApply = make<QPushButton>(this, "cmdApply", "Apply");
-    chkRemindAtLogin = new QCheckBox(
-        QCoreApplication::translate("OptionsDialog", "Remind me of due tasks when I log in"), this);
+    Frame2 = make<QGroupBox>(this, "Frame2", tr("Ignore alerts :"));
+    Rem0 = make<QRadioButton>(Frame2, "Rem0", tr("Never"));
+    Rem1 = make<QRadioButton>(Frame2, "Rem1", tr("more than 2 weekdays old"));
+    Rem2 = make<QRadioButton>(Frame2, "Rem2", tr("more than 1 week old"));
+    Frame1 = make<QGroupBox>(this, "Frame1", tr("Delete tasks :"));
+    Del0 = make<QRadioButton>(Frame1, "Del0", tr("Never"));
+    Del1 = make<QRadioButton>(Frame1, "Del1", tr("1 week or more overdue"));
+    Del2 = make<QRadioButton>(Frame1, "Del2", tr("1 month or more overdue"));
+    cmdChangeFont = make<QPushButton>(this, "cmdChangeFont", tr("Change Font"));
+    cmdOK = make<QPushButton>(this, "cmdOK", tr("OK"));
+    cmdCancel = make<QPushButton>(this, "cmdCancel", tr("Cancel"));
+    cmdApply = make<QPushButton>(this, "cmdApply", tr("Apply"));
+    chkRemindAtLogin = new QCheckBox(tr("Remind me of due tasks when I log in"), this);
     chkRemindAtLogin->setObjectName(QStringLiteral("chkRemindAtLogin"));
     // The caption is longer than the designed form is wide: its row gets the width it needs,
     // and the form widens with it rather than stretching the controls above.

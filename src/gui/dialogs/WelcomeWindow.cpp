@@ -48,6 +48,11 @@ QLabel *addLabel(QWidget *parent, const QString &text, const QRect &place, const
     if (look.colour.isValid())
         setFixedTextColour(label, look.colour);
     label->setGeometry(place);
+    // A centred caption longer than its box (another language's words) widens it about its
+    // centre rather than being cut.
+    const int needed = label->sizeHint().width();
+    if (!look.sizedToText && (look.alignment & Qt::AlignHCenter) && needed > place.width())
+        label->setGeometry(place.center().x() - needed / 2, place.top(), needed, place.height());
     if (look.sizedToText) {
         // Grows or shrinks to the text, from the same top-left corner.
         const QSize hint = label->sizeHint();
@@ -82,7 +87,7 @@ WelcomeWindow::WelcomeWindow(QWidget *owner, const QString &helpFileName)
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QString());
     // Without a caption, screen readers need a name to tell what this window is.
-    setAccessibleName(QStringLiteral("Welcome to Jottero"));
+    setAccessibleName(tr("Welcome to Jottero"));
     setModal(true);
     setFixedSize(Twips::toPixelsX(7380), Twips::toPixelsY(4245));
 
@@ -104,7 +109,7 @@ WelcomeWindow::WelcomeWindow(QWidget *owner, const QString &helpFileName)
     title.setPointSizeF(36);
     title.setBold(true);
     title.setItalic(true);
-    addLabel(frame, QStringLiteral("Welcome to"), Twips::toPixelRect(2880, 240, 3735, 735),
+    addLabel(frame, tr("Welcome to"), Twips::toPixelRect(2880, 240, 3735, 735),
              { arial(26.25, true), centred, QColor(0, 0, 192) }, "lblWelcome");
     addLabel(frame, QStringLiteral(" Jottero"), Twips::toPixelRect(3240, 840, 3195, 810),
              { title, Qt::AlignLeft | Qt::AlignVCenter, QColor(0, 128, 0), true }, "lblName");
@@ -121,27 +126,24 @@ WelcomeWindow::WelcomeWindow(QWidget *owner, const QString &helpFileName)
     const QSize versionHint = version->sizeHint();
     version->setGeometry(
         QRect(QPoint(versionBox.right() + 1 - versionHint.width(), versionBox.top()), versionHint));
-    QLabel *invite = addLabel(
-        frame, QStringLiteral("Since you are using this program for the first time you may"),
-        Twips::toPixelRect(120, 2040, 6885, 285), { arial(12, true), centred, QColor(), true },
-        "lblInvite1");
+    QLabel *invite
+        = addLabel(frame, tr("Since you are using this program for the first time you may"),
+                   Twips::toPixelRect(120, 2040, 6885, 285),
+                   { arial(12, true), centred, QColor(), true }, "lblInvite1");
     // Sized to the text, it stays centred on its box.
     const QRect inviteBox = Twips::toPixelRect(120, 2040, 6885, 285);
     invite->move(inviteBox.center().x() - invite->width() / 2, inviteBox.top());
-    addLabel(frame, QStringLiteral("want to read a brief help text"),
-             Twips::toPixelRect(240, 2400, 6615, 375), { arial(14.25, false), centred },
-             "lblInvite2");
-    addLabel(frame, QStringLiteral("(If you choose not to you can always do it later)"),
+    addLabel(frame, tr("want to read a brief help text"), Twips::toPixelRect(240, 2400, 6615, 375),
+             { arial(14.25, false), centred }, "lblInvite2");
+    addLabel(frame, tr("(If you choose not to you can always do it later)"),
              Twips::toPixelRect(120, 2760, 6855, 255), { arial(9.75, false), centred },
              "lblInvite3");
     addLabel(frame, QStringLiteral("Copyright \u00A9 2026 The Jottero developers"),
              Twips::toPixelRect(3480, 3840, 3495, 195), { arial(8.25, false) }, "lblCopyright");
 
-    m_use = addPictureButton(this, "use", QStringLiteral("use"),
-                             QStringLiteral("Start using Jottero"),
+    m_use = addPictureButton(this, "use", QStringLiteral("use"), tr("Start using Jottero"),
                              Twips::toPixelRect(2160, 3120, 715, 600));
-    m_help = addPictureButton(this, "help", QStringLiteral("help"),
-                              QStringLiteral("Read the help first"),
+    m_help = addPictureButton(this, "help", QStringLiteral("help"), tr("Read the help first"),
                               Twips::toPixelRect(4320, 3120, 715, 600));
     m_use->setDefault(true);
     m_use->setFocus();

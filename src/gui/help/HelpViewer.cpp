@@ -114,31 +114,31 @@ HelpViewer::HelpViewer()
 {
     setObjectName(QStringLiteral("helpViewer"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Jottero Help"));
+    setWindowTitle(tr("Jottero Help"));
     // Before anything asks for the window's interface, which is then kept.
     installHelpViewerAccessibility();
-    setAccessibleName(QStringLiteral("Jottero Help"));
+    setAccessibleName(tr("Jottero Help"));
 
-    m_back = new QPushButton(QStringLiteral("< &Back"));
+    m_back = new QPushButton(tr("< &Back"));
     m_back->setObjectName(QStringLiteral("cmdBack"));
     m_back->setEnabled(false);
-    m_forward = new QPushButton(QStringLiteral("&Forward >"));
+    m_forward = new QPushButton(tr("&Forward >"));
     m_forward->setObjectName(QStringLiteral("cmdForward"));
     m_forward->setEnabled(false);
-    auto *findButton = new QPushButton(QStringLiteral("F&ind..."));
+    auto *findButton = new QPushButton(tr("F&ind..."));
     findButton->setObjectName(QStringLiteral("cmdFind"));
-    findButton->setToolTip(QStringLiteral("Find in this topic (Ctrl+F)"));
+    findButton->setToolTip(tr("Find in this topic (Ctrl+F)"));
 
     m_contents = new QListWidget;
     m_contents->setObjectName(QStringLiteral("contentsList"));
-    m_contents->setAccessibleName(QStringLiteral("Help topics"));
+    m_contents->setAccessibleName(tr("Help topics"));
     // Long titles wrap rather than hide behind a horizontal scroll bar.
     m_contents->setWordWrap(true);
     m_contents->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_contents->setResizeMode(QListView::Adjust);
     m_browser = new HelpTopicBrowser;
     m_browser->setObjectName(QStringLiteral("topicView"));
-    m_browser->setAccessibleName(QStringLiteral("Help page"));
+    m_browser->setAccessibleName(tr("Help page"));
 
     auto *splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(m_contents);
@@ -152,15 +152,15 @@ HelpViewer::HelpViewer()
     m_findBar->setObjectName(QStringLiteral("findBar"));
     m_findEdit = new QLineEdit;
     m_findEdit->setObjectName(QStringLiteral("findEdit"));
-    m_findEdit->setPlaceholderText(QStringLiteral("Find in this topic"));
-    m_findEdit->setAccessibleName(QStringLiteral("Find in this topic"));
-    auto *findNext = new QPushButton(QStringLiteral("&Next"));
+    m_findEdit->setPlaceholderText(tr("Find in this topic"));
+    m_findEdit->setAccessibleName(tr("Find in this topic"));
+    auto *findNext = new QPushButton(tr("&Next"));
     findNext->setObjectName(QStringLiteral("cmdFindNext"));
-    auto *findPrevious = new QPushButton(QStringLiteral("&Previous"));
+    auto *findPrevious = new QPushButton(tr("&Previous"));
     findPrevious->setObjectName(QStringLiteral("cmdFindPrevious"));
     auto *findLayout = new QHBoxLayout(m_findBar);
     findLayout->setContentsMargins(0, 0, 0, 0);
-    findLayout->addWidget(new QLabel(QStringLiteral("Find:")));
+    findLayout->addWidget(new QLabel(tr("Find:")));
     findLayout->addWidget(m_findEdit, 1);
     findLayout->addWidget(findNext);
     findLayout->addWidget(findPrevious);
@@ -258,15 +258,16 @@ void HelpViewer::load(const QString &name)
     m_browser->clearHistory();
     m_note->clear();
 
-    const HelpLookup::Result found = HelpLookup::find(name, lookupFolders());
+    // The program's locale, as Main set it: the help in the language of the menus.
+    const HelpLookup::Result found = HelpLookup::find(name, lookupFolders(), QLocale());
     if (found.path.isEmpty()) {
         showMissing(name, found);
         return;
     }
     const HelpLookup::ReadOutcome read = HelpLookup::read(found.path);
     if (!read.ok) {
-        m_browser->setPlainText(QStringLiteral("The help file %1 could not be read: %2.")
-                                    .arg(isolated(found.path), read.error));
+        m_browser->setPlainText(
+            tr("The help file %1 could not be read: %2.").arg(isolated(found.path), read.error));
         return;
     }
     m_filePath = found.path;
@@ -279,18 +280,16 @@ void HelpViewer::load(const QString &name)
     if (!m_topics.isEmpty())
         showTopic(m_topics.first().id);
     else
-        m_browser->setPlainText(
-            QStringLiteral("The help file %1 is empty.").arg(isolated(found.path)));
+        m_browser->setPlainText(tr("The help file %1 is empty.").arg(isolated(found.path)));
     m_browser->clearHistory();
 }
 
 void HelpViewer::showMissing(const QString &name, const HelpLookup::Result &found)
 {
-    QString report = name.isEmpty()
-        ? QStringLiteral("No help file was named.")
-        : QStringLiteral("The help file \"%1\" was not found.").arg(isolated(name));
+    QString report = name.isEmpty() ? tr("No help file was named.")
+                                    : tr("The help file \"%1\" was not found.").arg(isolated(name));
     if (!found.looked.isEmpty()) {
-        report += QStringLiteral("\n\nLooked for it in these places:\n");
+        report += tr("\n\nLooked for it in these places:\n");
         for (qsizetype i = 0; i < found.looked.size(); ++i) {
             const QString why = found.passedOver.value(i);
             report += QStringLiteral("    ") + isolated(found.looked.at(i))
@@ -401,8 +400,8 @@ void HelpViewer::followLink(const QUrl &url)
             return;
         }
     }
-    m_note->setText(QStringLiteral("This link leads outside the help and is not opened: ")
-                    + isolated(url.toString()));
+    m_note->setText(
+        tr("This link leads outside the help and is not opened: %1").arg(isolated(url.toString())));
 }
 
 void HelpViewer::find(bool backward)
@@ -423,7 +422,7 @@ void HelpViewer::find(bool backward)
     if (m_browser->find(text, flags))
         m_note->clear();
     else
-        m_note->setText(QStringLiteral("Not found in this topic: ") + isolated(text));
+        m_note->setText(tr("Not found in this topic: %1").arg(isolated(text)));
 }
 
 void HelpViewer::syncContents()

@@ -5,11 +5,12 @@
 #include "gui/mainwindow/EchoLabel.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 
 namespace {
 
 // The name a screen reader gives the label while a date is typed into it.
-const char *const EchoName = "Alert date";
+const char *const EchoName = QT_TRANSLATE_NOOP("EchoLabel", "Alert date");
 
 class EchoLabelAccessible final : public QAccessibleWidget, public QAccessibleTextInterface
 {
@@ -129,7 +130,7 @@ void EchoLabel::setEchoing(bool echoing)
         m_typed.clear();
     // The name stays put while the echo blinks: one change when the entry starts, one when it
     // ends.
-    setAccessibleName(echoing ? QString::fromLatin1(EchoName) : QString());
+    setAccessibleName(echoing ? QCoreApplication::translate("EchoLabel", EchoName) : QString());
     QAccessible::State changed;
     changed.editable = true;
     changed.readOnly = true;

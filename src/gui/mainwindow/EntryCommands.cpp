@@ -77,7 +77,7 @@ void EntryCommands::renameTab(TabKind kind)
     // then they no longer name what the user is renaming, and the typed text goes nowhere.
     Notebook &nb = m_nb;
     const quint64 layout = nb.layoutGeneration();
-    m_port.setStatusText(QStringLiteral("Enter new name"));
+    m_port.setStatusText(tr("Enter new name"));
 
     const QPointer<EntryCommands> self(this);
     const std::optional<QString> typed = m_entry.run(
@@ -98,7 +98,7 @@ void EntryCommands::renameTab(TabKind kind)
             m_history.renameTask(qint16(g), qint16(t), *typed);
     }
     m_port.FillGroupTabs();
-    m_port.setStatusText(QStringLiteral("Ready"));
+    m_port.setStatusText(tr("Ready"));
     m_store.SaveData(nb, m_port);
     endOfEntry();
 }
@@ -107,7 +107,7 @@ void EntryCommands::enterAlertDate(qint16 group, qint16 task)
 {
     Notebook &nb = m_nb;
     const quint64 layout = nb.layoutGeneration();
-    m_port.setStatusText(QStringLiteral("Enter alert date"));
+    m_port.setStatusText(tr("Enter alert date"));
     // Paint only: dispatching input here, before the entry counts as running, would lose the
     // first keys and let a second click start a nested entry.
     m_controls.status->repaint();
@@ -128,7 +128,7 @@ void EntryCommands::enterAlertDate(qint16 group, qint16 task)
             if (candidate < today)
                 candidate = candidate.addYears(1);
             m_port.setStatusText(parsed ? DateInput::formatShortDate(candidate, locale)
-                                        : QStringLiteral("Not a valid date yet..."));
+                                        : tr("Not a valid date yet..."));
         });
     if (!typed || !self)
         return;

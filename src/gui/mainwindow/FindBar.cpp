@@ -135,10 +135,10 @@ FindBar::FindBar(MainWindow &window, QWidget *parent)
     setAutoFillBackground(true);
     hide();
 
-    auto *label = new QLabel(QStringLiteral("F&ind:"), this);
+    auto *label = new QLabel(tr("F&ind:"), this);
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("txtFind"));
-    m_field->setAccessibleName(QStringLiteral("Find in all tasks"));
+    m_field->setAccessibleName(tr("Find in all tasks"));
     m_field->setClearButtonEnabled(true);
     label->setBuddy(m_field);
     m_count = new QLabel(this);
@@ -148,14 +148,14 @@ FindBar::FindBar(MainWindow &window, QWidget *parent)
     m_close->setObjectName(QStringLiteral("cmdFindClose"));
     m_close->setText(QStringLiteral("\u2715"));
     m_close->setAutoRaise(true);
-    m_close->setAccessibleName(QStringLiteral("Close the find bar"));
-    m_close->setToolTip(QStringLiteral("Close (Esc)"));
+    m_close->setAccessibleName(tr("Close the find bar"));
+    m_close->setToolTip(tr("Close (Esc)"));
     m_close->setFocusPolicy(Qt::TabFocus);
 
     m_model = new QStandardItemModel(this);
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("lstFindResults"));
-    m_list->setAccessibleName(QStringLiteral("Found tasks"));
+    m_list->setAccessibleName(tr("Found tasks"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new ResultDelegate(m_list));
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -345,14 +345,11 @@ void FindBar::updateCount()
     if (m_field->text().trimmed().isEmpty() || !m_haveResults)
         text = QString();
     else if (m_hits.isEmpty())
-        text = QStringLiteral("No results");
+        text = tr("No results");
     else
-        text = QStringLiteral("%1 of %2")
-                   .arg(qMax(1, m_list->currentIndex().row() + 1))
-                   .arg(m_hits.size());
+        text = tr("%1 of %2").arg(qMax(1, m_list->currentIndex().row() + 1)).arg(m_hits.size());
     m_count->setText(text);
-    m_count->setAccessibleName(text.isEmpty() ? QStringLiteral("Results")
-                                              : QStringLiteral("Results: ") + text);
+    m_count->setAccessibleName(text.isEmpty() ? tr("Results") : tr("Results: %1").arg(text));
 }
 
 void FindBar::openRow(int row, bool focusText)

@@ -144,8 +144,8 @@ KeyboardAccess::KeyboardAccess(const Controls &controls, Commands commands)
             window, [this] { m_commands.enterAlert(); }, Qt::QueuedConnection);
     });
     controls.status->panelWidget(3)->setToolTip(
-        QStringLiteral("Alert Date. Click to set, or press ")
-        + AlertKey.toString(QKeySequence::NativeText));
+        tr("Alert Date. Click to set, or press %1")
+            .arg(AlertKey.toString(QKeySequence::NativeText)));
 
     // Queued on the window, so the menus and entries start from a clean stack.
     for (TabStrip *strip : { controls.groups, controls.tasks }) {
@@ -163,11 +163,11 @@ KeyboardAccess::KeyboardAccess(const Controls &controls, Commands commands)
     QWidget::setTabOrder(controls.tasks, controls.text);
     controls.text->installEventFilter(new LeaveOnCtrlTab(controls.text));
 
-    controls.groups->setAccessibleName(QStringLiteral("Groups"));
-    controls.tasks->setAccessibleName(QStringLiteral("Tasks"));
-    controls.text->setAccessibleName(QStringLiteral("Task text"));
-    const char *const panelRoles[] = { "Status", "Alert", "Alert date", "Date", "Time" };
+    controls.groups->setAccessibleName(tr("Groups"));
+    controls.tasks->setAccessibleName(tr("Tasks"));
+    controls.text->setAccessibleName(tr("Task text"));
+    const QString panelRoles[]
+        = { tr("Status"), tr("Alert"), tr("Alert date"), tr("Date"), tr("Time") };
     for (int panel = 1; panel <= StatusBar::PanelCount; ++panel)
-        controls.status->panelWidget(panel)->setAccessibleName(
-            QString::fromLatin1(panelRoles[panel - 1]));
+        controls.status->panelWidget(panel)->setAccessibleName(panelRoles[panel - 1]);
 }

@@ -11,6 +11,7 @@
 #include "core/platform/DayWatcher.h"
 #include "core/platform/DesktopNotifications.h"
 #include "core/platform/StateFolder.h"
+#include "core/platform/Translations.h"
 #include "gui/dialogs/Pictures.h"
 #include "gui/dialogs/WelcomeWindow.h"
 #include "gui/mainwindow/AlertReminders.h"
@@ -24,6 +25,7 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -60,6 +62,10 @@ int Main(const CommandLine::TaskToShow &show)
     // than anything else the first window needs, so it comes once the event loop runs: just
     // after the window is mapped, or while a box asked during loading is open.
     QTimer::singleShot(0, qApp, [] { QApplication::setWindowIcon(Pictures::programIcon()); });
+    // The user's language for our texts, Qt's dialogs and the help, from the system locale.
+    const QLocale locale = QLocale::system();
+    QLocale::setDefault(locale);
+    const Translations translations(locale, Translations::qtTranslationsFolder());
     // A signal during start-up only dismisses its boxes; once attached it closes the window.
     CleanEnd cleanEnd;
     SingleInstance instance(QString::fromLatin1(DataFileName));

@@ -75,8 +75,7 @@ MainWindow::MainWindow(Notebook &nb, NotebookStore &store, QUndoStack &history, 
         m_nb, m_store, *this, *this,
         [] { return QApplication::activeModalWidget() || QApplication::activePopupWidget(); },
         [this] { return m_entry->running(); },
-        [this](const QString &reason) { setStatusText(QStringLiteral("Not saved: ") + reason); },
-        this);
+        [this](const QString &reason) { setStatusText(tr("Not saved: %1").arg(reason)); }, this);
     m_nb.setChangeObserver([this] {
         m_autoSave->noteChange();
         m_findBar->noteChange();
@@ -96,32 +95,32 @@ MainWindow::~MainWindow()
 
 void MainWindow::createMenus()
 {
-    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile = menuBar()->addMenu(tr("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    QAction *options = addEntry(mnuFile, "mnuViewOptions", QStringLiteral("&Options..."));
+    QAction *options = addEntry(mnuFile, "mnuViewOptions", tr("&Options..."));
     mnuFile->addSeparator();
-    QAction *print = addEntry(mnuFile, "mnuPrint", QStringLiteral("Print Task"));
+    QAction *print = addEntry(mnuFile, "mnuPrint", tr("Print Task"));
     // Queued, so a message box of the job opens from a clean stack rather than inside the menu.
     connect(
         print, &QAction::triggered, this,
         [this] { PrintShownTask(*this, shownTask(), m_statusBar); }, Qt::QueuedConnection);
     mnuFile->addSeparator();
-    QAction *exit = addEntry(mnuFile, "mnuFileExit", QStringLiteral("E&xit"));
+    QAction *exit = addEntry(mnuFile, "mnuFileExit", tr("E&xit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
-    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEdit = menuBar()->addMenu(tr("&Edit"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     mnuUndo = addEntry(mnuEdit, "mnuUndo", QString());
     mnuRedo = addEntry(mnuEdit, "mnuRedo", QString());
     mnuEdit->addSeparator();
-    QAction *find = addEntry(mnuEdit, "mnuFind", QStringLiteral("&Find..."));
+    QAction *find = addEntry(mnuEdit, "mnuFind", tr("&Find..."));
     connect(find, &QAction::triggered, this, [this] { m_findBar->open(); });
 
-    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp = menuBar()->addMenu(tr("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    QAction *contents = addEntry(mnuHelp, "mnuHelpContents", QStringLiteral("&Contents"));
+    QAction *contents = addEntry(mnuHelp, "mnuHelpContents", tr("&Contents"));
     mnuHelp->addSeparator();
-    QAction *about = addEntry(mnuHelp, "mnuHelpAbout", QStringLiteral("&About Jottero..."));
+    QAction *about = addEntry(mnuHelp, "mnuHelpAbout", tr("&About Jottero..."));
     // Queued, so the modal loops start from a clean stack.
     connect(
         options, &QAction::triggered, this, [this] { createOptionsDialog()->exec(); },
@@ -136,29 +135,29 @@ void MainWindow::createMenus()
 
     mnuUpTab = new QMenu(this);
     mnuUpTab->setObjectName(QStringLiteral("mnuUpTab"));
-    QAction *rename = addEntry(mnuUpTab, "mnuRename", QStringLiteral("Rename Group"));
+    QAction *rename = addEntry(mnuUpTab, "mnuRename", tr("Rename Group"));
     mnuUpTab->addSeparator();
-    QAction *addGroup = addEntry(mnuUpTab, "mnuAddMember", QStringLiteral("Add Group"));
+    QAction *addGroup = addEntry(mnuUpTab, "mnuAddMember", tr("Add Group"));
     mnuUpTab->addSeparator();
-    QAction *sort = addEntry(mnuUpTab, "mnuSort", QStringLiteral("Sort Alphabetically"));
+    QAction *sort = addEntry(mnuUpTab, "mnuSort", tr("Sort Alphabetically"));
     mnuUpTab->addSeparator();
-    QMenu *deleteMenu = mnuUpTab->addMenu(QStringLiteral("Delete"));
+    QMenu *deleteMenu = mnuUpTab->addMenu(tr("Delete"));
     deleteMenu->setObjectName(QStringLiteral("Delete"));
     deleteMenu->menuAction()->setObjectName(QStringLiteral("DeleteEntry"));
-    mnuDeleteMember = addEntry(deleteMenu, "mnuDeleteMember", QStringLiteral("This One"));
-    QMenu *allMenu = deleteMenu->addMenu(QStringLiteral("All Records"));
+    mnuDeleteMember = addEntry(deleteMenu, "mnuDeleteMember", tr("This One"));
+    QMenu *allMenu = deleteMenu->addMenu(tr("All Records"));
     allMenu->setObjectName(QStringLiteral("mnuAll"));
-    QAction *deleteAll = addEntry(allMenu, "mnuDeleteAll", QStringLiteral("Confirmed"));
+    QAction *deleteAll = addEntry(allMenu, "mnuDeleteAll", tr("Confirmed"));
 
     mnuTaskTab = new QMenu(this);
     mnuTaskTab->setObjectName(QStringLiteral("mnuTaskTab"));
-    QAction *renameTask = addEntry(mnuTaskTab, "mnuRenameTask", QStringLiteral("Rename Task"));
+    QAction *renameTask = addEntry(mnuTaskTab, "mnuRenameTask", tr("Rename Task"));
     mnuTaskTab->addSeparator();
-    mnuAddTask = addEntry(mnuTaskTab, "mnuAddTask", QStringLiteral("Add Task"));
+    mnuAddTask = addEntry(mnuTaskTab, "mnuAddTask", tr("Add Task"));
     mnuTaskTab->addSeparator();
-    mnuDelTask = mnuTaskTab->addMenu(QStringLiteral("Delete Task"));
+    mnuDelTask = mnuTaskTab->addMenu(tr("Delete Task"));
     mnuDelTask->setObjectName(QStringLiteral("mnuDelTask"));
-    QAction *deleteTask = addEntry(mnuDelTask, "mnuDeleteTask", QStringLiteral("Confirmed"));
+    QAction *deleteTask = addEntry(mnuDelTask, "mnuDeleteTask", tr("Confirmed"));
 
     // The commands run once the menu and the mouse handler that opened it have returned, so an
     // entry they start runs its loop from a clean stack.
@@ -658,21 +657,19 @@ bool MainWindow::askLoadChangedFile(const QString &fileName, const QString &kept
     if (!m_asking)
         return false;
     QMessageBox box(QMessageBox::Warning, QString::fromLatin1(AppIdentity::Name),
-                    QStringLiteral("Another program has changed %1 since Jottero last opened or "
-                                   "saved it.\n\n"
-                                   "Load the changed file: Jottero shows the other program's "
-                                   "version, and your changes since the last save are dropped.\n\n"
-                                   "Keep Jottero's notebook: the other version is first kept as "
-                                   "%2 beside it, then your notebook is saved.")
+                    tr("Another program has changed %1 since Jottero last opened or "
+                       "saved it.\n\n"
+                       "Load the changed file: Jottero shows the other program's "
+                       "version, and your changes since the last save are dropped.\n\n"
+                       "Keep Jottero's notebook: the other version is first kept as "
+                       "%2 beside it, then your notebook is saved.")
                         .arg(fileName, keptAs),
                     QMessageBox::NoButton, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("ChangedFileQuestion"));
     box.setTextFormat(Qt::PlainText);
-    QPushButton *load
-        = box.addButton(QStringLiteral("Load the changed file"), QMessageBox::AcceptRole);
+    QPushButton *load = box.addButton(tr("Load the changed file"), QMessageBox::AcceptRole);
     load->setObjectName(QStringLiteral("LoadChangedFile"));
-    QPushButton *keep
-        = box.addButton(QStringLiteral("Keep Jottero's notebook"), QMessageBox::RejectRole);
+    QPushButton *keep = box.addButton(tr("Keep Jottero's notebook"), QMessageBox::RejectRole);
     keep->setObjectName(QStringLiteral("KeepNotebook"));
     box.setDefaultButton(keep);
     box.setEscapeButton(keep);
@@ -694,7 +691,7 @@ void MainWindow::FillGroupTabs()
 {
     const Notebook &nb = m_nb;
     setPointer(BusyPointer::Hourglass);
-    setStatusText(QStringLiteral("Please wait..."));
+    setStatusText(tr("Please wait..."));
     int p = UpTab->selectedPosition();
     UpTab->Clear();
     for (int g = 1; g <= nb.GroupCount; ++g) {
@@ -709,7 +706,7 @@ void MainWindow::FillGroupTabs()
         p = 1;
     UpTab->select(p);
     mnuDeleteMember->setEnabled(nb.GroupCount > 1);
-    setStatusText(QStringLiteral("Ready"));
+    setStatusText(tr("Ready"));
     setPointer(BusyPointer::Default);
 }
 
@@ -740,9 +737,8 @@ void MainWindow::showSelectedTask()
     m_textBinding->show(g, t);
     nb.CurrentTask(g) = qint16(t);
     const QDate alert = nb.AlertDate(g, t);
-    m_statusBar->setPanelText(3,
-                              alert != NoAlertDate ? DateInput::formatShortDate(alert, QLocale())
-                                                   : QStringLiteral("None"));
+    m_statusBar->setPanelText(
+        3, alert != NoAlertDate ? DateInput::formatShortDate(alert, QLocale()) : tr("None"));
 }
 
 // ---- Menus
@@ -764,23 +760,21 @@ void MainWindow::updateUndoEntries()
     mnuUndo->setEnabled(stack.canUndo() && !entry);
     mnuRedo->setEnabled(stack.canRedo() && !entry);
     // The step's name holds the user's names: shown as they are, never as accelerators.
-    const auto caption = [](const QString &verb, const QString &step) {
-        return step.isEmpty() ? verb : verb + QLatin1Char(' ') + asMenuText(step);
+    const auto caption = [](const QString &verb, const QString &withStep, const QString &step) {
+        return step.isEmpty() ? verb : withStep.arg(asMenuText(step));
     };
-    mnuUndo->setText(caption(QStringLiteral("Undo"), stack.undoText()));
-    mnuRedo->setText(caption(QStringLiteral("Redo"), stack.redoText()));
+    mnuUndo->setText(caption(tr("Undo"), tr("Undo %1"), stack.undoText()));
+    mnuRedo->setText(caption(tr("Redo"), tr("Redo %1"), stack.redoText()));
 }
 
 void MainWindow::showStripMenu(TabStrip *strip, const QPoint &at)
 {
     if (strip == UpTab) {
-        mnuDeleteMember->setText(QStringLiteral("Selected Group (")
-                                 + asMenuText(isolated(UpTab->selectedCaption()))
-                                 + QStringLiteral(")"));
+        mnuDeleteMember->setText(
+            tr("Selected Group (%1)").arg(asMenuText(isolated(UpTab->selectedCaption()))));
         mnuUpTab->exec(at);
     } else {
-        mnuDelTask->setTitle(QStringLiteral("Delete ")
-                             + asMenuText(isolated(TaskTab->selectedCaption())));
+        mnuDelTask->setTitle(tr("Delete %1").arg(asMenuText(isolated(TaskTab->selectedCaption()))));
         mnuTaskTab->exec(at);
     }
 }

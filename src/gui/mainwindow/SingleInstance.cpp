@@ -5,6 +5,7 @@
 
 #include "AppIdentity.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QWindow>
 
@@ -34,11 +35,13 @@ bool SingleInstance::claim(std::chrono::milliseconds answerTimeout,
     case NotebookLock::Claim::InUse:
         break;
     }
-    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(AppIdentity::Name),
-                    QStringLiteral("The notebook in this folder is already open in another "
-                                   "Jottero, which does not answer. Close that one, then start "
-                                   "Jottero again."),
-                    QMessageBox::Ok);
+    QMessageBox box(
+        QMessageBox::Warning, QString::fromLatin1(AppIdentity::Name),
+        QCoreApplication::translate("SingleInstance",
+                                    "The notebook in this folder is already open in another "
+                                    "Jottero, which does not answer. Close that one, then start "
+                                    "Jottero again."),
+        QMessageBox::Ok);
     box.setObjectName(QStringLiteral("NotebookInUse"));
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -26,7 +26,7 @@ StatusBar::StatusBar(QWidget *parent)
     : QStatusBar(parent)
 {
     setSizeGripEnabled(true);
-    const QString alertTip = QStringLiteral("Alert Date. Click to set");
+    const QString alertTip = tr("Alert Date. Click to set");
     for (int i = 0; i < PanelCount; ++i) {
         auto *panel = new QFrame(this);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
@@ -38,7 +38,7 @@ StatusBar::StatusBar(QWidget *parent)
         if (i == 1) {
             m_alertPicture = new QLabel(panel);
             m_alertPicture->setObjectName(QStringLiteral("AlertPicture"));
-            m_alertPicture->setAccessibleName(QStringLiteral("Alert lamps"));
+            m_alertPicture->setAccessibleName(tr("Alert lamps"));
             refreshAlertPicture();
             layout->addWidget(m_alertPicture);
         }
@@ -61,10 +61,10 @@ StatusBar::StatusBar(QWidget *parent)
             addPermanentWidget(panel);
     }
     if (auto *grip = findChild<QSizeGrip *>())
-        grip->setAccessibleName(QStringLiteral("Resize the window"));
-    m_texts[0]->setText(QStringLiteral("Status"));
-    m_texts[1]->setText(QStringLiteral(" Alert:"));
-    m_texts[2]->setText(QStringLiteral("None"));
+        grip->setAccessibleName(tr("Resize the window"));
+    m_texts[0]->setText(tr("Status"));
+    m_texts[1]->setText(tr(" Alert:"));
+    m_texts[2]->setText(tr("None"));
 
     // Panels keep their width whatever they show, so a long message or a long typed date never
     // widens the window: the date and time panels fit the longest date and time, panel 1 takes
@@ -73,7 +73,7 @@ StatusBar::StatusBar(QWidget *parent)
     const QFontMetrics metrics = fontMetrics();
     const int dateWidth
         = qMax(metrics.horizontalAdvance(DateInput::formatShortDate(QDate(2028, 12, 28), locale)),
-               metrics.horizontalAdvance(QStringLiteral("None")));
+               metrics.horizontalAdvance(tr("None")));
     const int timeWidth
         = metrics.horizontalAdvance(locale.toString(QTime(22, 58), QLocale::ShortFormat));
     const int padding = metrics.averageCharWidth();

@@ -54,7 +54,7 @@ TabStrip::TabStrip(QWidget *parent)
     setAttribute(Qt::WA_InputMethodEnabled);
     // Each tab's tool tip gives its whole name, which a fixed-width tab may cut; the hint on
     // the menu is for screen readers, which tell it when they reach the strip.
-    setAccessibleDescription(QStringLiteral("Right-click on a tab for options"));
+    setAccessibleDescription(tr("Right-click on a tab for options"));
     setIconSize(QSize(6, 16));
     setDrawBase(false);
     setExpanding(false);
@@ -174,11 +174,11 @@ QString TabStrip::alertDescription(int position) const
     const int code = tabData(position - 1).toInt();
     QStringList states;
     if (code & 4)
-        states << QStringLiteral("overdue");
+        states << tr("overdue");
     if (code & 2)
-        states << QStringLiteral("due today");
+        states << tr("due today");
     if (code & 1)
-        states << QStringLiteral("due tomorrow");
+        states << tr("due tomorrow");
     return states.join(QStringLiteral(", "));
 }
 

@@ -41,7 +41,7 @@ PrintOutcome printOnDefaultPrinter(const ShownTask &shown,
 void PrintShownTask(WindowPort &window, const ShownTask &shown, QWidget *statusBar)
 {
     window.setPointer(BusyPointer::Hourglass);
-    window.setStatusText(QStringLiteral("Printing... Please wait."));
+    window.setStatusText(QCoreApplication::translate("PrintCommand", "Printing... Please wait."));
     // The job never returns to the event loop, so paint the message now.
     if (statusBar)
         statusBar->repaint();
@@ -56,12 +56,15 @@ void PrintShownTask(WindowPort &window, const ShownTask &shown, QWidget *statusB
     });
     if (outcome != PrintOutcome::Printed) {
         window.setPointer(BusyPointer::Default);
-        window.showMessage(outcome == PrintOutcome::NoPrinter
-                               ? QStringLiteral("There is no default printer. Set one up in the "
-                                                "system's printer settings and try again.")
-                               : QStringLiteral("The printer did not accept the task. Check the "
-                                                "printer and try again."));
+        window.showMessage(
+            outcome == PrintOutcome::NoPrinter
+                ? QCoreApplication::translate("PrintCommand",
+                                              "There is no default printer. Set one up in the "
+                                              "system's printer settings and try again.")
+                : QCoreApplication::translate("PrintCommand",
+                                              "The printer did not accept the task. Check the "
+                                              "printer and try again."));
     }
-    window.setStatusText(QStringLiteral("Ready"));
+    window.setStatusText(QCoreApplication::translate("PrintCommand", "Ready"));
     window.setPointer(BusyPointer::Default);
 }
