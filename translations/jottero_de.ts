@@ -116,6 +116,25 @@
     </message>
 </context>
 <context>
+    <name>EntryCommands</name>
+    <message>
+        <source>Enter new name</source>
+        <translation>Neuen Namen eingeben</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>Enter alert date</source>
+        <translation>Erinnerungsdatum eingeben</translation>
+    </message>
+    <message>
+        <source>Not a valid date yet...</source>
+        <translation>Noch kein gültiges Datum...</translation>
+    </message>
+</context>
+<context>
     <name>FileFollower</name>
     <message>
         <source>Reloaded: changed on another machine</source>
@@ -300,34 +319,7 @@ Gesucht wurde an diesen Orten:
     </message>
 </context>
 <context>
-    <name>LineMerge</name>
-    <message>
-        <source>==== Other machine&apos;s version (%1) ====</source>
-        <translation>==== Fassung des anderen Rechners (%1) ====</translation>
-    </message>
-    <message>
-        <source>==== End of other machine&apos;s version ====</source>
-        <translation>==== Ende der Fassung des anderen Rechners ====</translation>
-    </message>
-</context>
-<context>
-    <name>MainWindow</name>
-    <message>
-        <source>Enter new name</source>
-        <translation>Neuen Namen eingeben</translation>
-    </message>
-    <message>
-        <source>Ready</source>
-        <translation>Bereit</translation>
-    </message>
-    <message>
-        <source>Enter alert date</source>
-        <translation>Erinnerungsdatum eingeben</translation>
-    </message>
-    <message>
-        <source>Not a valid date yet...</source>
-        <translation>Noch kein gültiges Datum...</translation>
-    </message>
+    <name>KeyboardAccess</name>
     <message>
         <source>Alert Date. Click to set, or press %1</source>
         <translation>Erinnerungsdatum. Zum Setzen klicken oder %1 drücken</translation>
@@ -363,6 +355,24 @@ Gesucht wurde an diesen Orten:
     <message>
         <source>Time</source>
         <translation>Uhrzeit</translation>
+    </message>
+</context>
+<context>
+    <name>LineMerge</name>
+    <message>
+        <source>==== Other machine&apos;s version (%1) ====</source>
+        <translation>==== Fassung des anderen Rechners (%1) ====</translation>
+    </message>
+    <message>
+        <source>==== End of other machine&apos;s version ====</source>
+        <translation>==== Ende der Fassung des anderen Rechners ====</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
     </message>
     <message>
         <source>Undo</source>
@@ -495,6 +505,10 @@ Jotteros Notizbuch behalten: Die andere Fassung wird zuerst als %2 daneben aufbe
     <message>
         <source>None</source>
         <translation>Keine</translation>
+    </message>
+    <message>
+        <source>The reminder at login could not be changed: %1</source>
+        <translation>Die Erinnerung bei der Anmeldung konnte nicht geändert werden: %1</translation>
     </message>
 </context>
 <context>
@@ -646,6 +660,10 @@ Jotteros Notizbuch behalten: Die andere Fassung wird zuerst als %2 daneben aufbe
     <message>
         <source>Apply</source>
         <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Remind me of due tasks when I log in</source>
+        <translation>Bei der Anmeldung an fällige Aufgaben erinnern</translation>
     </message>
 </context>
 <context>
