@@ -71,8 +71,8 @@ AboutBox::AboutBox(QWidget *owner, const QString &dataFile)
                        Qt::black);
     addLabel(this, QStringLiteral("The Jottero developers"), twips(1440, 1200, 3255, 255),
              "lblPublisher");
-    addLabel(this, QStringLiteral("Licence: none chosen yet"), twips(1440, 1440, 2415, 255),
-             "lblLicence");
+    // As wide as the publisher line above it: the licence's identifier is long.
+    addLabel(this, tr("Licence: GPL-3.0-or-later"), twips(1440, 1440, 3255, 255), "lblLicence");
     addLabel(this, QStringLiteral("Qt ") + QString::fromLatin1(qVersion()),
              twips(1440, 1680, 2415, 255), "lblQt");
     addLabel(this, QStringLiteral("Data file in use:"), twips(1440, 1920, 2415, 255),
