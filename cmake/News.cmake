@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Turns the NEWS file into the AppStream <releases> entries, so the release notes a user reads
 # and those a software centre shows are written once. Every "Version X (YYYY-MM-DD)" heading
-# starts a release; its paragraphs and "- " lists become its description. Any other heading
-# ("Coming later") ends the releases: what is planned is no release.
+# starts a release; its paragraphs and "- " lists become its description. The first other heading
+# after them ("Coming later") ends the releases: what is planned is no release.
 #
 # jottero_news_releases(NEWS_FILE OUTPUT_VARIABLE) sets OUTPUT_VARIABLE to the XML, indented
 # for its place inside <component>.
