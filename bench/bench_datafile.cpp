@@ -10,11 +10,11 @@
 //
 // Prints one "sample KEY CPU_MS WALL_MS" line per run, or "peak KB"; bench.sh makes the table.
 #include "BenchClock.h"
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/TabStrip.h"
-#include "notebook/DataFile.h"
-#include "notebook/Notebook.h"
-#include "notebook/NotebookStore.h"
+#include "core/notebook/DataFile.h"
+#include "core/notebook/Notebook.h"
+#include "core/notebook/NotebookStore.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/TabStrip.h"
 
 #include <QApplication>
 #include <QDir>

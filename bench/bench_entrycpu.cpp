@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: The Jottero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the CPU time of the idle main window against that of an idle open in-place entry.
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/TabStrip.h"
-#include "notebook/Notebook.h"
-#include "notebook/NotebookStore.h"
+#include "core/notebook/Notebook.h"
+#include "core/notebook/NotebookStore.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/TabStrip.h"
 
 #include <QApplication>
 #include <QDir>

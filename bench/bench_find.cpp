@@ -12,10 +12,10 @@
 // for the share of the interface thread (the key's own handling, which typing waits for), and
 // once "sample findprepare ..." for folding the texts when the bar opens.
 #include "BenchClock.h"
-#include "mainwindow/FindBar.h"
-#include "mainwindow/MainWindow.h"
-#include "notebook/Notebook.h"
-#include "notebook/NotebookStore.h"
+#include "core/notebook/Notebook.h"
+#include "core/notebook/NotebookStore.h"
+#include "gui/mainwindow/FindBar.h"
+#include "gui/mainwindow/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,10 +8,10 @@
 // Prints one "sample KEY CPU_MS WALL_MS" line per run; KEY is the row name, with "floor" in
 // front for the bare widget.
 #include "BenchClock.h"
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/TabStrip.h"
-#include "notebook/Notebook.h"
-#include "notebook/NotebookStore.h"
+#include "core/notebook/Notebook.h"
+#include "core/notebook/NotebookStore.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/TabStrip.h"
 
 #include <QApplication>
 #include <QDir>

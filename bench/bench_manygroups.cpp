@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a notebook with many groups: the time from reading the file to the first painted
 // window, offscreen in a temporary folder. Usage: bench_manygroups [GROUPS...] (default 2000).
-#include "mainwindow/MainWindow.h"
-#include "notebook/Notebook.h"
-#include "notebook/NotebookStore.h"
+#include "core/notebook/Notebook.h"
+#include "core/notebook/NotebookStore.h"
+#include "gui/mainwindow/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,9 +4,9 @@
 // the recording printer and once to a PDF file through the real printer. Prints the CPU times
 // (steadier than wall time on a shared machine; the wall time of the PDF follows) and the ratio
 // of each doubling (linear cost keeps it near 2).
-#include "print/PrintCommand.h"
-#include "print/PrintToDefault.h"
-#include "print/RecordingPrinter.h"
+#include "core/print/PrintToDefault.h"
+#include "core/print/RecordingPrinter.h"
+#include "gui/print/PrintCommand.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 // Refilling a shown strip of 50 tabs: TabStrip's rebuild (clear, add, caption, image, select)
 // against the same rebuild of a bare QTabBar, alternately, medians of CPU and wall time.
 // Usage: bench_striprefill [TABS] [RUNS]   (defaults 50, 400)
-#include "mainwindow/LampIcons.h"
-#include "mainwindow/TabStrip.h"
+#include "gui/mainwindow/LampIcons.h"
+#include "gui/mainwindow/TabStrip.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

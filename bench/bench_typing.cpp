@@ -4,10 +4,10 @@
 // window and in a bare QPlainTextEdit holding the same text, for texts of 1, 2 and 5 MB.
 // Offscreen, in a temporary folder; keys are sent alternately to both; CPU and wall medians.
 #include "BenchClock.h"
-#include "mainwindow/AutoSave.h"
-#include "mainwindow/MainWindow.h"
-#include "notebook/Notebook.h"
-#include "notebook/NotebookStore.h"
+#include "core/notebook/Notebook.h"
+#include "core/notebook/NotebookStore.h"
+#include "gui/mainwindow/AutoSave.h"
+#include "gui/mainwindow/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>

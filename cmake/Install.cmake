@@ -7,7 +7,7 @@ include(GNUInstallDirs)
 # running program announces; it claims no domain name.
 set(JOTTERO_APP_ID jottero)
 
-set_property(SOURCE src/mainwindow/CommandLine.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+set_property(SOURCE src/core/platform/CommandLine.cpp APPEND PROPERTY COMPILE_DEFINITIONS
     "JOTTERO_APP_ID=\"${JOTTERO_APP_ID}\"" "JOTTERO_VERSION=\"${PROJECT_VERSION}\"")
 
 install(TARGETS jottero RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: The Jottero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // jottero: a desktop notebook for short tasks.
-#include "mainwindow/Main.h"
+#include "gui/mainwindow/Main.h"
 
 #include "AppIdentity.h"
-#include "mainwindow/CommandLine.h"
-#include "platform/RemindRun.h"
+#include "core/platform/CommandLine.h"
+#include "core/reminders/RemindRun.h"
 
 #include <QApplication>
 #include <QDBusConnection>

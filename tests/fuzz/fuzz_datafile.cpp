@@ -3,8 +3,8 @@
 // Fuzz target for the data file reader: an accepted file must survive write -> read unchanged,
 // with the same bytes whether written whole, in pieces or from decoded texts, and a refused one
 // must leave the notebook it was read into untouched.
-#include "notebook/DataFile.h"
-#include "notebook/Notebook.h"
+#include "core/notebook/DataFile.h"
+#include "core/notebook/Notebook.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -14,9 +14,9 @@ flags=(-std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize
        -DQT_NO_CAST_FROM_ASCII -I"$root/src")
 qt=$(pkg-config --cflags --libs Qt6Core Qt6Gui)
 # shellcheck disable=SC2086
-clang++ "${flags[@]}" "$here/fuzz_datafile.cpp" "$root/src/notebook/DataFile.cpp" \
-    "$root/src/notebook/Notebook.cpp" "$root/src/notebook/StoredText.cpp" \
-    "$root/src/notebook/VisibleText.cpp" $qt -o "$out/fuzz_datafile"
+clang++ "${flags[@]}" "$here/fuzz_datafile.cpp" "$root/src/core/notebook/DataFile.cpp" \
+    "$root/src/core/notebook/Notebook.cpp" "$root/src/core/notebook/StoredText.cpp" \
+    "$root/src/core/notebook/VisibleText.cpp" $qt -o "$out/fuzz_datafile"
 
 cp -n "$here"/corpus/* "$out/corpus/" 2>/dev/null || true
 cd "$out"

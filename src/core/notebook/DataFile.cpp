@@ -1,0 +1,614 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Writer and reader of the data file's comma-separated items.
+#include "core/notebook/DataFile.h"
+
+#include "core/notebook/VisibleText.h"
+
+#include <QFileDevice>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QUtf8StringView>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// Writes the items of the file into a buffer, each text converted once. With a sink, the
+// buffer is handed on whenever it holds a chunk, so a large notebook is never held twice.
+class ItemWriter
+{
+public:
+    explicit ItemWriter(qsizetype expectedSize) { m_out.reserve(expectedSize); }
+    explicit ItemWriter(const DataFile::Sink &sink)
+        : m_sink(&sink)
+    {
+        m_out.reserve(Chunk + Slice * 3 + 64);
+    }
+
+    void integer(qint16 value)
+    {
+        separate();
+        m_out += QByteArray::number(value);
+    }
+
+    void boolean(qint16 value)
+    {
+        separate();
+        m_out += value ? QByteArrayView("#TRUE#") : QByteArrayView("#FALSE#");
+    }
+
+    // A double quote has no other way into the format: doubling it keeps the item whole, and
+    // texts without one are written exactly as before.
+    void string(QStringView text)
+    {
+        separate();
+        m_out += '"';
+        utf8Quoted(text);
+        m_out += '"';
+    }
+
+    // A text still held as the bytes it was read from is written as those bytes: they are
+    // what its conversion would give, as UTF-8 round-trips exactly.
+    void text(const StoredText &text)
+    {
+        if (!text.hasUtf8()) {
+            string(text.text());
+            return;
+        }
+        separate();
+        m_out += '"';
+        QByteArrayView bytes = text.utf8();
+        while (!bytes.isEmpty()) {
+            const qsizetype n = qMin(Slice, bytes.size());
+            appendDoublingQuotes(bytes.first(n));
+            bytes = bytes.sliced(n);
+            handOn();
+        }
+        m_out += '"';
+    }
+
+    void date(const QDate &date)
+    {
+        separate();
+        const QDate d = date.isValid() ? date : ZeroDate;
+        m_out += '#';
+        m_out += d.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+        m_out += '#';
+    }
+
+    void endLine()
+    {
+        m_out += "\r\n";
+        m_lineStart = true;
+        handOn();
+    }
+
+    QByteArray take() { return std::move(m_out); }
+
+    // Hands the rest to the sink; false when the sink failed now or earlier.
+    bool finish()
+    {
+        if (m_failed)
+            return false;
+        if (!m_out.isEmpty() && !(*m_sink)(QByteArrayView(m_out)))
+            m_failed = true;
+        m_out.clear();
+        return !m_failed;
+    }
+
+private:
+    static constexpr qsizetype Chunk = 1024 * 1024;
+    static constexpr qsizetype Slice = 16 * 1024;
+
+    void separate()
+    {
+        if (!m_lineStart)
+            m_out += ',';
+        m_lineStart = false;
+    }
+
+    void handOn()
+    {
+        if (!m_sink || m_out.size() < Chunk)
+            return;
+        // After a failure the rest is only dropped: the save is lost either way.
+        if (!m_failed && !(*m_sink)(QByteArrayView(m_out)))
+            m_failed = true;
+        // Emptied, not freed: the next chunk reuses the room reserved at the start.
+        m_out.resize(0);
+    }
+
+    // Converts in slices, each through a small reused temporary that stays in the cache, so no
+    // copy of a whole large text is ever made; a slice never ends between the two halves of a
+    // surrogate pair. (toUtf8 is the conversion the file has always used: it writes '?' for a
+    // lone surrogate, where the general encoder would write U+FFFD.) A quote is one byte in
+    // UTF-8 and never part of another character, so it is doubled in the converted bytes.
+    void utf8Quoted(QStringView text)
+    {
+        while (!text.isEmpty()) {
+            qsizetype n = qMin(Slice, text.size());
+            if (n < text.size() && text[n - 1].isHighSurrogate())
+                --n;
+            m_slice = text.first(n).toUtf8();
+            appendDoublingQuotes(m_slice);
+            text = text.sliced(n);
+            handOn();
+        }
+    }
+
+    void appendDoublingQuotes(QByteArrayView bytes)
+    {
+        if (!std::memchr(bytes.constData(), '"', size_t(bytes.size()))) {
+            m_out += bytes;
+            return;
+        }
+        // Room for the worst case, every byte a quote, then trimmed to what was written.
+        const qsizetype start = m_out.size();
+        m_out.resize(start + bytes.size() * 2);
+        char *out = m_out.data() + start;
+        for (const char c : bytes) {
+            *out++ = c;
+            if (c == '"')
+                *out++ = '"';
+        }
+        m_out.truncate(out - m_out.constData());
+    }
+
+    QByteArray m_out;
+    QByteArray m_slice;
+    const DataFile::Sink *m_sink = nullptr;
+    bool m_lineStart = true;
+    bool m_failed = false;
+};
+
+void headerItems(ItemWriter &out, qint16 groupCount, const Notebook &nb)
+{
+    out.integer(groupCount);
+    out.string(nb.TextFontName);
+    out.integer(nb.TextFontSize);
+    out.boolean(nb.TextFontBold);
+    out.boolean(nb.TextFontItalic);
+    out.integer(nb.IgnoreAlerts);
+    out.integer(nb.DeleteTasks);
+}
+
+void defaultGroupItems(ItemWriter &out)
+{
+    out.integer(1);
+    out.string(u"Group 1");
+    out.integer(1);
+    out.string(u"Task 1");
+    out.date(NoAlertDate);
+    out.string(QStringView());
+}
+
+// Characters 0x80..0x9F of Windows-1252; the rest of the upper half matches Latin-1.
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString fromCp1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
+        *out++ = (c >= 0x80 && c < 0xA0) ? Cp1252High[c - 0x80] : char16_t(c);
+    }
+    return text;
+}
+
+constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
+
+// An item's bytes as text: UTF-8 when they are valid UTF-8, otherwise Windows-1252. Decided for
+// each item on its own, so one item written by another editor cannot turn every other text of
+// the file into something else. A byte order mark inside an item is a character of it.
+QString decodeItem(QByteArrayView bytes)
+{
+    bool valid = true;
+    QString text = StoredText::decodeUtf8(bytes, &valid);
+    return valid ? text : fromCp1252(bytes);
+}
+
+// Hands out the items of the file one at a time; a comma or a line end ends an item. Works on
+// the bytes: every character that ends or quotes an item is ASCII, one byte that is never part
+// of another character in UTF-8 or in Windows-1252, so each text is only checked, or decoded
+// once. Line numbers are worked out only for an error message.
+class ItemReader
+{
+public:
+    explicit ItemReader(const QByteArray &bytes)
+        : m_source(bytes)
+        , m_bytes(bytes)
+    {
+        // The mark some editors put first says only that the file is UTF-8.
+        if (m_bytes.startsWith(QByteArrayView(Utf8Bom)))
+            m_pos = 3;
+        m_start = m_pos;
+    }
+
+    struct Item
+    {
+        QString text;
+        // A quoted UTF-8 text read with `keepBytes`: its bytes, not decoded.
+        StoredText stored;
+        bool quoted = false;
+        qsizetype start = 0;
+        int loneCarriageReturns = 0;
+    };
+
+    // The line that `position` is on, counted as the items were read: every line feed, and a
+    // carriage return that ends an item without a line feed after it.
+    int lineAt(qsizetype position, int loneCarriageReturns) const
+    {
+        const QByteArrayView before = m_bytes.sliced(m_start, position - m_start);
+        return 1 + loneCarriageReturns + int(std::count(before.begin(), before.end(), '\n'));
+    }
+    int line(const Item &item) const { return lineAt(item.start, item.loneCarriageReturns); }
+
+    // With `keepBytes`, a quoted text that is UTF-8 is handed out as its checked bytes in
+    // `stored`; any other item is decoded into `text`.
+    bool next(Item &item, QString *error, bool keepBytes = false)
+    {
+        skipBlanks();
+        item.text.clear();
+        item.stored = StoredText();
+        item.quoted = false;
+        item.start = m_pos;
+        item.loneCarriageReturns = m_loneCarriageReturns;
+        if (!have(m_pos)) {
+            *error = QStringLiteral("the data file ends before its last item (line %1)")
+                         .arg(lineAt(m_pos, m_loneCarriageReturns));
+            return false;
+        }
+        if (m_bytes[m_pos] == '"') {
+            item.quoted = true;
+            ++m_pos;
+            const qsizetype close = find('"', m_pos);
+            if (close < 0)
+                return neverClosed(item, error);
+            if (have(close + 1) && m_bytes[close + 1] == '"') {
+                // A doubled quote stands for one: gather the pieces, then decode them once.
+                QByteArray joined;
+                for (;;) {
+                    const qsizetype end = find('"', m_pos);
+                    if (end < 0)
+                        return neverClosed(item, error);
+                    joined += slice(m_pos, end);
+                    m_pos = end + 1;
+                    if (have(m_pos) && m_bytes[m_pos] == '"') {
+                        joined += '"';
+                        ++m_pos;
+                        continue;
+                    }
+                    break;
+                }
+                if (keepBytes && isUtf8(joined))
+                    item.stored = StoredText::fromUtf8(joined, 0, joined.size());
+                else
+                    item.text = decodeItem(joined);
+            } else {
+                if (keepBytes && isUtf8(slice(m_pos, close)))
+                    item.stored = StoredText::fromUtf8(m_source, m_pos, close - m_pos);
+                else
+                    item.text = decodeItem(slice(m_pos, close));
+                m_pos = close + 1;
+            }
+            skipBlanks();
+            if (have(m_pos) && !isDelimiter(m_bytes[m_pos])) {
+                *error = QStringLiteral("line %1 of the data file has characters after a closing "
+                                        "quote")
+                             .arg(lineAt(m_pos, m_loneCarriageReturns));
+                return false;
+            }
+        } else {
+            const qsizetype start = m_pos;
+            while (have(m_pos) && !isDelimiter(m_bytes[m_pos]))
+                ++m_pos;
+            item.text = decodeItem(slice(start, m_pos)).trimmed();
+        }
+        skipDelimiter();
+        return true;
+    }
+
+private:
+    static bool isDelimiter(char c) { return c == ',' || c == '\r' || c == '\n'; }
+
+    // Whether a piece is UTF-8, without decoding it; the same verdict the decoder gives.
+    static bool isUtf8(QByteArrayView piece) { return QUtf8StringView(piece).isValidUtf8(); }
+
+    qsizetype find(char c, qsizetype from) const
+    {
+        const void *hit = std::memchr(m_bytes.data() + from, c, size_t(m_bytes.size() - from));
+        return hit ? static_cast<const char *>(hit) - m_bytes.data() : -1;
+    }
+
+    QByteArrayView slice(qsizetype from, qsizetype to) const
+    {
+        return m_bytes.sliced(from, to - from);
+    }
+
+    bool have(qsizetype position) const { return position < m_bytes.size(); }
+
+    bool neverClosed(const Item &item, QString *error) const
+    {
+        *error = QStringLiteral("a text that starts on line %1 of the data file is never closed")
+                     .arg(line(item));
+        return false;
+    }
+
+    void skipBlanks()
+    {
+        while (have(m_pos) && (m_bytes[m_pos] == ' ' || m_bytes[m_pos] == '\t'))
+            ++m_pos;
+    }
+
+    void skipDelimiter()
+    {
+        if (!have(m_pos))
+            return;
+        const char c = m_bytes[m_pos++];
+        if (c == '\r') {
+            if (have(m_pos) && m_bytes[m_pos] == '\n')
+                ++m_pos;
+            else
+                ++m_loneCarriageReturns;
+        }
+    }
+
+    // The texts kept as bytes share this array's data.
+    QByteArray m_source;
+    QByteArrayView m_bytes;
+    qsizetype m_start = 0;
+    qsizetype m_pos = 0;
+    int m_loneCarriageReturns = 0;
+};
+
+// Typed reads of the items, each failing with a description that names the line.
+class FieldReader
+{
+public:
+    explicit FieldReader(const QByteArray &bytes)
+        : m_items(bytes)
+    {
+    }
+
+    bool integer(qint16 &out, QString *error)
+    {
+        ItemReader::Item item;
+        if (!m_items.next(item, error))
+            return false;
+        static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
+        if (item.quoted || !digits.match(item.text).hasMatch()) {
+            *error = QStringLiteral("line %1 of the data file holds \"%2\" where a number belongs")
+                         .arg(m_items.line(item))
+                         .arg(isolated(shortened(item.text)));
+            return false;
+        }
+        bool ok = false;
+        const int value = item.text.toInt(&ok);
+        if (!ok || value < std::numeric_limits<qint16>::min()
+            || value > std::numeric_limits<qint16>::max()) {
+            *error = QStringLiteral("the number %1 on line %2 of the data file is out of range")
+                         .arg(isolated(shortened(item.text)))
+                         .arg(m_items.line(item));
+            return false;
+        }
+        out = qint16(value);
+        return true;
+    }
+
+    bool boolean(qint16 &out, QString *error)
+    {
+        ItemReader::Item item;
+        if (!m_items.next(item, error))
+            return false;
+        if (!item.quoted && item.text.compare(QLatin1String("#TRUE#"), Qt::CaseInsensitive) == 0) {
+            out = -1;
+            return true;
+        }
+        if (!item.quoted && item.text.compare(QLatin1String("#FALSE#"), Qt::CaseInsensitive) == 0) {
+            out = 0;
+            return true;
+        }
+        *error = QStringLiteral("line %1 of the data file holds \"%2\" where #TRUE# or #FALSE# "
+                                "belongs")
+                     .arg(m_items.line(item))
+                     .arg(isolated(shortened(item.text)));
+        return false;
+    }
+
+    bool string(QString &out, QString *error)
+    {
+        ItemReader::Item item;
+        if (!m_items.next(item, error))
+            return false;
+        out = item.text;
+        return true;
+    }
+
+    // A task text: as the file's bytes when they are UTF-8, decoded when it is needed.
+    bool text(StoredText &out, QString *error)
+    {
+        ItemReader::Item item;
+        if (!m_items.next(item, error, true))
+            return false;
+        if (item.stored.hasUtf8())
+            out = std::move(item.stored);
+        else
+            out = StoredText(item.text);
+        return true;
+    }
+
+    bool date(QDate &out, QString *error)
+    {
+        ItemReader::Item item;
+        if (!m_items.next(item, error))
+            return false;
+        static const QRegularExpression form(
+            QStringLiteral("^#([0-9]{4})-([0-9]{2})-([0-9]{2})#$"));
+        const QRegularExpressionMatch m = form.match(item.text);
+        if (!item.quoted && m.hasMatch()) {
+            const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+            if (d.isValid()) {
+                out = d;
+                return true;
+            }
+        }
+        *error = QStringLiteral("line %1 of the data file holds \"%2\" where a date belongs")
+                     .arg(m_items.line(item))
+                     .arg(isolated(shortened(item.text)));
+        return false;
+    }
+
+private:
+    static QString shortened(const QString &text)
+    {
+        return text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;
+    }
+
+    ItemReader m_items;
+};
+
+} // namespace
+
+namespace DataFile {
+
+QByteArray defaultContents()
+{
+    Notebook defaults;
+    defaults.TextFontName = QStringLiteral("MS Sans Serif");
+    defaults.TextFontSize = 10;
+    return resetContents(defaults);
+}
+
+QByteArray resetContents(const Notebook &from)
+{
+    ItemWriter out(256 + from.TextFontName.size() * 3);
+    headerItems(out, 1, from);
+    defaultGroupItems(out);
+    out.endLine();
+    return out.take();
+}
+
+namespace {
+
+void notebookItems(ItemWriter &out, const Notebook &nb)
+{
+    headerItems(out, nb.GroupCount, nb);
+    out.endLine();
+    for (int g = 1; g <= nb.GroupCount; ++g) {
+        out.integer(nb.TaskCount(g));
+        out.string(nb.GroupName(g));
+        out.integer(nb.CurrentTask(g));
+        out.endLine();
+        for (int t = 1; t <= nb.TaskCount(g); ++t) {
+            out.string(nb.TaskName(g, t));
+            out.date(nb.AlertDate(g, t));
+            out.text(nb.storedTaskText(g, t));
+            out.endLine();
+        }
+    }
+}
+
+} // namespace
+
+QByteArray write(const Notebook &nb)
+{
+    // Room for every text as ASCII plus the items around it; other characters grow the buffer.
+    qsizetype expected = 256 + nb.TextFontName.size();
+    for (int g = 1; g <= nb.GroupCount; ++g) {
+        expected += 64 + nb.GroupName(g).size();
+        for (int t = 1; t <= nb.TaskCount(g); ++t)
+            expected += 64 + nb.TaskName(g, t).size() + nb.storedTaskText(g, t).sizeHint();
+    }
+    ItemWriter out(expected);
+    notebookItems(out, nb);
+    return out.take();
+}
+
+bool write(const Notebook &nb, const Sink &sink)
+{
+    ItemWriter out(sink);
+    notebookItems(out, nb);
+    return out.finish();
+}
+
+QString decode(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return fromCp1252(bytes);
+}
+
+bool read(const QByteArray &bytes, Notebook &out, QString *error)
+{
+    QString ignored;
+    if (!error)
+        error = &ignored;
+    // One pass: each item decides its own encoding.
+    FieldReader in(bytes);
+
+    qint16 groupCount = 0;
+    if (!in.integer(groupCount, error))
+        return false;
+    if (groupCount < 1) {
+        *error = QStringLiteral("the data file gives %1 groups; it needs at least one")
+                     .arg(groupCount);
+        return false;
+    }
+    Notebook nb;
+    if (!in.string(nb.TextFontName, error) || !in.integer(nb.TextFontSize, error)
+        || !in.boolean(nb.TextFontBold, error) || !in.boolean(nb.TextFontItalic, error)
+        || !in.integer(nb.IgnoreAlerts, error) || !in.integer(nb.DeleteTasks, error))
+        return false;
+
+    nb.sizeFor(groupCount);
+    nb.GroupCount = groupCount;
+    for (int g = 1; g <= groupCount; ++g) {
+        if (!in.integer(nb.TaskCount(g), error) || !in.string(nb.GroupName(g), error)
+            || !in.integer(nb.CurrentTask(g), error))
+            return false;
+        if (nb.TaskCount(g) < 1 || nb.TaskCount(g) > MaxTasks) {
+            *error
+                = QStringLiteral("group %1 of the data file gives %2 tasks; a group holds 1 to %3")
+                      .arg(g)
+                      .arg(nb.TaskCount(g))
+                      .arg(MaxTasks);
+            return false;
+        }
+        nb.CurrentTask(g) = qBound<qint16>(1, nb.CurrentTask(g), nb.TaskCount(g));
+        for (int t = 1; t <= nb.TaskCount(g); ++t) {
+            if (!in.string(nb.TaskName(g, t), error) || !in.date(nb.AlertDate(g, t), error)
+                || !in.text(nb.storedTaskText(g, t), error))
+                return false;
+        }
+    }
+    out = std::move(nb);
+    return true;
+}
+
+bool read(QIODevice &device, Notebook &out, QString *error)
+{
+    QString ignored;
+    if (!error)
+        error = &ignored;
+    // Read whole: the notebook keeps the texts as these very bytes until they are needed.
+    const QByteArray bytes = device.readAll();
+    if (const auto *file = qobject_cast<QFileDevice *>(&device);
+        file && file->error() != QFileDevice::NoError) {
+        *error = isolated(file->errorString());
+        return false;
+    }
+    error->clear();
+    return read(bytes, out, error);
+}
+
+} // namespace DataFile

@@ -1,0 +1,244 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Loading, saving and resetting the data file at its path, asking through StoreQuestions when a
+// step fails or another program changed the file.
+#include "core/notebook/NotebookStore.h"
+
+#include "core/notebook/DataFile.h"
+#include "core/notebook/Notebook.h"
+#include "core/notebook/VisibleText.h"
+#include "core/notebook/WindowPort.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// A save that keeps being overtaken by another program's writes gives up after this many tries
+// rather than asking without end.
+constexpr int MostOvertakes = 5;
+
+bool askRetry(StoreQuestions &answers, const QString &prefix, const QString &reason)
+{
+    return answers.askRetry(prefix + visibleOneLine(reason));
+}
+
+} // namespace
+
+NotebookStore::NotebookStore(const QString &dataFile, const VersionHistory &versions)
+    : m_dataFile(dataFile)
+    , m_versions(versions)
+{
+}
+
+QString NotebookStore::previousFile() const
+{
+    return QFileInfo(m_dataFile).dir().filePath(QString::fromLatin1(PreviousFileName));
+}
+
+void NotebookStore::setQuestions(StoreQuestions *questions)
+{
+    m_questions = questions ? questions : &m_unattended;
+}
+
+void NotebookStore::setBeforeReplaceForTesting(std::function<void()> hook)
+{
+    m_beforeReplace = std::move(hook);
+}
+
+// Whether another program changed the file since this store read or wrote it, so that its
+// version is not overwritten unasked.
+bool NotebookStore::changedByAnotherProgram() const
+{
+    if (!m_stamp.exists)
+        return false;
+    const SafeFile::Stamp now = SafeFile::stampOf(m_dataFile);
+    return now.exists && now != m_stamp;
+}
+
+// Never in place: a failed or interrupted write leaves the old file whole. The bytes are made
+// while they are written. Just before the rename the file is checked once more, so a version
+// another program put there during the write is not replaced unseen.
+NotebookStore::Write NotebookStore::writeWhole(const SafeFile::Producer &produce, KeepPrevious keep,
+                                               QString *error)
+{
+    const bool keeping = keep == KeepPrevious::Yes || !m_firstSaveDone;
+    const auto stillCurrent = [this] {
+        if (m_beforeReplace)
+            m_beforeReplace();
+        return !changedByAnotherProgram();
+    };
+    const SafeFile::SaveOutcome saved = SafeFile::writeFileAtomically(
+        m_dataFile, produce, keeping ? previousFile() : QString(), stillCurrent);
+    if (!saved.ok) {
+        *error = saved.error;
+        return saved.overtaken ? Write::Overtaken : Write::Failed;
+    }
+    m_stamp = saved.stamp;
+    m_firstSaveDone = true;
+    if (keeping) {
+        // Besides Jottero.dat~, which the next such save replaces, the version goes to the
+        // history that keeps several; a failure there does not fail the save.
+        const SafeFile::ReadOutcome previous = SafeFile::readRegularFile(previousFile());
+        if (previous.ok) {
+            const QString failure = m_versions.keep(previous.bytes, QDateTime::currentDateTime());
+            if (!failure.isEmpty())
+                qWarning("The previous version was not kept in the history: %s",
+                         qPrintable(failure));
+        }
+    }
+    return Write::Done;
+}
+
+// Where the other program's version goes: the first free name, or one that already holds the
+// same bytes, so that an earlier kept version is never overwritten.
+QString NotebookStore::otherVersionName(const QByteArray &bytes) const
+{
+    for (int n = 1;; ++n) {
+        // Jottero.dat.other, Jottero.dat.other.2, ...
+        const QString name = m_dataFile + QStringLiteral(".other")
+            + (n > 1 ? QStringLiteral(".%1").arg(n) : QString());
+        if (!QFileInfo::exists(name))
+            return name;
+        const SafeFile::ReadOutcome there = SafeFile::readRegularFile(name);
+        if (there.ok && there.bytes == bytes)
+            return name;
+    }
+}
+
+// Copies the file another program changed beside it before Jottero's notebook replaces it; from
+// then on that version is the one the save expects to replace.
+bool NotebookStore::keepOtherVersion(QString *error)
+{
+    if (!SafeFile::stampOf(m_dataFile).exists)
+        return true;
+    const SafeFile::ReadOutcome other = SafeFile::readRegularFile(m_dataFile);
+    if (!other.ok) {
+        *error = other.error;
+        return false;
+    }
+    const SafeFile::SaveOutcome kept
+        = SafeFile::writeFileAtomically(otherVersionName(other.bytes), other.bytes);
+    if (!kept.ok) {
+        *error = kept.error;
+        return false;
+    }
+    m_stamp = other.stamp;
+    return true;
+}
+
+bool NotebookStore::loadOnce(Notebook &nb, bool &created, QString *error)
+{
+    if (!QFileInfo::exists(m_dataFile)) {
+        // A file made at start replaces nothing, and is not a save of the notebook.
+        const SafeFile::SaveOutcome made
+            = SafeFile::writeFileAtomically(m_dataFile, DataFile::defaultContents());
+        if (!made.ok) {
+            *error = made.error;
+            return false;
+        }
+        m_stamp = made.stamp;
+        created = true;
+    }
+    // Anything but a regular file (a pipe, a device) is refused without being read.
+    QFile file;
+    SafeFile::Stamp stamp;
+    if (!SafeFile::openRegularFile(m_dataFile, file, &stamp, error))
+        return false;
+    // Read in pieces, so the file's bytes and the notebook are not both held whole.
+    Notebook fresh;
+    if (!DataFile::read(file, fresh, error))
+        return false;
+    file.close();
+    fresh.FirstRun = nb.FirstRun || created;
+    nb.replaceWith(std::move(fresh));
+    m_stamp = stamp;
+    return true;
+}
+
+StoreResult NotebookStore::LoadData(Notebook &nb, WindowPort &port)
+{
+    return LoadData(nb, port, *m_questions);
+}
+
+StoreResult NotebookStore::LoadData(Notebook &nb, WindowPort &, StoreQuestions &answers)
+{
+    bool created = false;
+    for (;;) {
+        QString error;
+        if (loadOnce(nb, created, &error))
+            return StoreResult::done();
+        if (!askRetry(answers, QStringLiteral("The program cannot run becouse "), error)) {
+            // The notebook stays as it was; an added group may have used up its spare slot.
+            nb.ensureSpareSlot();
+            return StoreResult::failed(error);
+        }
+    }
+}
+
+StoreResult NotebookStore::SaveData(Notebook &nb, WindowPort &port, KeepPrevious keep)
+{
+    return SaveData(nb, port, *m_questions, keep);
+}
+
+StoreResult NotebookStore::SaveData(Notebook &nb, WindowPort &port, StoreQuestions &answers,
+                                    KeepPrevious keep)
+{
+    port.flushEdits();
+    port.setPointer(BusyPointer::ArrowHourglass);
+    port.setStatusText(QStringLiteral("Saving data. Please wait"));
+    const auto finish = [&port](StoreResult result) {
+        port.setStatusText(QStringLiteral("Ready"));
+        port.setPointer(BusyPointer::Default);
+        return result;
+    };
+    const auto produce = [&nb](const SafeFile::Sink &sink) {
+        return DataFile::write(nb, sink);
+    };
+    QString error;
+    int overtaken = 0;
+    for (;;) {
+        // Asked before the first write and again whenever another program's write overtook ours.
+        if (changedByAnotherProgram()) {
+            const SafeFile::ReadOutcome other = SafeFile::readRegularFile(m_dataFile);
+            if (answers.askLoadChangedFile(QFileInfo(m_dataFile).fileName(),
+                                           QFileInfo(otherVersionName(other.bytes)).fileName())) {
+                // The notebook becomes the other program's version, which the file already holds.
+                const StoreResult loaded = LoadData(nb, port, answers);
+                if (loaded)
+                    port.FillGroupTabs();
+                return finish(loaded);
+            }
+            bool kept = keepOtherVersion(&error);
+            while (!kept
+                   && askRetry(answers, QStringLiteral("The program cannot save changes becouse "),
+                               error))
+                kept = keepOtherVersion(&error);
+            if (!kept)
+                return finish(StoreResult::failed(error));
+        }
+        const Write written = writeWhole(produce, keep, &error);
+        if (written == Write::Done)
+            return finish(StoreResult::done());
+        if (written == Write::Overtaken && ++overtaken < MostOvertakes)
+            continue;
+        if (!askRetry(answers, QStringLiteral("The program cannot save changes becouse "), error))
+            return finish(StoreResult::failed(error));
+    }
+}
+
+void NotebookStore::ResetNotebook(Notebook &nb, WindowPort &port)
+{
+    QString error;
+    // A version another program wrote meanwhile is kept beside the file, not wiped.
+    const bool kept = !changedByAnotherProgram() || keepOtherVersion(&error);
+    const SafeFile::Producer reset
+        = [bytes = DataFile::resetContents(nb)](const SafeFile::Sink &sink) {
+              return sink(bytes);
+          };
+    if (!kept || writeWhole(reset, KeepPrevious::Yes, &error) != Write::Done)
+        port.showMessage(visibleOneLine(error));
+    LoadData(nb, port);
+}

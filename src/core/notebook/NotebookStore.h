@@ -1,0 +1,109 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The data file on disk as one object: loading, saving and resetting the notebook at the path it
+// was given, with what it remembers of that file; failures and another program's changes are put
+// through StoreQuestions.
+#pragma once
+
+#include "core/notebook/SafeFile.h"
+#include "core/notebook/StoreQuestions.h"
+#include "core/notebook/VersionHistory.h"
+
+#include <QString>
+
+#include <functional>
+
+class Notebook;
+class WindowPort;
+
+// The data file's name in the notebook's folder.
+inline constexpr char DataFileName[] = "Jottero.dat";
+
+// The previous version beside it: the notebook as it was when the program started, or just
+// before the last delete. Copying it over the data file (with Jottero closed) brings it back.
+inline constexpr char PreviousFileName[] = "Jottero.dat~";
+
+// Whether a save first keeps the file it replaces as the previous version: the saves of deletes
+// (and of the overdue purge) do. The first save of a run always does, so that the version the
+// run started from is kept.
+enum class KeepPrevious { No, Yes };
+
+// What a load or save came to: done, or the failure with the system's reason (one line).
+class StoreResult
+{
+public:
+    static StoreResult done() { return StoreResult(true, QString()); }
+    static StoreResult failed(const QString &reason) { return StoreResult(false, reason); }
+
+    bool ok() const { return m_ok; }
+    explicit operator bool() const { return m_ok; }
+    // Why it failed; empty when it did not.
+    const QString &reason() const { return m_reason; }
+
+private:
+    StoreResult(bool ok, const QString &reason)
+        : m_ok(ok)
+        , m_reason(reason)
+    {
+    }
+    bool m_ok;
+    QString m_reason;
+};
+
+class NotebookStore final
+{
+public:
+    // The notebook in the file `dataFile` (an absolute path; Jottero.dat~ and Jottero.dat.other
+    // go beside it). Each version it replaces as the previous one is also kept in `versions`.
+    explicit NotebookStore(const QString &dataFile, const VersionHistory &versions = {});
+    NotebookStore(const NotebookStore &) = delete;
+    NotebookStore &operator=(const NotebookStore &) = delete;
+
+    const QString &dataFile() const { return m_dataFile; }
+    QString previousFile() const;
+    const VersionHistory &versions() const { return m_versions; }
+
+    // Who answers the questions of the calls that are given no answerer; until set, nobody is
+    // asked (UnattendedAnswers).
+    void setQuestions(StoreQuestions *questions);
+
+    // Reads the data file into the notebook, creating the default file first when it is
+    // missing. On failure the notebook is unchanged.
+    StoreResult LoadData(Notebook &nb, WindowPort &port);
+    StoreResult LoadData(Notebook &nb, WindowPort &port, StoreQuestions &answers);
+
+    // Writes the whole notebook to the data file, asking whether to retry on failure. When
+    // another program changed the file meanwhile (also while this save was under way), asks
+    // first whether to load that version instead (the notebook then becomes it) or to keep it
+    // beside the file and save. Done when the file holds the notebook or the other version.
+    StoreResult SaveData(Notebook &nb, WindowPort &port, KeepPrevious keep = KeepPrevious::No);
+    StoreResult SaveData(Notebook &nb, WindowPort &port, StoreQuestions &answers,
+                         KeepPrevious keep = KeepPrevious::No);
+
+    // Replaces all groups and tasks by one default group, keeping font and policies, then loads.
+    // The file it replaces is kept as the previous version.
+    void ResetNotebook(Notebook &nb, WindowPort &port);
+
+    // Runs just before a save checks, for the last time, that the file is still the one it
+    // last saw and renames its new file over it; for tests that change the file right there.
+    void setBeforeReplaceForTesting(std::function<void()> hook);
+
+    // Whether the file is no longer the one this store last read or wrote.
+    bool changedByAnotherProgram() const;
+
+private:
+    QString otherVersionName(const QByteArray &bytes) const;
+    bool keepOtherVersion(QString *error);
+    enum class Write { Done, Failed, Overtaken };
+    Write writeWhole(const SafeFile::Producer &produce, KeepPrevious keep, QString *error);
+    bool loadOnce(Notebook &nb, bool &created, QString *error);
+
+    QString m_dataFile;
+    VersionHistory m_versions;
+    UnattendedAnswers m_unattended;
+    StoreQuestions *m_questions = &m_unattended;
+    // The file as this store last read or wrote it, and whether this run has saved it yet.
+    SafeFile::Stamp m_stamp;
+    bool m_firstSaveDone = false;
+    std::function<void()> m_beforeReplace;
+};

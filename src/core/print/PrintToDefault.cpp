@@ -1,0 +1,142 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The task printout, step for step: the job loop, the page header, the line builder and the
+// tokenizer, over one reading of the shown text.
+#include "core/print/PrintToDefault.h"
+
+#include "core/print/PrinterPort.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr char16_t LineFeed = 10;
+constexpr char16_t Blank = 32;
+
+} // namespace
+
+QString numberItemText(int number)
+{
+    // The sign's place holds a blank for numbers that have none.
+    return (number < 0 ? QString() : QStringLiteral(" ")) + QString::number(number)
+        + QStringLiteral(" ");
+}
+
+PrintToDefault::PrintToDefault(PrinterPort &printer, const ShownTask &shown)
+    : m_printer(printer)
+    , m_shown(shown)
+{
+}
+
+void PrintToDefault::PrintTask()
+{
+    TextPos = 0;
+    PrevTextPos = 0;
+    m_printer.setTwipsUnit();
+    m_width = m_printer.printableWidth();
+    // Halves go to the even neighbour under the default rounding mode.
+    LeftMargin = qint16(std::nearbyint(m_width / 10.0f));
+    m_printer.setOriginX(-float(LeftMargin));
+
+    for (;;) {
+        PrintPageHeader();
+        for (;;) {
+            if (PrintBodyLine()) {
+                m_printer.endDoc();
+                return;
+            }
+            // Tested after the line, so the line that crosses the threshold ends its page.
+            const float threshold = float(0.92 * double(m_printer.printableHeight()));
+            if (m_printer.currentY() > threshold) {
+                m_printer.newPage();
+                break;
+            }
+        }
+    }
+}
+
+void PrintToDefault::PrintPageHeader()
+{
+    m_printer.setFontName(QStringLiteral("Arial"));
+    m_printer.setFontBold(true);
+    m_printer.setFontItalic(false);
+    m_printer.setFontSize(9);
+    m_printer.print({ QStringLiteral("Group:  "), m_shown.groupCaption }, true);
+    m_printer.print({ QStringLiteral("Task:  "), m_shown.taskCaption }, true);
+    m_printer.print({ QStringLiteral("Alert Date:  "), m_shown.alertText }, false);
+    m_printer.setCurrentX(float(0.78 * double(m_width)));
+    m_printer.setFontSize(12);
+    m_printer.print({ QStringLiteral("Page "), m_printer.page() }, true);
+    const float r = m_printer.currentY() + 10;
+    m_printer.line(0, r, m_width, r, 0);
+    m_printer.print({}, true);
+    m_printer.setCurrentY(m_printer.currentY() + 250);
+    m_printer.setFontName(m_shown.fontName);
+    m_printer.setFontBold(m_shown.fontBold);
+    m_printer.setFontItalic(m_shown.fontItalic);
+    m_printer.setFontSize(m_shown.fontSize);
+}
+
+bool PrintToDefault::PrintBodyLine()
+{
+    const qint32 length = qint32(m_shown.text.size());
+    QString L;
+    bool Finished = false;
+    QString T = NextToken();
+    // A lone blank before a word does not start a line.
+    if (T.size() == 1 && T.at(0) == Blank && hasWordCharAt(TextPos + 1))
+        T.clear();
+    for (;;) {
+        if (TextPos >= length) {
+            // The last token joins without a width test and without filtering.
+            L += T;
+            Finished = true;
+            break;
+        }
+        const bool control = T.size() == 1 && T.at(0).unicode() < Blank;
+        if (T.isEmpty() || (control && T.at(0) != LineFeed)) {
+            // dropped
+        } else if (T.at(0) == LineFeed) {
+            break;
+        } else if (L.isEmpty() && !fits(T)) {
+            // Too wide for a whole line: printed alone and unbroken.
+            L = T;
+            break;
+        } else if (!fits(L + T)) {
+            TextPos = PrevTextPos;
+            break;
+        } else {
+            L += T;
+        }
+        T = NextToken();
+    }
+    m_printer.print({ L }, true);
+    return Finished;
+}
+
+QString PrintToDefault::NextToken()
+{
+    const QString &text = m_shown.text;
+    const qint32 length = qint32(text.size());
+    PrevTextPos = TextPos;
+    TextPos += 1;
+    if (TextPos > length)
+        return QString();
+    const qint32 start = TextPos;
+    if (text.at(start - 1).unicode() <= Blank)
+        return text.mid(start - 1, 1);
+    while (hasWordCharAt(TextPos + 1))
+        TextPos += 1;
+    return text.mid(start - 1, TextPos - start + 1);
+}
+
+bool PrintToDefault::hasWordCharAt(qint32 pos) const
+{
+    return pos >= 1 && pos <= m_shown.text.size() && m_shown.text.at(pos - 1).unicode() > Blank;
+}
+
+bool PrintToDefault::fits(const QString &text) const
+{
+    const float available = m_width - float(LeftMargin);
+    return m_printer.textWidth(text) <= available;
+}

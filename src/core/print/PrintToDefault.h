@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The task printout: header block on every page, the task's text word-wrapped and broken into
+// pages, all through a PrinterPort.
+#pragma once
+
+#include "core/print/ShownTask.h"
+
+#include <QString>
+
+class PrinterPort;
+
+class PrintToDefault
+{
+public:
+    PrintToDefault(PrinterPort &printer, const ShownTask &shown);
+
+    // Prints the shown task as one job, ending the document.
+    void PrintTask();
+
+private:
+    void PrintPageHeader();
+    bool PrintBodyLine();
+    QString NextToken();
+
+    // Whether the text has a character above code 32 at the 1-based position.
+    bool hasWordCharAt(qint32 pos) const;
+    bool fits(const QString &text) const;
+
+    PrinterPort &m_printer;
+    const ShownTask &m_shown;
+
+    // 1-based index of the last character taken; 0 before the first.
+    qint32 TextPos = 0;
+    // TextPos before the latest NextToken, to push that token back.
+    qint32 PrevTextPos = 0;
+    qint16 LeftMargin = 0;
+
+    float m_width = 0;
+    float m_height = 0;
+};

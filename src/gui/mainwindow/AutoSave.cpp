@@ -1,0 +1,140 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Saving soon after a change, through the ordinary save.
+#include "gui/mainwindow/AutoSave.h"
+
+#include "core/notebook/Notebook.h"
+#include "core/notebook/NotebookStore.h"
+#include "core/notebook/WindowPort.h"
+
+namespace {
+
+// The window's answers, except that after the first failure has been put to the user the
+// question is not asked again: the save gives up, and panel 1 shows the reason.
+class AutoSaveAnswers final : public StoreQuestions
+{
+public:
+    AutoSaveAnswers(StoreQuestions &answers, bool ask)
+        : m_answers(answers)
+        , m_ask(ask)
+    {
+    }
+    bool askRetry(const QString &text) override { return m_ask && m_answers.askRetry(text); }
+    // Another program's change is never decided silently, not even in the background.
+    bool askLoadChangedFile(const QString &fileName, const QString &keptAs) override
+    {
+        return m_answers.askLoadChangedFile(fileName, keptAs);
+    }
+
+private:
+    StoreQuestions &m_answers;
+    bool m_ask;
+};
+
+} // namespace
+
+AutoSave::AutoSave(Notebook &nb, NotebookStore &store, WindowPort &port, StoreQuestions &answers,
+                   std::function<bool()> busy, std::function<bool()> silent,
+                   std::function<void(const QString &)> failed, QObject *parent)
+    : QObject(parent)
+    , m_nb(nb)
+    , m_store(store)
+    , m_port(port)
+    , m_answers(answers)
+    , m_busy(std::move(busy))
+    , m_silent(std::move(silent))
+    , m_failed(std::move(failed))
+{
+    m_quiet.setObjectName(QStringLiteral("AutoSaveQuiet"));
+    m_longest.setObjectName(QStringLiteral("AutoSaveLongest"));
+    for (QTimer *timer : { &m_quiet, &m_longest }) {
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, &AutoSave::saveIfChanged);
+    }
+}
+
+void AutoSave::start()
+{
+    m_started = true;
+    m_savedCount = m_nb.changeCount();
+}
+
+void AutoSave::setIntervals(int quietMs, int longestMs)
+{
+    m_quietMs = quietMs;
+    m_longestMs = longestMs;
+}
+
+bool AutoSave::hasUnsaved() const
+{
+    return m_nb.changeCount() != m_savedCount;
+}
+
+void AutoSave::noteChange()
+{
+    if (!m_started || !hasUnsaved())
+        return;
+    m_quiet.start(m_quietMs);
+    if (!m_longest.isActive())
+        m_longest.start(m_longestMs);
+}
+
+void AutoSave::noteDeactivated()
+{
+    // Queued: a box that takes the activation is up only once this event has been handled.
+    if (m_started && hasUnsaved())
+        m_quiet.start(0);
+}
+
+bool AutoSave::saveIfChanged()
+{
+    if (!m_started || !hasUnsaved()) {
+        m_quiet.stop();
+        m_longest.stop();
+        return !hasUnsaved();
+    }
+    // A save under way (its failure box may be up) reschedules, once it ends, whatever changed
+    // meanwhile: a second try from here would only repeat it.
+    if (m_saving)
+        return false;
+    if (m_busy && m_busy()) {
+        // Postponed: tried again after a pause, as long as something blocks.
+        m_quiet.start(m_quietMs);
+        return false;
+    }
+    // During an entry the text typed before it is saved all the same, but nothing may come
+    // between the user and the entry: a change by another program is asked about after it.
+    const bool silent = m_silent && m_silent();
+    if (silent && m_store.changedByAnotherProgram()) {
+        m_quiet.start(m_quietMs);
+        return false;
+    }
+    m_quiet.stop();
+    m_longest.stop();
+    m_saving = true;
+    m_savingSilently = silent;
+    // Changes made while a failure box is up are counted after this one.
+    m_port.flushEdits();
+    const quint64 count = m_nb.changeCount();
+    AutoSaveAnswers answers(m_answers, !m_failedOnce && !silent);
+    const StoreResult result = m_store.SaveData(m_nb, m_port, answers);
+    const bool saved = result.ok();
+    m_saving = false;
+    m_savingSilently = false;
+    if (saved) {
+        m_savedCount = count;
+        m_failedOnce = false;
+    } else if (silent) {
+        // Put to the user once the entry has ended.
+        m_quiet.start(m_quietMs);
+        return false;
+    } else {
+        // Told once; then only panel 1 says it, and the next change tries again.
+        m_failedOnce = true;
+        if (m_failed)
+            m_failed(result.reason());
+    }
+    if (hasUnsaved() && saved)
+        noteChange();
+    return saved;
+}

@@ -1,0 +1,93 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Start-up: builds the main window, loads the notebook into it, then shows it; a cancelled
+// load ends the program before anything is shown.
+#include "gui/mainwindow/Main.h"
+
+#include "core/notebook/Notebook.h"
+#include "core/notebook/NotebookStore.h"
+#include "core/platform/DayWatcher.h"
+#include "core/platform/DesktopNotifications.h"
+#include "core/platform/StateFolder.h"
+#include "gui/dialogs/Pictures.h"
+#include "gui/dialogs/WelcomeWindow.h"
+#include "gui/mainwindow/AlertReminders.h"
+#include "gui/mainwindow/CleanEnd.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/SingleInstance.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDBusConnection>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+#include <QUndoStack>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+int Main()
+{
+    // A write beyond the file-size limit then fails like any other write, and the save reports it.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Drawing the icon at all its sizes and handing them to the window system takes longer
+    // than anything else the first window needs, so it comes once the event loop runs: just
+    // after the window is mapped, or while a box asked during loading is open.
+    QTimer::singleShot(0, qApp, [] { QApplication::setWindowIcon(Pictures::programIcon()); });
+    // A signal during start-up only dismisses its boxes; once attached it closes the window.
+    CleanEnd cleanEnd;
+    SingleInstance instance(QString::fromLatin1(DataFileName));
+    if (!instance.claim())
+        return instance.exitCode();
+    // The notebook is the data file in the folder the program was started in (or was sent to by
+    // the command line); nothing below looks at the current folder.
+    const QString dataFile = QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName));
+    NotebookStore store(
+        dataFile,
+        VersionHistory(VersionHistory::folderFor(StateFolder::path(), dataFile), dataFile));
+    Notebook notebook;
+    // What the user does to the notebook, for taking it back; kept for this run only.
+    QUndoStack history;
+    MainWindow window(notebook, store, history);
+    if (!store.LoadData(notebook, window))
+        return 0;
+    window.Load();
+    cleanEnd.attach(&window);
+    instance.attach(&window);
+    WelcomeWindow::showOnFirstRun(&window, notebook.FirstRun);
+    window.show();
+
+    // The lamps follow the date; due tasks are told to the desktop once the window is up (the
+    // session bus is not needed for the first picture).
+    DayWatcher day;
+    std::unique_ptr<DesktopNotifications> notifications;
+    std::unique_ptr<AlertReminders> reminders;
+    const QString dataPath = QFileInfo(dataFile).canonicalFilePath();
+    QTimer::singleShot(0, &window, [&] {
+        notifications = std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus());
+        reminders = std::make_unique<AlertReminders>(
+            notebook, window, *notifications,
+            NoticeRecord(NoticeRecord::fileFor(StateFolder::path(), dataPath)), day);
+        reminders->tellDue();
+    });
+    const int code = QApplication::exec();
+    if (window.exitSaveFailed())
+        return EXIT_FAILURE;
+    // The close has saved the notebook (written, fsynced) and stored the placement. Tearing
+    // down the widgets one by one would now only tell the accessibility bus about each of
+    // them, which can keep the process alive for a second or more after its window is gone
+    // (and a start meanwhile finds the notebook in use); so the notebook is let go and the
+    // process ends here. Text this program still offers on the clipboard is handed to a
+    // clipboard manager by the full teardown, so then that runs.
+    if (!QGuiApplication::clipboard()->ownsClipboard()
+        && !QGuiApplication::clipboard()->ownsSelection()) {
+        instance.release();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(code);
+    }
+    return code;
+}

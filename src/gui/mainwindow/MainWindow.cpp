@@ -1,0 +1,633 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Main window: its controls and menus, the refresh chain from notebook to screen, placement.
+#include "gui/mainwindow/MainWindow.h"
+
+#include "AppIdentity.h"
+#include "core/help/HelpLookup.h"
+#include "core/layout/TextFont.h"
+#include "core/layout/Twips.h"
+#include "core/notebook/Notebook.h"
+#include "core/notebook/NotebookStore.h"
+#include "core/operations/AlertStatus.h"
+#include "core/operations/NotebookHistory.h"
+#include "core/operations/Purge.h"
+#include "core/platform/DateInput.h"
+#include "gui/dialogs/AboutBox.h"
+#include "gui/dialogs/HelpContents.h"
+#include "gui/dialogs/OptionsDialog.h"
+#include "gui/mainwindow/AutoSave.h"
+#include "gui/mainwindow/DragController.h"
+#include "gui/mainwindow/FindBar.h"
+#include "gui/mainwindow/InPlaceEntry.h"
+#include "gui/mainwindow/MouseEvent.h"
+#include "gui/mainwindow/Placement.h"
+#include "gui/mainwindow/StatusBar.h"
+#include "gui/mainwindow/TabStrip.h"
+#include "gui/mainwindow/TextBinding.h"
+#include "gui/mainwindow/TextBoxLayout.h"
+#include "gui/print/PrintCommand.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace {
+
+QAction *addEntry(QMenu *menu, const char *name, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+} // namespace
+
+MainWindow::MainWindow(Notebook &nb, NotebookStore &store, QUndoStack &history, QWidget *parent)
+    : QMainWindow(parent)
+    , m_nb(nb)
+    , m_store(store)
+    , m_history(std::make_unique<NotebookHistory>(history, nb, store, *this))
+{
+    m_store.setQuestions(this);
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QString::fromLatin1(AppIdentity::WindowTitle));
+
+    createMenus();
+    createControls();
+
+    m_autoSave = new AutoSave(
+        m_nb, m_store, *this, *this,
+        [] { return QApplication::activeModalWidget() || QApplication::activePopupWidget(); },
+        [this] { return m_entry->running(); },
+        [this](const QString &reason) { setStatusText(QStringLiteral("Not saved: ") + reason); },
+        this);
+    m_nb.setChangeObserver([this] {
+        m_autoSave->noteChange();
+        m_findBar->noteChange();
+    });
+}
+
+MainWindow::~MainWindow()
+{
+    m_nb.setChangeObserver({});
+    m_store.setQuestions(nullptr);
+    qApp->removeEventFilter(this);
+    // The controls outlive this part of the window; their focus changes while they are torn
+    // down must not reach it.
+    for (QObject *control : std::initializer_list<QObject *> { UpTab, TaskTab, Text, m_statusBar })
+        control->disconnect(this);
+}
+
+void MainWindow::createMenus()
+{
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    QAction *options = addEntry(mnuFile, "mnuViewOptions", QStringLiteral("&Options..."));
+    mnuFile->addSeparator();
+    QAction *print = addEntry(mnuFile, "mnuPrint", QStringLiteral("Print Task"));
+    // Queued, so a message box of the job opens from a clean stack rather than inside the menu.
+    connect(
+        print, &QAction::triggered, this, [this] { PrintShownTask(*this, m_nb); },
+        Qt::QueuedConnection);
+    mnuFile->addSeparator();
+    QAction *exit = addEntry(mnuFile, "mnuFileExit", QStringLiteral("E&xit"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuUndo = addEntry(mnuEdit, "mnuUndo", QString());
+    mnuRedo = addEntry(mnuEdit, "mnuRedo", QString());
+    mnuEdit->addSeparator();
+    QAction *find = addEntry(mnuEdit, "mnuFind", QStringLiteral("&Find..."));
+    connect(find, &QAction::triggered, this, [this] { m_findBar->open(); });
+
+    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    QAction *contents = addEntry(mnuHelp, "mnuHelpContents", QStringLiteral("&Contents"));
+    mnuHelp->addSeparator();
+    QAction *about = addEntry(mnuHelp, "mnuHelpAbout", QStringLiteral("&About Jottero..."));
+    // Queued, so the modal loops start from a clean stack.
+    connect(
+        options, &QAction::triggered, this, [this] { showOptionsDialog(this); },
+        Qt::QueuedConnection);
+    connect(
+        contents, &QAction::triggered, this,
+        [this] { OpenHelpContents(this, HelpLookup::builtInHelpFileName()); },
+        Qt::QueuedConnection);
+    connect(
+        about, &QAction::triggered, this, [this] { AboutBox::showModal(this, m_store.dataFile()); },
+        Qt::QueuedConnection);
+
+    mnuUpTab = new QMenu(this);
+    mnuUpTab->setObjectName(QStringLiteral("mnuUpTab"));
+    QAction *rename = addEntry(mnuUpTab, "mnuRename", QStringLiteral("Rename Group"));
+    mnuUpTab->addSeparator();
+    QAction *addGroup = addEntry(mnuUpTab, "mnuAddMember", QStringLiteral("Add Group"));
+    mnuUpTab->addSeparator();
+    QAction *sort = addEntry(mnuUpTab, "mnuSort", QStringLiteral("Sort Alphabetically"));
+    mnuUpTab->addSeparator();
+    QMenu *deleteMenu = mnuUpTab->addMenu(QStringLiteral("Delete"));
+    deleteMenu->setObjectName(QStringLiteral("Delete"));
+    deleteMenu->menuAction()->setObjectName(QStringLiteral("DeleteEntry"));
+    mnuDeleteMember = addEntry(deleteMenu, "mnuDeleteMember", QStringLiteral("This One"));
+    QMenu *allMenu = deleteMenu->addMenu(QStringLiteral("All Records"));
+    allMenu->setObjectName(QStringLiteral("mnuAll"));
+    QAction *deleteAll = addEntry(allMenu, "mnuDeleteAll", QStringLiteral("Confirmed"));
+
+    mnuTaskTab = new QMenu(this);
+    mnuTaskTab->setObjectName(QStringLiteral("mnuTaskTab"));
+    QAction *renameTask = addEntry(mnuTaskTab, "mnuRenameTask", QStringLiteral("Rename Task"));
+    mnuTaskTab->addSeparator();
+    mnuAddTask = addEntry(mnuTaskTab, "mnuAddTask", QStringLiteral("Add Task"));
+    mnuTaskTab->addSeparator();
+    mnuDelTask = mnuTaskTab->addMenu(QStringLiteral("Delete Task"));
+    mnuDelTask->setObjectName(QStringLiteral("mnuDelTask"));
+    QAction *deleteTask = addEntry(mnuDelTask, "mnuDeleteTask", QStringLiteral("Confirmed"));
+
+    // The commands run once the menu and the mouse handler that opened it have returned, so an
+    // entry they start runs its loop from a clean stack.
+    const auto command = [this](QAction *action, std::function<void()> run) {
+        connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
+            QMetaObject::invokeMethod(
+                this,
+                [this, run] {
+                    // Every command may read or reorder the texts: the shown one goes in first.
+                    flushEdits();
+                    run();
+                },
+                Qt::QueuedConnection);
+        });
+    };
+    command(rename, [this] {
+        if (m_entry->stopped())
+            RenameTab(TabKind::Group);
+    });
+    command(renameTask, [this] {
+        if (m_entry->stopped())
+            RenameTab(TabKind::Task);
+    });
+    command(addGroup, [this] { m_history->addGroup(qint16(selectedGroup())); });
+    command(sort, [this] { m_history->sortGroups(); });
+    command(mnuDeleteMember, [this] { m_history->deleteGroup(qint16(selectedGroup())); });
+    command(deleteAll, [this] { m_history->deleteAllRecords(); });
+    command(mnuAddTask, [this] { m_history->addTask(qint16(selectedGroup())); });
+    command(deleteTask,
+            [this] { m_history->deleteTask(qint16(selectedGroup()), qint16(selectedTask())); });
+    command(mnuUndo, [this] { undoStep(); });
+    command(mnuRedo, [this] { redoStep(); });
+}
+
+void MainWindow::undoStep()
+{
+    // An entry holds positions a step would move; its entries are off, a queued key is not.
+    if (!m_entry->running())
+        m_history->undo();
+}
+
+void MainWindow::redoStep()
+{
+    if (!m_entry->running())
+        m_history->redo();
+}
+
+void MainWindow::createControls()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Client"));
+    setCentralWidget(client);
+
+    UpTab = new TabStrip(client);
+    UpTab->setObjectName(QStringLiteral("UpTab"));
+    Text = new QPlainTextEdit(client);
+    TextBoxLayout::install(Text);
+    Text->setObjectName(QStringLiteral("Text"));
+    Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The task strip lies in front of the group strip and the text box where they overlap.
+    TaskTab = new TabStrip(client);
+    TaskTab->setObjectName(QStringLiteral("TaskTab"));
+    m_entry = new InPlaceEntry({ UpTab, TaskTab }, this);
+    m_drag = new DragController(UpTab, TaskTab, *m_history, *this, this);
+    connect(m_entry, &InPlaceEntry::runningChanged, this, &MainWindow::updateUndoEntries);
+
+    const auto place = [](QWidget *control, float left, float top, float width, float height) {
+        control->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
+                             Twips::toPixelsY(height));
+    };
+    place(UpTab, Design::UpTabLeft, Design::UpTabTop, Design::UpTabWidth, Design::UpTabHeight);
+    place(TaskTab, Design::TaskTabLeft, Design::TaskTabTop, Design::TaskTabWidth,
+          Design::TaskTabHeight);
+    place(Text, Design::TextLeft, Design::TextTop, Design::TextWidth, Design::TextHeight);
+
+    m_statusBar = new StatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar"));
+    m_statusBar->setFixedHeight(
+        qMax(Twips::toPixelsY(Design::StatusBarHeight), m_statusBar->sizeHint().height()));
+    setStatusBar(m_statusBar);
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(300);
+    connect(Timer, &QTimer::timeout, this, &MainWindow::onTimer);
+    Timer->start();
+
+    // Each strip starts with one selected tab, as the first rebuild expects.
+    for (TabStrip *strip : { UpTab, TaskTab }) {
+        strip->Add();
+        strip->select(1);
+    }
+
+    connect(UpTab, &TabStrip::Click, this, [this] {
+        if (!m_drag->dropping())
+            FillTaskTabs();
+    });
+    connect(TaskTab, &TabStrip::Click, this, [this] {
+        if (!m_drag->dropping())
+            showSelectedTask();
+        stopEntry();
+    });
+    connect(UpTab, &TabStrip::GotFocus, this, &MainWindow::stopEntry);
+    connect(UpTab, &TabStrip::LostFocus, this, &MainWindow::stopEntry);
+    connect(TaskTab, &TabStrip::GotFocus, this, &MainWindow::stopEntry);
+    m_textBinding = new TextBinding(Text, m_nb, this);
+    m_findBar = new FindBar(*this, client);
+    connect(m_findBar, &FindBar::shownOrHidden, this, &MainWindow::layoutControls);
+
+    for (TabStrip *strip : { UpTab, TaskTab }) {
+        connect(strip, &TabStrip::KeyPress, this, &MainWindow::onKeyPress);
+        connect(strip, &TabStrip::KeyDown, this, &MainWindow::onKeyDown);
+        connect(strip, &TabStrip::MouseDown, this,
+                [this, strip](int button, int, double x) { onStripMouseDown(strip, button, x); });
+    }
+    connect(m_statusBar, &StatusBar::PanelClick, this, &MainWindow::onPanelClick);
+
+    // Application-wide: the synthesised clicks act where the pointer last was, and focus
+    // coming into the text box ends an entry.
+    qApp->installEventFilter(this);
+    setUpKeyboardAccess();
+    setUpLook();
+}
+
+void MainWindow::Load()
+{
+    const Placement placement = readPlacement();
+    m_requestedFrame = placementToPixels(placement);
+    if (windowPositionIsOurs())
+        move(m_requestedFrame.topLeft());
+    resize(m_requestedFrame.size());
+
+    // Saved at once, as a delete is: the notebook before the purge stays the previous version,
+    // and goes to the history of versions, in case the clock was wrong.
+    if (PurgeOverdueTasks(m_nb, *this) > 0)
+        m_store.SaveData(m_nb, *this, KeepPrevious::Yes);
+    stopEntry();
+    applyTextFont();
+    m_autoSave->start();
+}
+
+void MainWindow::applyTextFont()
+{
+    const Notebook &nb = m_nb;
+    QFont font = Text->font();
+    font.setBold(nb.TextFontBold != 0);
+    font.setItalic(nb.TextFontItalic != 0);
+    font.setFamily(nb.TextFontName);
+    // A hand-edited size of 0 or 2000 is shown at a sane size; the notebook keeps it.
+    font.setPointSizeF(TextFont::displayPointSize(nb.TextFontSize));
+    Text->setFont(font);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_frameFitStarted) {
+        m_frameFitStarted = true;
+        // Lengths in twips are measured on the screen the window is on.
+        Twips::useScreen(screen());
+        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen *now) {
+            Twips::useScreen(now);
+            layoutControls();
+        });
+        // The stored size is the outer size, but the frame is known only once the window
+        // manager has framed the window, some time after it is shown. Until then every move
+        // and resize looks again; without a frame after a while there is nothing to fit.
+        m_frameFitPending = true;
+        QTimer::singleShot(0, this, &MainWindow::fitFrameToPlacement);
+        QTimer::singleShot(3000, this, [this] { m_frameFitPending = false; });
+    }
+}
+
+void MainWindow::fitFrameToPlacement()
+{
+    if (!m_frameFitPending)
+        return;
+    if (isMaximized() || isMinimized() || isFullScreen()) {
+        m_frameFitPending = false;
+        return;
+    }
+    const QSize extra = frameGeometry().size() - geometry().size();
+    if (extra.width() <= 0 && extra.height() <= 0)
+        return;
+    m_frameFitPending = false;
+    resize(m_requestedFrame.size() - extra);
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    fitFrameToPlacement();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    layoutControls();
+    fitFrameToPlacement();
+}
+
+void MainWindow::layoutControls()
+{
+    // The client area lies under the menu bar and takes in the status bar.
+    const QWidget *client = centralWidget();
+    const float clientWidth = float(Twips::fromPixelsX(client->width()));
+    const float clientHeight = float(Twips::fromPixelsY(client->height() + m_statusBar->height()));
+    m_sizes = resizedControls(clientWidth, clientHeight, m_sizes);
+
+    UpTab->resize(qMax(0, Twips::toPixelsX(m_sizes.upTabWidth)), UpTab->height());
+    TaskTab->resize(qMax(0, Twips::toPixelsX(m_sizes.taskTabWidth)), TaskTab->height());
+    TaskTab->setFixedTabWidth(qMax(0, Twips::toPixelsX(m_sizes.taskTabTabWidth)));
+    Text->resize(qMax(0, Twips::toPixelsX(m_sizes.textWidth)),
+                 qMax(0, Twips::toPixelsY(m_sizes.textHeight)));
+    fitControlHeights();
+    // An open find bar takes its room from the text box alone.
+    m_findBar->placeIn(centralWidget(), Text);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    stopEntry();
+    if (m_entry->running()) {
+        // The running entry ends first, applies what was typed and saves; then we close.
+        m_entry->closeAfterEntry();
+        event->ignore();
+        return;
+    }
+    saveOnExit();
+
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+        QWidget *window = windows.at(i);
+        if (window != this && window->isVisible() && window->isWindow())
+            window->close();
+    }
+    event->accept();
+}
+
+bool MainWindow::saveOnExit()
+{
+    const bool saved = m_store.SaveData(m_nb, *this).ok();
+    if (!saved && !m_asking)
+        m_exitSaveFailed = true;
+    if (!isMinimized())
+        writePlacement(placementFromPixels(storedFrame(*this)));
+    return saved;
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        if (watched->isWidgetType())
+            MouseInput::notePointer(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        break;
+    case QEvent::FocusIn:
+        if (watched == Text)
+            stopEntry();
+        break;
+    case QEvent::WindowDeactivate:
+        if (watched == this)
+            m_autoSave->noteDeactivated();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::entryRunning() const
+{
+    return m_entry->running();
+}
+
+bool MainWindow::entryStopped() const
+{
+    return m_entry->stopped();
+}
+
+void MainWindow::stopEntry()
+{
+    m_entry->stop();
+}
+
+// ---- WindowPort
+
+int MainWindow::selectedGroup() const
+{
+    return UpTab->selectedPosition();
+}
+
+int MainWindow::selectedTask() const
+{
+    return TaskTab->selectedPosition();
+}
+
+void MainWindow::selectGroup(int g)
+{
+    UpTab->select(g);
+}
+
+void MainWindow::setStatusText(const QString &text)
+{
+    if (m_autoSave && m_autoSave->savingSilently())
+        return;
+    m_statusBar->setPanelText(1, text);
+}
+
+void MainWindow::setPointer(BusyPointer pointer)
+{
+    if (m_autoSave && m_autoSave->savingSilently())
+        return;
+    switch (pointer) {
+    case BusyPointer::Default:
+        unsetCursor();
+        break;
+    case BusyPointer::Hourglass:
+        setCursor(Qt::WaitCursor);
+        break;
+    case BusyPointer::ArrowHourglass:
+        setCursor(Qt::BusyCursor);
+        break;
+    }
+}
+
+void MainWindow::showMessage(const QString &text)
+{
+    if (!m_asking) {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(AppIdentity::Name), text,
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+bool MainWindow::askRetry(const QString &text)
+{
+    if (!m_asking) {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        return false;
+    }
+    // Parented like any other box of the moment: at start-up this window is not shown yet.
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(AppIdentity::Name), text,
+                    QMessageBox::Retry | QMessageBox::Cancel, QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("DataFileFailure"));
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Retry);
+    return box.exec() == QMessageBox::Retry;
+}
+
+void MainWindow::flushEdits()
+{
+    m_textBinding->flush();
+}
+
+bool MainWindow::askLoadChangedFile(const QString &fileName, const QString &keptAs)
+{
+    // Nobody to answer: the other program's version is kept beside the notebook, which is
+    // saved, so neither is lost.
+    if (!m_asking)
+        return false;
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(AppIdentity::Name),
+                    QStringLiteral("Another program has changed %1 since Jottero last opened or "
+                                   "saved it.\n\n"
+                                   "Load the changed file: Jottero shows the other program's "
+                                   "version, and your changes since the last save are dropped.\n\n"
+                                   "Keep Jottero's notebook: the other version is first kept as "
+                                   "%2 beside it, then your notebook is saved.")
+                        .arg(fileName, keptAs),
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("ChangedFileQuestion"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *load
+        = box.addButton(QStringLiteral("Load the changed file"), QMessageBox::AcceptRole);
+    load->setObjectName(QStringLiteral("LoadChangedFile"));
+    QPushButton *keep
+        = box.addButton(QStringLiteral("Keep Jottero's notebook"), QMessageBox::RejectRole);
+    keep->setObjectName(QStringLiteral("KeepNotebook"));
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    const bool loading = box.clickedButton() == load;
+    if (loading)
+        m_history->notebookReplaced();
+    return loading;
+}
+
+QString MainWindow::selectedGroupCaption() const
+{
+    return UpTab->selectedCaption();
+}
+
+QString MainWindow::selectedTaskCaption() const
+{
+    return TaskTab->selectedCaption();
+}
+
+QString MainWindow::panelText(int panel) const
+{
+    return m_statusBar->panelText(panel);
+}
+
+// ---- The refresh chain
+
+void MainWindow::FillGroupTabs()
+{
+    const Notebook &nb = m_nb;
+    setPointer(BusyPointer::Hourglass);
+    setStatusText(QStringLiteral("Please wait..."));
+    int p = UpTab->selectedPosition();
+    UpTab->Clear();
+    for (int g = 1; g <= nb.GroupCount; ++g) {
+        UpTab->Add();
+        UpTab->setCaption(g, nb.GroupName(g));
+        UpTab->setImage(g, GroupStatus(nb, g));
+    }
+    if (p > nb.GroupCount)
+        p = nb.GroupCount;
+    // A strip that had no selection starts at the first group.
+    if (p < 1)
+        p = 1;
+    UpTab->select(p);
+    mnuDeleteMember->setEnabled(nb.GroupCount > 1);
+    setStatusText(QStringLiteral("Ready"));
+    setPointer(BusyPointer::Default);
+}
+
+void MainWindow::FillTaskTabs()
+{
+    const Notebook &nb = m_nb;
+    const int g = UpTab->selectedPosition();
+    TaskTab->Clear();
+    if (g < 1 || g > nb.GroupCount)
+        return;
+    const int n = nb.TaskCount(g);
+    for (int t = 1; t <= n; ++t) {
+        TaskTab->Add();
+        TaskTab->setCaption(t, nb.TaskName(g, t));
+        TaskTab->setImage(t, TaskStatus(nb, g, t));
+    }
+    TaskTab->select(nb.CurrentTask(g));
+    mnuAddTask->setEnabled(nb.TaskCount(g) < MaxTasks);
+}
+
+void MainWindow::showSelectedTask()
+{
+    Notebook &nb = m_nb;
+    const int g = UpTab->selectedPosition();
+    const int t = TaskTab->selectedPosition();
+    if (g < 1 || g > nb.GroupCount || t < 1 || t > nb.TaskCount(g))
+        return;
+    m_textBinding->show(g, t);
+    nb.CurrentTask(g) = qint16(t);
+    const QDate alert = nb.AlertDate(g, t);
+    m_statusBar->setPanelText(3,
+                              alert != NoAlertDate ? DateInput::formatShortDate(alert, QLocale())
+                                                   : QStringLiteral("None"));
+}
+
+// ---- Pop-up menus
+
+void MainWindow::onStripMouseDown(TabStrip *strip, int button, double x)
+{
+    m_drag->press(strip, x);
+    if (strip == UpTab)
+        stopEntry();
+    if (button != 2)
+        return;
+    MouseInput::mouse_event(MouseInput::MOUSEEVENTF_MOVE | MouseInput::MOUSEEVENTF_LEFTDOWN
+                                | MouseInput::MOUSEEVENTF_LEFTUP,
+                            0, 0, 0, 0);
+    QCoreApplication::processEvents();
+    showStripMenu(strip, MouseInput::pointerPosition());
+}

@@ -1,7 +1,0 @@
-# SPDX-FileCopyrightText: The Jottero developers
-# SPDX-License-Identifier: GPL-3.0-or-later
-# Platform services without widgets: ending on signals, one program per notebook.
-target_sources(jottero_core PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/TerminationSignals.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/NotebookLock.cpp
-)

@@ -1,0 +1,324 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Saving soon after a change: after a pause, at the latest after a longer while, on leaving the
+// window; never while a modal box waits, and during an entry without a word; a failure asked
+// about once.
+#include "core/notebook/DiskFaults.h"
+#include "core/operations/GroupOperations.h"
+#include "core/operations/TaskOperations.h"
+#include "gui/mainwindow/AutoSave.h"
+#include "gui/mainwindow/InPlaceEntry.h"
+#include "gui/mainwindow/MainWindowDriver.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QSet>
+
+#include <memory>
+
+using namespace Driver;
+
+namespace {
+
+const QString H = QStringLiteral("H");
+
+QByteArray readData()
+{
+    QFile file(QString::fromLatin1(DataFileName));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Answers every failure box that comes up with Cancel, counting them.
+struct BoxAnswerer
+{
+    int seen = 0;
+    QTimer timer;
+    BoxAnswerer()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ++seen;
+                box->button(QMessageBox::Cancel)->click();
+            }
+        });
+        timer.start(5);
+    }
+};
+
+} // namespace
+
+class TestAutoSave : public QObject
+{
+    Q_OBJECT
+
+    WindowFixture m_fixture;
+
+    MainWindow *open()
+    {
+        if (!m_fixture.open({ group(H, 2) }))
+            return nullptr;
+        return m_fixture.window();
+    }
+
+    void typeInto(MainWindow *window, const QString &keys)
+    {
+        QPlainTextEdit *text = window->textBox();
+        text->setFocus();
+        text->moveCursor(QTextCursor::End);
+        for (const QChar key : keys) {
+            if (key == QLatin1Char('\n'))
+                QTest::keyClick(text, Qt::Key_Return);
+            else
+                QTest::keyClick(text, key.toLatin1());
+        }
+    }
+
+private slots:
+    void cleanup()
+    {
+        cancelPendingPolls();
+        m_fixture.close();
+    }
+
+    void idleCostsNothing()
+    {
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        QCOMPARE(autoSave->quietInterval(), 2000);
+        QCOMPARE(autoSave->longestInterval(), 30000);
+        // Loading, filling the strips and showing the first task change nothing worth saving.
+        QVERIFY(!autoSave->hasUnsaved());
+        QVERIFY(!autoSave->quietTimer()->isActive());
+        QVERIFY(!autoSave->longestTimer()->isActive());
+        const QDateTime written = QFileInfo(QString::fromLatin1(DataFileName)).lastModified();
+        const QByteArray before = readData();
+        QVERIFY(autoSave->saveIfChanged());
+        QCOMPARE(QFileInfo(QString::fromLatin1(DataFileName)).lastModified(), written);
+        QCOMPARE(readData(), before);
+        // Looking at other tasks is no change either.
+        TabStrip *tasks = window->taskTab();
+        QTest::mouseClick(tasks, Qt::LeftButton, {}, tasks->tabRect(1).center());
+        QCOMPARE(tasks->selectedPosition(), 2);
+        QVERIFY(!autoSave->hasUnsaved());
+        QVERIFY(!autoSave->quietTimer()->isActive());
+    }
+
+    void typingIsSaved_data()
+    {
+        QTest::addColumn<int>("quietMs");
+        QTest::addColumn<int>("longestMs");
+        // The pause after the last key, and the cap for typing that does not pause.
+        QTest::newRow("pause") << 1 << 3600000;
+        QTest::newRow("longest") << 3600000 << 1;
+    }
+
+    void typingIsSaved()
+    {
+        QFETCH(int, quietMs);
+        QFETCH(int, longestMs);
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(quietMs, longestMs);
+        typeInto(window, QStringLiteral("\nmore"));
+        QVERIFY(autoSave->hasUnsaved());
+        QVERIFY(autoSave->quietTimer()->isActive());
+        QVERIFY(autoSave->longestTimer()->isActive());
+        QTRY_VERIFY(!autoSave->hasUnsaved());
+        QVERIFY(readData().contains("\"H/T1\r\nmore\""));
+        // Once saved, nothing waits any more.
+        QVERIFY(!autoSave->quietTimer()->isActive());
+        QVERIFY(!autoSave->longestTimer()->isActive());
+        QCOMPARE(window->panelText(1), QStringLiteral("Ready"));
+    }
+
+    void eachKeyRestartsThePause()
+    {
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        typeInto(window, QStringLiteral("a"));
+        QCOMPARE(autoSave->quietTimer()->remainingTime() > 1000, true);
+        const int longestLeft = autoSave->longestTimer()->remainingTime();
+        QVERIFY(longestLeft > 20000);
+        typeInto(window, QStringLiteral("b"));
+        // The cap counts from the first unsaved change, not from the last key.
+        QVERIFY(autoSave->longestTimer()->remainingTime() <= longestLeft);
+        QVERIFY(autoSave->quietTimer()->isActive());
+        QVERIFY(readData().contains("\"H/T1\""));
+    }
+
+    void operationsAreSaved()
+    {
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(1, 3600000);
+        // A move of tasks changes only memory; the autosave brings it to the file.
+        MoveTask(m_fixture.notebook(), *window, 1, 1, 2, MoveToPosition);
+        QVERIFY(autoSave->hasUnsaved());
+        QTRY_VERIFY(!autoSave->hasUnsaved());
+        QVERIFY(readData().contains("\"T2\",#1962-01-01#,\"H/T2\"\r\n\"T1\""));
+    }
+
+    void leavingTheWindowSaves()
+    {
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(3600000, 3600000);
+        typeInto(window, QStringLiteral("x"));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTRY_VERIFY(!autoSave->hasUnsaved());
+        QVERIFY(readData().contains("\"H/T1x\""));
+    }
+
+    void waitsForAModalBox()
+    {
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(1, 3600000);
+        m_fixture.notebook().TaskText(1, 2) = QStringLiteral("changed");
+        QDialog box(window);
+        box.setModal(true);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        m_fixture.notebook().contentChanged();
+        QVERIFY(!autoSave->saveIfChanged());
+        QVERIFY(!readData().contains("changed"));
+        // Postponed, not dropped.
+        QVERIFY(autoSave->quietTimer()->isActive());
+        box.close();
+        QTRY_VERIFY(!autoSave->hasUnsaved());
+        QVERIFY(readData().contains("\"changed\""));
+    }
+
+    // The text typed before an entry is saved while the entry waits, without touching the
+    // entry's prompt; the entry's own name is saved when it ends.
+    void savesTheTextTypedBeforeAnEntry()
+    {
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(1, 3600000);
+        typeInto(window, QStringLiteral("xyz"));
+        window->upTab()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(window->upTab()->hasFocus());
+        bool triedDuringEntry = false;
+        QByteArray onDiskDuringEntry;
+        QString promptDuringEntry;
+        bool runningAfterSave = false;
+        when([window] { return window->entryRunning(); },
+             [&] {
+                 triedDuringEntry = true;
+                 QTest::keyClicks(window->upTab(), QStringLiteral("New"));
+                 autoSave->saveIfChanged();
+                 onDiskDuringEntry = readData();
+                 promptDuringEntry = window->panelText(1);
+                 runningAfterSave = window->entryRunning();
+                 QTest::keyClick(window->upTab(), Qt::Key_Return);
+             },
+             20000);
+        window->RenameTab(TabKind::Group);
+        QVERIFY(triedDuringEntry);
+        QVERIFY(onDiskDuringEntry.contains("\"H/T1xyz\""));
+        QVERIFY(onDiskDuringEntry.contains("2,\"H\",1"));
+        QCOMPARE(promptDuringEntry, QStringLiteral("Enter new name"));
+        QVERIFY(runningAfterSave);
+        QTRY_VERIFY(!autoSave->hasUnsaved());
+        QVERIFY(readData().contains("2,\"New\",1"));
+        QVERIFY(readData().contains("\"H/T1xyz\""));
+    }
+
+    // Another program's change is put to the user, never decided in the background: during
+    // an entry the save waits for its end.
+    void waitsForAnEntryWhenItWouldAsk()
+    {
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(1, 3600000);
+        const QByteArray theirs = dataFile({ group(QStringLiteral("Theirs"), 1) });
+        {
+            QSaveFile file(QString::fromLatin1(DataFileName));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(theirs) == theirs.size()
+                    && file.commit());
+        }
+        window->upTab()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(window->upTab()->hasFocus());
+        // Every box that comes up is answered as Escape does (keep Jottero's notebook).
+        QSet<QWidget *> boxes;
+        QTimer answerer;
+        connect(&answerer, &QTimer::timeout, [&] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                boxes.insert(box);
+                QTest::keyClick(box, Qt::Key_Escape);
+            }
+        });
+        answerer.start(5);
+        bool savedDuringEntry = true;
+        int askedDuringEntry = -1;
+        when([window] { return window->entryRunning(); },
+             [&] {
+                 m_fixture.notebook().TaskText(1, 2) = QStringLiteral("changed");
+                 m_fixture.notebook().contentChanged();
+                 savedDuringEntry = autoSave->saveIfChanged() || readData() != theirs;
+                 askedDuringEntry = int(boxes.size());
+                 window->stopEntry();
+             },
+             20000);
+        window->RenameTab(TabKind::Group);
+        QVERIFY(!savedDuringEntry);
+        QCOMPARE(askedDuringEntry, 0);
+        // Once the entry has ended, its own save asks, once.
+        QTRY_VERIFY(readData().contains("\"changed\""));
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(QFile(QStringLiteral("Jottero.dat.other")).size(), qint64(theirs.size()));
+    }
+
+    void failureIsAskedOnceThenShown()
+    {
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(1, 3600000);
+        // A file-size limit below the notebook's size: every save fails, and the file itself
+        // stays as it was (so it does not count as changed by another program).
+        auto limit = std::make_unique<FileSizeLimit>(16);
+        BoxAnswerer answerer;
+
+        typeInto(window, QStringLiteral("a"));
+        QTRY_VERIFY(autoSave->failing());
+        QCOMPARE(answerer.seen, 1);
+        QVERIFY(window->panelText(1).startsWith(QStringLiteral("Not saved: ")));
+        QVERIFY(window->panelText(1).size() > QStringLiteral("Not saved: ").size());
+        QVERIFY(autoSave->hasUnsaved());
+        QVERIFY(!autoSave->quietTimer()->isActive());
+
+        // The next change tries again, without a box.
+        window->setStatusText(QString());
+        typeInto(window, QStringLiteral("b"));
+        QTRY_VERIFY(window->panelText(1).startsWith(QStringLiteral("Not saved: ")));
+        QCOMPARE(answerer.seen, 1);
+
+        // Once the fault is gone, the next change saves everything.
+        limit.reset();
+        typeInto(window, QStringLiteral("c"));
+        QTRY_VERIFY(!autoSave->hasUnsaved());
+        QVERIFY(!autoSave->failing());
+        QVERIFY(readData().contains("\"H/T1abc\""));
+        QCOMPARE(window->panelText(1), QStringLiteral("Ready"));
+        QCOMPARE(answerer.seen, 1);
+    }
+};
+
+QTEST_MAIN(TestAutoSave)
+#include "tst_autosave.moc"

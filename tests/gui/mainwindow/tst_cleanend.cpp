@@ -1,0 +1,440 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Ending by a signal or by the session manager saves as a close does, also during a box or an
+// in-place entry.
+#include "gui/mainwindow/CleanEnd.h"
+#include "gui/mainwindow/MainWindowDriver.h"
+#include "gui/mainwindow/Placement.h"
+#include "gui/mainwindow/StatusBar.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QList<Driver::GroupSeed> Groups
+    = { Driver::group(u"Home"_s, 2), Driver::group(u"Work"_s, 1) };
+
+QByteArray readDataBytes()
+{
+    QFile file(QString::fromLatin1(DataFileName));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QByteArray readBytes(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Replaces the data file as another program does: a new file renamed over it.
+bool writeAsAnotherProgram(const QString &name, const QByteArray &bytes)
+{
+    QSaveFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+QStringList storedPlacement()
+{
+    QSettings settings(u"Jottero"_s, u"Jottero"_s);
+    settings.beginGroup(u"Settings"_s);
+    QStringList values;
+    for (const QString &key : settings.childKeys())
+        values << key + u'=' + settings.value(key).toString();
+    values.sort();
+    return values;
+}
+
+QStringList storedPlacementKeys()
+{
+    QSettings settings(u"Jottero"_s, u"Jottero"_s);
+    settings.beginGroup(u"Settings"_s);
+    QStringList keys = settings.childKeys();
+    keys.sort();
+    return keys;
+}
+
+void clearStoredPlacement()
+{
+    QSettings settings(u"Jottero"_s, u"Jottero"_s);
+    settings.remove(QString());
+}
+
+const QStringList PlacementKeys = { u"MainHeight"_s, u"MainLeft"_s, u"MainTop"_s, u"MainWidth"_s };
+
+} // namespace
+
+class TestCleanEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init()
+    {
+        clearStoredPlacement();
+        QVERIFY(m_fixture.open(Groups));
+        m_end = std::make_unique<CleanEnd>();
+        QVERIFY(m_end->isActive());
+        m_end->attach(window());
+    }
+
+    void cleanup()
+    {
+        Driver::cancelPendingPolls();
+        m_end.reset();
+        m_fixture.close();
+    }
+
+    void signalClosesAndSaves_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void signalClosesAndSaves()
+    {
+        QFETCH(int, signalNumber);
+        typeAtTheEnd(u" and more"_s);
+
+        QCOMPARE(::raise(signalNumber), 0);
+        QTRY_VERIFY(!window()->isVisible());
+
+        QCOMPARE(readDataBytes(),
+                 Driver::dataFile(Groups).replace("\"Home/T1\"", "\"Home/T1 and more\""));
+        QCOMPARE(storedPlacementKeys(), PlacementKeys);
+    }
+
+    void signalDuringBoxLetsItsCodeReturnFirst_data()
+    {
+        QTest::addColumn<int>("boxCount");
+        QTest::newRow("one box") << 1;
+        // The code after the first box opens another one: that one is dismissed as well.
+        QTest::newRow("a box after the box") << 2;
+    }
+
+    void signalDuringBoxLetsItsCodeReturnFirst()
+    {
+        QFETCH(int, boxCount);
+        typeAtTheEnd(u"!"_s);
+        QObject guard;
+        QList<int> answers;
+        bool windowOpenWhenBoxesReturned = false;
+        Driver::when([] { return QApplication::activeModalWidget() != nullptr; },
+                     [] { ::raise(SIGTERM); });
+        QTimer::singleShot(0, &guard, [&] {
+            for (int i = 0; i < boxCount; ++i) {
+                QMessageBox box(QMessageBox::Question, u"Jottero"_s, u"Go on?"_s,
+                                QMessageBox::Yes | QMessageBox::No, window());
+                answers << box.exec();
+            }
+            windowOpenWhenBoxesReturned = window()->isVisible();
+        });
+        // Run inside a loop of its own, as under the program's main loop, so the box's loop is
+        // a nested one.
+        QEventLoop mainLoop;
+        const auto quit = [&] {
+            mainLoop.quit();
+        };
+        Driver::when([this] { return !window()->isVisible(); }, quit, 10000, quit);
+        mainLoop.exec();
+
+        QCOMPARE(answers, QList<int>(boxCount, int(QMessageBox::No)));
+        QVERIFY(windowOpenWhenBoxesReturned);
+        QVERIFY(!window()->isVisible());
+        QCOMPARE(readDataBytes(), Driver::dataFile(Groups).replace("\"Home/T1\"", "\"Home/T1!\""));
+    }
+
+    void signalDuringPopupMenuClosesItFirst()
+    {
+        QObject guard;
+        QAction *chosen = window()->groupMenu()->menuAction();
+        bool windowOpenWhenMenuReturned = false;
+        Driver::when([] { return QApplication::activePopupWidget() != nullptr; },
+                     [] { ::raise(SIGTERM); });
+        QTimer::singleShot(0, &guard, [&] {
+            chosen = window()->groupMenu()->exec(window()->upTab()->mapToGlobal(QPoint(10, 10)));
+            windowOpenWhenMenuReturned = window()->isVisible();
+        });
+        QEventLoop mainLoop;
+        const auto quit = [&] {
+            mainLoop.quit();
+        };
+        Driver::when([this] { return !window()->isVisible(); }, quit, 10000, quit);
+        mainLoop.exec();
+
+        QCOMPARE(chosen, nullptr);
+        QVERIFY(windowOpenWhenMenuReturned);
+        QVERIFY(!window()->isVisible());
+        QCOMPARE(readDataBytes(), Driver::dataFile(Groups));
+    }
+
+    void signalDuringEntryEndsTheEntryThenCloses()
+    {
+        QObject guard;
+        window()->upTab()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(window()->upTab()->hasFocus());
+        QTimer::singleShot(0, &guard, [&] {
+            QTest::keyClicks(QApplication::focusWidget(), u"Away"_s);
+            ::raise(SIGTERM);
+        });
+        window()->RenameTab(TabKind::Group);
+
+        QVERIFY(!window()->entryRunning());
+        QTRY_VERIFY(!window()->isVisible());
+        QCOMPARE(readDataBytes(), Driver::dataFile(Groups).replace("2,\"Home\",1", "2,\"Away\",1"));
+        QCOMPARE(storedPlacementKeys(), PlacementKeys);
+    }
+
+    // As in the program, the entry's loop runs inside the main loop: the end neither waits for
+    // a key nobody types nor loses what was typed, before the entry or into it.
+    void signalDuringEntryEndsItKeepingTheTyping_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::addColumn<bool>("alert");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        const QByteArray renamed = "2,\"Away\",1";
+        const QByteArray dated = "\"T1\",#2099-12-24#,\"Home/T1\"";
+        for (const int signalNumber : { SIGTERM, SIGHUP }) {
+            const QByteArray name = signalNumber == SIGTERM ? "SIGTERM" : "SIGHUP";
+            QTest::newRow(name + ", rename")
+                << signalNumber << false << u"Away"_s << QByteArray("2,\"Home\",1") << renamed;
+            QTest::newRow(name + ", alert date")
+                << signalNumber << true << u"12/24/2099"_s
+                << QByteArray("\"T1\",#1962-01-01#,\"Home/T1\"") << dated;
+        }
+    }
+
+    void signalDuringEntryEndsItKeepingTheTyping()
+    {
+        QFETCH(int, signalNumber);
+        QFETCH(bool, alert);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        typeAtTheEnd(u" before"_s);
+        QWidget *strip = alert ? static_cast<QWidget *>(window()->taskTab()) : window()->upTab();
+        strip->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(strip->hasFocus());
+
+        QObject guard;
+        bool boxSeen = false;
+        Driver::when([] { return QApplication::activeModalWidget() != nullptr; },
+                     [&] { boxSeen = true; }, 10000);
+        Driver::when([this] { return window()->entryRunning(); },
+                     [&] {
+                         QTest::keyClicks(strip, typed);
+                         ::raise(signalNumber);
+                     });
+        QTimer::singleShot(0, &guard, [&] {
+            if (alert)
+                window()->EnterAlertDate(1, 1);
+            else
+                window()->RenameTab(TabKind::Group);
+        });
+        runMainLoopUntilClosed();
+
+        QVERIFY(!window()->isVisible());
+        QVERIFY(!boxSeen);
+        QCOMPARE(readDataBytes(),
+                 Driver::dataFile(Groups).replace(from, to).replace("\"Home/T1\"",
+                                                                    "\"Home/T1 before\""));
+        QCOMPARE(storedPlacementKeys(), PlacementKeys);
+    }
+
+    // Nobody answers a question at an end: the other program's version is kept beside the
+    // notebook, never over an earlier kept one, and Jottero's notebook is saved.
+    void signalWithAChangedFileKeepsBothVersions_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("earlierKept");
+        for (const int signalNumber : { SIGTERM, SIGHUP }) {
+            const QByteArray name = signalNumber == SIGTERM ? "SIGTERM" : "SIGHUP";
+            QTest::newRow(name + ", nothing unsaved") << signalNumber << QString() << false;
+            QTest::newRow(name + ", typed text") << signalNumber << u" typed"_s << false;
+        }
+        QTest::newRow("SIGTERM, an earlier kept version") << int(SIGTERM) << u" typed"_s << true;
+    }
+
+    void signalWithAChangedFileKeepsBothVersions()
+    {
+        QFETCH(int, signalNumber);
+        QFETCH(QString, typed);
+        QFETCH(bool, earlierKept);
+        if (!typed.isEmpty())
+            typeAtTheEnd(typed);
+        const QByteArray theirs = Driver::dataFile({ Driver::group(u"Theirs"_s, 1) });
+        const QByteArray earlier = Driver::dataFile({ Driver::group(u"Earlier"_s, 1) });
+        if (earlierKept)
+            QVERIFY(writeAsAnotherProgram(u"Jottero.dat.other"_s, earlier));
+        QVERIFY(writeAsAnotherProgram(QString::fromLatin1(DataFileName), theirs));
+
+        bool boxSeen = false;
+        Driver::when([] { return QApplication::activeModalWidget() != nullptr; },
+                     [&] { boxSeen = true; }, 10000);
+        QObject guard;
+        QTimer::singleShot(0, &guard, [signalNumber] { ::raise(signalNumber); });
+        runMainLoopUntilClosed();
+
+        QVERIFY(!window()->isVisible());
+        QVERIFY(!boxSeen);
+        QByteArray ours = Driver::dataFile(Groups);
+        if (!typed.isEmpty())
+            ours.replace("\"Home/T1\"", "\"Home/T1" + typed.toUtf8() + '"');
+        QCOMPARE(readDataBytes(), ours);
+        if (earlierKept) {
+            QCOMPARE(readBytes(u"Jottero.dat.other"_s), earlier);
+            QCOMPARE(readBytes(u"Jottero.dat.other.2"_s), theirs);
+        } else {
+            QCOMPARE(readBytes(u"Jottero.dat.other"_s), theirs);
+        }
+    }
+
+    // Every way out stores the placement as a close does: a maximized window stores the area
+    // it was maximized to, also when the end comes before its frame has followed.
+    void maximizedPlacementIsStoredAsACloseStoresIt_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("close") << u"close"_s;
+        QTest::newRow("session end") << u"session end"_s;
+        QTest::newRow("SIGTERM") << u"SIGTERM"_s;
+    }
+
+    void maximizedPlacementIsStoredAsACloseStoresIt()
+    {
+        QFETCH(QString, end);
+        const Placement maximized = placementFromPixels(window()->screen()->availableGeometry());
+        QVERIFY(placementFromPixels(window()->frameGeometry()).width != maximized.width);
+        const QStringList expected = {
+            u"MainHeight="_s + QString::number(maximized.height),
+            u"MainLeft="_s + QString::number(maximized.left),
+            u"MainTop="_s + QString::number(maximized.top),
+            u"MainWidth="_s + QString::number(maximized.width),
+        };
+
+        window()->showMaximized();
+        if (end == u"close") {
+            window()->close();
+        } else if (end == u"session end") {
+            m_end->saveForSessionEnd();
+            QVERIFY(window()->isVisible());
+        } else {
+            QCOMPARE(::raise(SIGTERM), 0);
+            QTRY_VERIFY(!window()->isVisible());
+        }
+        QCOMPARE(storedPlacement(), expected);
+    }
+
+    void sessionEndDuringEntryEndsItAndSavesWithoutAsking()
+    {
+        typeAtTheEnd(u" before"_s);
+        const QByteArray theirs = Driver::dataFile({ Driver::group(u"Theirs"_s, 1) });
+        QVERIFY(writeAsAnotherProgram(QString::fromLatin1(DataFileName), theirs));
+        window()->upTab()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(window()->upTab()->hasFocus());
+
+        bool boxSeen = false;
+        Driver::when([] { return QApplication::activeModalWidget() != nullptr; },
+                     [&] { boxSeen = true; }, 10000);
+        Driver::when([this] { return window()->entryRunning(); },
+                     [this] {
+                         QTest::keyClicks(window()->upTab(), u"Away"_s);
+                         m_end->saveForSessionEnd();
+                     });
+        QObject guard;
+        QTimer::singleShot(0, &guard, [this] { window()->RenameTab(TabKind::Group); });
+        QEventLoop mainLoop;
+        const auto quit = [&] {
+            mainLoop.quit();
+        };
+        const QByteArray ours = Driver::dataFile(Groups)
+                                    .replace("2,\"Home\",1", "2,\"Away\",1")
+                                    .replace("\"Home/T1\"", "\"Home/T1 before\"");
+        Driver::when([this, &ours] { return !window()->entryRunning() && readDataBytes() == ours; },
+                     quit, 10000, quit);
+        mainLoop.exec();
+
+        QVERIFY(window()->isVisible());
+        QVERIFY(!boxSeen);
+        QCOMPARE(readDataBytes(), ours);
+        QCOMPARE(readBytes(u"Jottero.dat.other"_s), theirs);
+        QCOMPARE(storedPlacementKeys(), PlacementKeys);
+    }
+
+    void sessionEndSavesAndLeavesTheWindowOpen()
+    {
+        typeAtTheEnd(u" kept"_s);
+        m_end->saveForSessionEnd();
+
+        QVERIFY(window()->isVisible());
+        QCOMPARE(readDataBytes(),
+                 Driver::dataFile(Groups).replace("\"Home/T1\"", "\"Home/T1 kept\""));
+        QCOMPARE(storedPlacementKeys(), PlacementKeys);
+    }
+
+    void signalBeforeTheWindowOnlyDismissesTheBox()
+    {
+        // As in start-up, before the main window exists: nothing is attached.
+        m_end.reset();
+        CleanEnd startUp;
+        QVERIFY(startUp.isActive());
+        QObject guard;
+        int answer = -1;
+        Driver::when([] { return QApplication::activeModalWidget() != nullptr; },
+                     [] { ::raise(SIGHUP); });
+        QTimer::singleShot(0, &guard, [&] {
+            QMessageBox box(QMessageBox::Critical, u"Jottero"_s, u"Cannot read"_s,
+                            QMessageBox::Retry | QMessageBox::Cancel);
+            answer = box.exec();
+        });
+        QTRY_COMPARE(answer, int(QMessageBox::Cancel));
+        // Nothing was attached, so the main window stays as it is.
+        QVERIFY(window()->isVisible());
+        QCOMPARE(readDataBytes(), Driver::dataFile(Groups));
+    }
+
+private:
+    MainWindow *window() const { return m_fixture.window(); }
+
+    // Runs a loop of its own, as the program's main loop, until the window has closed.
+    void runMainLoopUntilClosed()
+    {
+        QEventLoop mainLoop;
+        const auto quit = [&] {
+            mainLoop.quit();
+        };
+        Driver::when([this] { return !window()->isVisible(); }, quit, 10000, quit);
+        mainLoop.exec();
+    }
+
+    void typeAtTheEnd(const QString &text)
+    {
+        QPlainTextEdit *box = window()->textBox();
+        box->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(box->hasFocus());
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClicks(box, text);
+    }
+
+    Driver::WindowFixture m_fixture;
+    std::unique_ptr<CleanEnd> m_end;
+};
+
+QTEST_MAIN(TestCleanEnd)
+#include "tst_cleanend.moc"
