@@ -103,6 +103,11 @@ private slots:
         if (auto *label = qobject_cast<QLabel *>(control)) {
             QCOMPARE(label->text(), text);
             QCOMPARE(label->textFormat(), Qt::PlainText);
+            // Nothing is cut: the line is as wide as its text needs.
+            QVERIFY2(label->sizeHint().width() <= place.width(),
+                     qPrintable(QStringLiteral("needs %1 px, has %2")
+                                    .arg(label->sizeHint().width())
+                                    .arg(place.width())));
         } else {
             QCOMPARE(qobject_cast<QPushButton *>(control)->text(), text);
         }
