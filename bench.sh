@@ -4,16 +4,22 @@
 # The benchmark suite: builds a Release tree in build-bench, generates notebooks of 1, 3, 10 and
 # 30 MB and prints one table of each figure against its floor measured in the same run.
 # Run by hand; it never fails a test. Usage: ./bench.sh [RUNS]   (default 15)
+# JOTTERO_BENCH_BUILD=DIR measures an existing Release build with benchmarks instead.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")" && pwd)
 build="$root/build-bench"
 runs=${1:-15}
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-/work} CCACHE_DIR=${CCACHE_DIR:-/work/.ccache}
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DJOTTERO_BUILD_BENCHMARKS=ON "${launcher[@]}" >/dev/null
-cmake --build "$build" -j2 >/dev/null
+if [ -n "${JOTTERO_BENCH_BUILD:-}" ]; then
+    # An existing Release build made with -DJOTTERO_BUILD_BENCHMARKS=ON, used as it is.
+    build=$(cd "$JOTTERO_BENCH_BUILD" && pwd)
+else
+    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-/work} CCACHE_DIR=${CCACHE_DIR:-/work/.ccache}
+    launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DJOTTERO_BUILD_BENCHMARKS=ON "${launcher[@]}" >/dev/null
+    cmake --build "$build" -j2 >/dev/null
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/jottero-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -45,13 +51,33 @@ echo "measuring find as you type..." >&2
 "$build/bench/bench_find" "$work/notebook-30.dat" "$runs" >>"$samples" 2>>"$work/log"
 echo "measuring the group strip..." >&2
 "$build/bench/bench_gui" strip "$runs" >>"$samples" 2>>"$work/log"
+echo "measuring an exit with nothing changed..." >&2
+"$build/bench/bench_gui" exit "$work/notebook-30.dat" "$runs" >>"$samples" 2>>"$work/log"
+echo "measuring the idle window..." >&2
+for _ in $(seq $((runs < 5 ? runs : 5))); do
+    "$build/bench/bench_gui" idle jottero 3000 >>"$samples" 2>>"$work/log"
+    "$build/bench/bench_gui" idle bare 3000 >>"$samples" 2>>"$work/log"
+done
 echo "measuring start-up..." >&2
 if ! bash "$root/bench/startup.sh" "$build" "$runs" samples >>"$samples" 2>"$work/startup.err"; then
     echo "start-up not measured: $(tail -1 "$work/startup.err")" >&2
 fi
+echo "measuring start-up with a task text of one 1,000,000-character line..." >&2
+awk 'BEGIN {
+    srand(29); s = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+    printf "1,\"MS Sans Serif\",10,#FALSE#,#FALSE#,0,0\r\n1,\"Group 1\",1\r\n\"Task 1\",#1962-01-01#,\""
+    for (i = 0; i < 1000000; ++i) printf "%s", substr(s, int(rand() * 62) + 1, 1)
+    printf "\"\r\n"
+}' >"$work/longline.dat"
+if ! bash "$root/bench/startup.sh" "$build" $((runs < 7 ? runs : 7)) samples longline "$work/longline.dat" \
+    >>"$samples" 2>"$work/startup.err"; then
+    echo "long-line start-up not measured: $(tail -1 "$work/startup.err")" >&2
+fi
 if [ -x "$build/bench/bench_print" ]; then
     echo "measuring printing..." >&2
     "$build/bench/bench_print" >"$work/print" 2>>"$work/log" || echo "bench_print failed" >&2
+    "$build/bench/bench_print" samples $((runs < 5 ? runs : 5)) >>"$samples" 2>>"$work/log" \
+        || echo "bench_print samples failed" >&2
 fi
 
 # Rows: key, floor key, label, goal (ratio of medians; "growth" and "memory" rows are special).
@@ -107,7 +133,14 @@ END {
         printf "| Find: folding the 30 MB notebook once, while the bar opens | %s | | | %s | | | |\n", fig(wall["findprepare"]), fig(cpu["findprepare"])
     }
     row("Start-up to first mapped window vs bare window", "startup", "floorstartup", "<= 1.10x")
+    row("Start-up to first mapped window, a task of one 1,000,000-character line, vs bare window", "longline", "floorlongline", "window within 1 s of CPU")
     row("Refill group strip, 50 groups vs bare QTabBar", "strip", "floorstrip", "<= 1.3x")
+    row("Printing 1 MB to a PDF vs QTextDocument::print of the same text", "print", "floorprint", "<= 1.0x")
+    row("Exit with nothing changed, 30 MB notebook, vs closing a bare window", "exit", "floorexit", "no write; <= 15 ms above")
+    if ("exitwritten" in wall)
+        printf "| Notebook bytes written by all those exits | %s | | | | | | 0 |\n", fig(wall["exitwritten"])
+    row("Idle shown window for 3 s vs a bare window with the same controls", "idle", "flooridle", "CPU <= 1.05x")
+    row("Wake-ups of that idle window in 3 s (count, not ms)", "idlewakeups", "flooridlewakeups", "no more than the bare window")
 }' "$samples"
 # Printing is held against its own growth: each doubling of the text at most 2.3 times the time.
 if [ -s "$work/print" ]; then

@@ -13,7 +13,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" \
     desktop-file-utils appstream lintian dpkg-dev file reuse \
     at-spi2-core python3-pyatspi dbus-x11 xclip wmctrl ninja-build ccache dbus-daemon faketime \
     python3-dbus python3-gi dunst procps util-linux mount \
-    qt6-gtk-platformtheme
+    qt6-gtk-platformtheme syncthing curl
 
 # The tests run in en_US and de_DE; make sure both locales exist.
 if ! locale -a 2>/dev/null | grep -qi '^en_US\.utf8$' || ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then

@@ -4,6 +4,9 @@
 //
 //   bench_gui typing MEGABYTES RUNS   one key typed into a task text of that size
 //   bench_gui strip RUNS              refilling the group strip at 50 groups
+//   bench_gui exit FILE RUNS          a close with nothing changed, over the notebook FILE
+//                                     (an absolute path)
+//   bench_gui idle jottero|bare MS    an idle window for MS milliseconds (one program per run)
 //
 // Prints one "sample KEY CPU_MS WALL_MS" line per run; KEY is the row name, with "floor" in
 // front for the bare widget.
@@ -16,15 +19,27 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <cstdio>
 #include <ctime>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -121,6 +136,115 @@ int strip(Notebook &nb, int runs)
     return 0;
 }
 
+// A bare Qt window with the controls of the main window, as bench_barewindow builds it.
+std::unique_ptr<QMainWindow> bareWindow()
+{
+    auto window = std::make_unique<QMainWindow>();
+    QMenu *file = window->menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("E&xit"), window.get(), &QWidget::close);
+    window->menuBar()->addMenu(QStringLiteral("&Help"))->addAction(QStringLiteral("&About"));
+    auto *client = new QWidget(window.get());
+    window->setCentralWidget(client);
+    auto *groups = new QTabBar(client);
+    groups->addTab(QStringLiteral("Group 1"));
+    groups->setGeometry(0, 0, 433, 65);
+    auto *text = new QPlainTextEdit(client);
+    text->setGeometry(0, 49, 433, 261);
+    auto *tasks = new QTabBar(client);
+    tasks->addTab(QStringLiteral("Task 1"));
+    tasks->setGeometry(3, 24, 209, 33);
+    for (int i = 1; i <= 5; ++i) {
+        auto *panel = new QLabel(QStringLiteral("Panel %1").arg(i));
+        if (i == 1)
+            window->statusBar()->addWidget(panel, 1);
+        else
+            window->statusBar()->addPermanentWidget(panel);
+    }
+    window->resize(433, 433);
+    return window;
+}
+
+QByteArray fileIdentity(const QString &name)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(name).constData(), &st) != 0)
+        return QByteArray("missing");
+    return QByteArray::number(quint64(st.st_ino)) + ' '
+        + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.'
+        + QByteArray::number(qint64(st.st_mtim.tv_nsec));
+}
+
+// A close with nothing changed against a bare window's close; afterwards how many bytes of the
+// notebook were written over all runs (a rewrite counts the whole file).
+int exitUnchanged(Notebook &nb, const QString &source, int runs)
+{
+    const QString dataFile = QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName));
+    if (!QFile::copy(source, dataFile))
+        return 1;
+    NotebookStore store(dataFile);
+    QUndoStack windowHistory;
+    MainWindow window(nb, store, windowHistory);
+    if (!store.LoadData(nb, window))
+        return 1;
+    window.Load();
+    window.show();
+    const std::unique_ptr<QMainWindow> bare = bareWindow();
+    bare->show();
+    QApplication::processEvents();
+    double written = 0;
+    for (int run = 0; run < runs; ++run) {
+        sample("floorexit", [&bare] { bare->close(); });
+        const QByteArray before = fileIdentity(dataFile);
+        sample("exit", [&window] { window.close(); });
+        if (fileIdentity(dataFile) != before)
+            written += double(QFileInfo(dataFile).size());
+        bare->show();
+        window.show();
+        QApplication::processEvents();
+    }
+    std::printf("sample exitwritten %.0f %.0f\n", written, written);
+    return 0;
+}
+
+// An idle, shown window: CPU time and wake-ups (voluntary context switches) over `ms`.
+int idle(Notebook &nb, bool jottero, int ms)
+{
+    NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
+    QUndoStack windowHistory;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<QMainWindow> bare;
+    if (jottero) {
+        window = std::make_unique<MainWindow>(nb, store, windowHistory);
+        if (!store.LoadData(nb, *window))
+            return 1;
+        window->Load();
+        window->show();
+    } else {
+        bare = bareWindow();
+        bare->show();
+    }
+    // Settled first: what the first show queued (the frame fit looks for 3 s) is not idling.
+    QEventLoop settle;
+    QTimer::singleShot(3500, &settle, &QEventLoop::quit);
+    settle.exec();
+    rusage before {};
+    getrusage(RUSAGE_SELF, &before);
+    BenchClock::sample(jottero ? "idle" : "flooridle", [ms] {
+        QEventLoop loop;
+        QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+    });
+    rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    // The loop's own end is one wake-up in both programs.
+    const long wakeups = after.ru_nvcsw - before.ru_nvcsw;
+    std::printf("sample %s %ld %ld\n", jottero ? "idlewakeups" : "flooridlewakeups", wakeups,
+                wakeups);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -138,6 +262,12 @@ int main(int argc, char *argv[])
         return typing(nb, args.at(2).toDouble(), args.at(3).toInt());
     if (args.value(1) == QLatin1String("strip") && args.size() == 3)
         return strip(nb, args.at(2).toInt());
-    std::fprintf(stderr, "usage: bench_gui typing MEGABYTES RUNS | strip RUNS\n");
+    if (args.value(1) == QLatin1String("exit") && args.size() == 4)
+        return exitUnchanged(nb, QFileInfo(args.at(2)).absoluteFilePath(), args.at(3).toInt());
+    if (args.value(1) == QLatin1String("idle") && args.size() == 4)
+        return idle(nb, args.at(2) == QLatin1String("jottero"), args.at(3).toInt());
+    std::fprintf(stderr,
+                 "usage: bench_gui typing MEGABYTES RUNS | strip RUNS | exit FILE RUNS"
+                 " | idle jottero|bare MS\n");
     return 2;
 }

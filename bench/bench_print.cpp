@@ -4,6 +4,11 @@
 // the recording printer and once to a PDF file through the real printer. Prints the CPU times
 // (steadier than wall time on a shared machine; the wall time of the PDF follows) and the ratio
 // of each doubling (linear cost keeps it near 2).
+//
+//   bench_print samples RUNS   1 MB to a PDF through the printout, against QTextDocument::print
+//                              of the same text in the same font: "sample print|floorprint
+//                              CPU_MS WALL_MS" lines for bench.sh
+#include "BenchClock.h"
 #include "core/print/PrintToDefault.h"
 #include "core/print/RecordingPrinter.h"
 #include "gui/print/PrintCommand.h"
@@ -14,6 +19,7 @@
 #include <QPrinter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <cstdio>
 #include <ctime>
@@ -86,6 +92,34 @@ double pdfSeconds(const ShownTask &shown, const QString &file, qint64 *bytes, do
     return seconds;
 }
 
+void pdfPrinter(QPrinter &printer, const QString &file)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+}
+
+int samples(int runs, const QTemporaryDir &dir)
+{
+    const ShownTask shown = shownTask(1024 * 1024);
+    const QString file = dir.filePath(QStringLiteral("sample.pdf"));
+    for (int run = 0; run < runs; ++run) {
+        BenchClock::sample("floorprint", [&] {
+            QPrinter printer(QPrinter::HighResolution);
+            pdfPrinter(printer, file);
+            QTextDocument document;
+            document.setDefaultFont(QFont(shown.fontName, shown.fontSize));
+            document.setPlainText(shown.text);
+            document.print(&printer);
+        });
+        BenchClock::sample("print", [&] {
+            QPrinter printer(QPrinter::HighResolution);
+            pdfPrinter(printer, file);
+            printOn(printer, shown);
+        });
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -94,6 +128,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
+    if (argc == 3 && QByteArray(argv[1]) == "samples")
+        return samples(QByteArray(argv[2]).toInt(), dir);
 
     const qsizetype sizes[] = { 256 * 1024, 512 * 1024, 1024 * 1024 };
     double previousRecording = 0;

@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up benchmark: time from exec to the first mapped window, jottero against a bare Qt window.
 #
-# Usage: bench/startup.sh [BUILD_DIR] [RUNS] [samples]   (defaults: build, 20)
-# With "samples" it prints one "sample startup|floorstartup CPU_MS WALL_MS" line per run for
+# Usage: bench/startup.sh [BUILD_DIR] [RUNS] [samples [KEY NOTEBOOK]]   (defaults: build, 20)
+# With "samples" it prints one "sample KEY|floorKEY CPU_MS WALL_MS" line per run (KEY is
+# "startup" unless given; with NOTEBOOK, jottero starts on a copy of that file each time) for
 # bench.sh instead of the summary; the CPU time is that of all the program's threads at the
 # moment it asked for its first window to be mapped (read by the preloaded libmapclock.so).
 # Both programs run alternately under one private Xvfb without a window manager, so a map
@@ -17,6 +18,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(readlink -f "${1:-$here/../build}")
 runs=${2:-20}
 mode=${3:-summary}
+key=${4:-startup}
+notebook=${5:-}
 jottero="$build/jottero"
 bare="$build/bench/bench_barewindow"
 mapclock="$build/bench/libmapclock.so"
@@ -80,6 +83,9 @@ time_one() {
     local bin=$1 before start mapped
     before=$(wc -l <"$stamps")
     rm -f "$dir/cpu"
+    if [ -n "$notebook" ] && [ "$bin" = "$jottero" ]; then
+        cp "$notebook" "$dir/work/Jottero.dat"
+    fi
     start=${EPOCHREALTIME/[,.]/}
     env -C "$dir/work" HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" \
         XDG_RUNTIME_DIR="$dir/runtime" LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 QT_QPA_PLATFORM=xcb \
@@ -118,8 +124,8 @@ for _ in $(seq "$runs"); do
     time_one "$bare" >>"$dir/bare.us"
 done
 if [ "$mode" = samples ]; then
-    awk '{ printf "sample startup %.3f %.3f\n", $2 / 1000, $1 / 1000 }' "$dir/jottero.us"
-    awk '{ printf "sample floorstartup %.3f %.3f\n", $2 / 1000, $1 / 1000 }' "$dir/bare.us"
+    awk -v k="$key" '{ printf "sample %s %.3f %.3f\n", k, $2 / 1000, $1 / 1000 }' "$dir/jottero.us"
+    awk -v k="floor$key" '{ printf "sample %s %.3f %.3f\n", k, $2 / 1000, $1 / 1000 }' "$dir/bare.us"
     exit 0
 fi
 

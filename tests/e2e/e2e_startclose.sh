@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: The Jottero developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: a start in an empty folder and a close write the default notebook and the window
-# placement, which the next start keeps.
+# placement, which the next start keeps. A start and an end with nothing changed (a close or a
+# signal) write nothing: the file keeps its inode, time and bytes.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
@@ -34,9 +35,25 @@ done
 # Starting and closing again keeps the window where and as large as it was: the stored size is
 # the outer size, so a window manager's frame must not make the window grow at every start.
 first=$(grep '^Main' "$settings" | sort)
+file_state() { stat -c '%i %y %s' "$E2E_WORK/Jottero.dat"; }
+cp "$E2E_WORK/Jottero.dat" "$E2E_DIR/before.dat"
+before=$(file_state)
 e2e_start_jottero
 e2e_close
 second=$(grep '^Main' "$settings" | sort)
 [ "$first" = "$second" ] || e2e_fail "placement changed from one start to the next: [$first] then [$second]"
+[ "$(file_state)" = "$before" ] || e2e_fail "a close with nothing changed wrote the file: [$before] then [$(file_state)]"
+cmp -s "$E2E_DIR/before.dat" "$E2E_WORK/Jottero.dat" || e2e_fail "a close with nothing changed changed the file"
+
+# The same for an end by a signal.
+e2e_start_jottero
+kill -TERM "$JOTTERO_PID"
+e2e_wait_for 10 "jottero to end after SIGTERM" e2e_process_ended "$JOTTERO_PID"
+rc=0
+wait "$JOTTERO_PID" || rc=$?
+JOTTERO_PID=""
+[ "$rc" -eq 0 ] || e2e_fail "jottero ended with exit status $rc after SIGTERM"
+[ "$(file_state)" = "$before" ] || e2e_fail "SIGTERM with nothing changed wrote the file: [$before] then [$(file_state)]"
+cmp -s "$E2E_DIR/before.dat" "$E2E_WORK/Jottero.dat" || e2e_fail "SIGTERM with nothing changed changed the file"
 
 e2e_pass

@@ -58,6 +58,39 @@ bool NotebookStore::changedByAnotherProgram() const
     return now.exists && now != m_stamp;
 }
 
+bool NotebookStore::fileIsCurrent() const
+{
+    return m_stamp.exists && SafeFile::stampOf(m_dataFile) == m_stamp;
+}
+
+namespace {
+
+QVector<qint16> currentTasks(const Notebook &nb)
+{
+    QVector<qint16> current;
+    current.reserve(nb.GroupCount);
+    for (int g = 1; g <= nb.GroupCount; ++g)
+        current.append(nb.CurrentTask(g));
+    return current;
+}
+
+} // namespace
+
+bool NotebookStore::holds(const Notebook &nb) const
+{
+    if (m_held != &nb || nb.changeCount() != m_heldChanges || !m_stamp.exists
+        || currentTasks(nb) != m_heldCurrentTasks)
+        return false;
+    return SafeFile::stampOf(m_dataFile) == m_stamp;
+}
+
+void NotebookStore::noteHeld(const Notebook &nb)
+{
+    m_held = &nb;
+    m_heldChanges = nb.changeCount();
+    m_heldCurrentTasks = currentTasks(nb);
+}
+
 // Never in place: a failed or interrupted write leaves the old file whole. The bytes are made
 // while they are written. Just before the rename the file is checked once more, so a version
 // another program put there during the write is not replaced unseen.
@@ -77,6 +110,8 @@ NotebookStore::Write NotebookStore::writeWhole(const SafeFile::Producer &produce
         return saved.overtaken ? Write::Overtaken : Write::Failed;
     }
     m_stamp = saved.stamp;
+    // Whose bytes these were, the caller says.
+    m_held = nullptr;
     m_firstSaveDone = true;
     if (keeping) {
         // Besides Jottero.dat~, which the next such save replaces, the version goes to the
@@ -126,6 +161,8 @@ bool NotebookStore::keepOtherVersion(QString *error)
         return false;
     }
     m_stamp = other.stamp;
+    // The file holds the other program's version now, not the notebook.
+    m_held = nullptr;
     return true;
 }
 
@@ -155,6 +192,13 @@ bool NotebookStore::loadOnce(Notebook &nb, bool &created, QString *error)
     fresh.FirstRun = nb.FirstRun || created;
     nb.replaceWith(std::move(fresh));
     m_stamp = stamp;
+    rememberBase(nb);
+    // The default file made at start is in its compact first-run form; the first save or end
+    // writes it out in the form every save writes.
+    if (created)
+        m_held = nullptr;
+    else
+        noteHeld(nb);
     return true;
 }
 
@@ -219,14 +263,55 @@ StoreResult NotebookStore::SaveData(Notebook &nb, WindowPort &port, StoreQuestio
             if (!kept)
                 return finish(StoreResult::failed(error));
         }
+        // Counted before the bytes are made: nothing changes the notebook while they are.
+        const quint64 changes = nb.changeCount();
+        QVector<qint16> current = currentTasks(nb);
         const Write written = writeWhole(produce, keep, &error);
-        if (written == Write::Done)
+        if (written == Write::Done) {
+            rememberBase(nb);
+            m_held = &nb;
+            m_heldChanges = changes;
+            m_heldCurrentTasks = std::move(current);
             return finish(StoreResult::done());
+        }
         if (written == Write::Overtaken && ++overtaken < MostOvertakes)
             continue;
         if (!askRetry(answers, QStringLiteral("The program cannot save changes becouse "), error))
             return finish(StoreResult::failed(error));
     }
+}
+
+void NotebookStore::rememberBase(const Notebook &nb)
+{
+    const QString failure = m_base.remember(nb);
+    if (!failure.isEmpty())
+        qWarning("The base for merging was not kept: %s", qPrintable(failure));
+}
+
+NotebookStore::OtherVersion NotebookStore::readOtherVersion(Notebook &into)
+{
+    OtherVersion other;
+    const SafeFile::ReadOutcome read = SafeFile::readRegularFile(m_dataFile);
+    if (!read.ok) {
+        other.error = read.error;
+        return other;
+    }
+    QString error;
+    Notebook fresh;
+    if (!DataFile::read(read.bytes, fresh, &error)) {
+        other.error = error;
+        return other;
+    }
+    other.ok = true;
+    other.stamp = read.stamp;
+    other.modified = QFileInfo(m_dataFile).lastModified();
+    // Compared as the file would hold them, so a file written again unchanged is no change.
+    const std::optional<Notebook> base = m_base.recall();
+    other.changed = !base || DataFile::write(*base) != read.bytes;
+    if (!other.changed)
+        m_stamp = read.stamp;
+    into = std::move(fresh);
+    return other;
 }
 
 void NotebookStore::ResetNotebook(Notebook &nb, WindowPort &port)

@@ -5,11 +5,14 @@
 // through StoreQuestions.
 #pragma once
 
+#include "core/notebook/MergeBase.h"
 #include "core/notebook/SafeFile.h"
 #include "core/notebook/StoreQuestions.h"
 #include "core/notebook/VersionHistory.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -90,6 +93,36 @@ public:
 
     // Whether the file is no longer the one this store last read or wrote.
     bool changedByAnotherProgram() const;
+    // Whether the file is there and still the one this store last read or wrote (a sync engine
+    // may have moved it away for a moment).
+    bool fileIsCurrent() const;
+
+    // Where the notebook as last read or written is remembered, as the base of a merge with
+    // another program's version; until set, in memory only.
+    void setMergeBase(const MergeBase &base) { m_base = base; }
+    const MergeBase &mergeBase() const { return m_base; }
+
+    // The version another program put in place of the file, read whole; `changed` is false when
+    // its contents are those this store last read or wrote (only its stamp changed), which from
+    // then on counts as the file this store knows.
+    struct OtherVersion
+    {
+        bool ok = false;
+        bool changed = false;
+        QString error;
+        SafeFile::Stamp stamp;
+        QDateTime modified;
+    };
+    OtherVersion readOtherVersion(Notebook &into);
+    // The version read by readOtherVersion has been merged into the notebook: a save replaces it
+    // without asking, keeping it as the previous version.
+    void adoptOtherVersion(const OtherVersion &other) { m_stamp = other.stamp; }
+
+    // Whether the file holds exactly `nb` as it is now: nothing in it changed since this store
+    // last read or wrote it (by its change counter and the task each group shows, which changes
+    // without counting), and the file is still the one it read or wrote (by its stamp). A save
+    // then has nothing to write.
+    bool holds(const Notebook &nb) const;
 
 private:
     QString otherVersionName(const QByteArray &bytes) const;
@@ -97,6 +130,8 @@ private:
     enum class Write { Done, Failed, Overtaken };
     Write writeWhole(const SafeFile::Producer &produce, KeepPrevious keep, QString *error);
     bool loadOnce(Notebook &nb, bool &created, QString *error);
+    void rememberBase(const Notebook &nb);
+    void noteHeld(const Notebook &nb);
 
     QString m_dataFile;
     VersionHistory m_versions;
@@ -105,5 +140,10 @@ private:
     // The file as this store last read or wrote it, and whether this run has saved it yet.
     SafeFile::Stamp m_stamp;
     bool m_firstSaveDone = false;
+    // The notebook the file holds, with its counters as they were then; none when unknown.
+    const Notebook *m_held = nullptr;
+    quint64 m_heldChanges = 0;
+    QVector<qint16> m_heldCurrentTasks;
     std::function<void()> m_beforeReplace;
+    MergeBase m_base;
 };

@@ -13,6 +13,11 @@ namespace {
 constexpr char16_t LineFeed = 10;
 constexpr char16_t Blank = 32;
 
+// A line whose width, added up token by token, stays below this share of the room certainly
+// fits: joining tokens at blanks changes a width by far less. Nearer the edge the whole line is
+// measured, as each test always did, so every line breaks where it did.
+constexpr float CertainShare = 0.9f;
+
 } // namespace
 
 QString numberItemText(int number)
@@ -39,6 +44,8 @@ void PrintToDefault::PrintTask()
     m_printer.setOriginX(-float(LeftMargin));
 
     for (;;) {
+        if (m_pageStarted)
+            m_pageStarted(m_printer.page());
         PrintPageHeader();
         for (;;) {
             if (PrintBodyLine()) {
@@ -75,12 +82,16 @@ void PrintToDefault::PrintPageHeader()
     m_printer.setFontBold(m_shown.fontBold);
     m_printer.setFontItalic(m_shown.fontItalic);
     m_printer.setFontSize(m_shown.fontSize);
+    m_characterWidths.clear();
 }
 
 bool PrintToDefault::PrintBodyLine()
 {
     const qint32 length = qint32(m_shown.text.size());
+    const float available = m_width - float(LeftMargin);
     QString L;
+    // The width of L: measured whole near the edge, added up token by token before it.
+    float lineWidth = 0;
     bool Finished = false;
     QString T = NextToken();
     // A lone blank before a word does not start a line.
@@ -98,20 +109,43 @@ bool PrintToDefault::PrintBodyLine()
             // dropped
         } else if (T.at(0) == LineFeed) {
             break;
-        } else if (L.isEmpty() && !fits(T)) {
-            // Too wide for a whole line: printed alone and unbroken.
-            L = T;
-            break;
-        } else if (!fits(L + T)) {
-            TextPos = PrevTextPos;
-            break;
         } else {
+            const float width = tokenWidth(T);
+            if (L.isEmpty() && !(width <= available)) {
+                // Too wide for a whole line: printed alone and unbroken.
+                L = T;
+                break;
+            }
+            if (L.isEmpty()) {
+                lineWidth = width;
+            } else if (lineWidth + width < CertainShare * available) {
+                lineWidth += width;
+            } else {
+                lineWidth = m_printer.textWidth(L + T);
+                if (!(lineWidth <= available)) {
+                    TextPos = PrevTextPos;
+                    break;
+                }
+            }
             L += T;
         }
         T = NextToken();
     }
     m_printer.print({ L }, true);
     return Finished;
+}
+
+float PrintToDefault::tokenWidth(const QString &token)
+{
+    if (token.size() != 1)
+        return m_printer.textWidth(token);
+    const char16_t code = token.at(0).unicode();
+    const auto known = m_characterWidths.constFind(code);
+    if (known != m_characterWidths.constEnd())
+        return *known;
+    const float width = m_printer.textWidth(token);
+    m_characterWidths.insert(code, width);
+    return width;
 }
 
 QString PrintToDefault::NextToken()
@@ -133,10 +167,4 @@ QString PrintToDefault::NextToken()
 bool PrintToDefault::hasWordCharAt(qint32 pos) const
 {
     return pos >= 1 && pos <= m_shown.text.size() && m_shown.text.at(pos - 1).unicode() > Blank;
-}
-
-bool PrintToDefault::fits(const QString &text) const
-{
-    const float available = m_width - float(LeftMargin);
-    return m_printer.textWidth(text) <= available;
 }

@@ -6,7 +6,10 @@
 
 #include "core/print/ShownTask.h"
 
+#include <QHash>
 #include <QString>
+
+#include <functional>
 
 class PrinterPort;
 
@@ -17,6 +20,11 @@ public:
 
     // Prints the shown task as one job, ending the document.
     void PrintTask();
+    // Told the number of each page as the job starts it, so its owner can show progress.
+    void setPageStarted(std::function<void(int page)> started)
+    {
+        m_pageStarted = std::move(started);
+    }
 
 private:
     void PrintPageHeader();
@@ -25,7 +33,9 @@ private:
 
     // Whether the text has a character above code 32 at the 1-based position.
     bool hasWordCharAt(qint32 pos) const;
-    bool fits(const QString &text) const;
+    // The width of one token in the body font; single characters (blanks above all) are
+    // measured once per page.
+    float tokenWidth(const QString &token);
 
     PrinterPort &m_printer;
     const ShownTask &m_shown;
@@ -38,4 +48,6 @@ private:
 
     float m_width = 0;
     float m_height = 0;
+    QHash<char16_t, float> m_characterWidths;
+    std::function<void(int)> m_pageStarted;
 };

@@ -13,6 +13,7 @@
 #include "gui/dialogs/WelcomeWindow.h"
 #include "gui/mainwindow/AlertReminders.h"
 #include "gui/mainwindow/CleanEnd.h"
+#include "gui/mainwindow/FileFollower.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/SingleInstance.h"
 
@@ -48,6 +49,8 @@ int Main()
     NotebookStore store(
         dataFile,
         VersionHistory(VersionHistory::folderFor(StateFolder::path(), dataFile), dataFile));
+    // The notebook as last read or written, for merging another machine's version with edits.
+    store.setMergeBase(MergeBase(MergeBase::fileFor(StateFolder::path(), dataFile)));
     Notebook notebook;
     // What the user does to the notebook, for taking it back; kept for this run only.
     QUndoStack history;
@@ -73,6 +76,12 @@ int Main()
             NoticeRecord(NoticeRecord::fileFor(StateFolder::path(), dataPath)), day);
         reminders->tellDue();
     });
+    // Another machine's version of the file, and the conflict copies sync engines leave.
+    FileFollower follower(notebook, store, window, [&](const QString &title, const QString &body) {
+        if (notifications)
+            notifications->post(title.toHtmlEscaped(), body.toHtmlEscaped(), false, {});
+    });
+    follower.start();
     const int code = QApplication::exec();
     if (window.exitSaveFailed())
         return EXIT_FAILURE;

@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -237,7 +238,13 @@ void MainWindow::createControls()
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(300);
     connect(Timer, &QTimer::timeout, this, &MainWindow::onTimer);
-    Timer->start();
+    // It only blinks an entry's cursor: idle, the window does not wake for it.
+    connect(m_entry, &InPlaceEntry::runningChanged, Timer, [this] {
+        if (m_entry->running())
+            Timer->start();
+        else
+            Timer->stop();
+    });
 
     // Each strip starts with one selected tab, as the first rebuild expects.
     for (TabStrip *strip : { UpTab, TaskTab }) {
@@ -283,13 +290,19 @@ void MainWindow::Load()
     if (windowPositionIsOurs())
         move(m_requestedFrame.topLeft());
     resize(m_requestedFrame.size());
+    // The text box takes its font and its width before the first text goes in, so a long
+    // paragraph is laid out once rather than again for each of them. Hidden, the window lays
+    // its controls out only when asked.
+    applyTextFont();
+    if (layout())
+        layout()->activate();
+    layoutControls();
 
     // Saved at once, as a delete is: the notebook before the purge stays the previous version,
     // and goes to the history of versions, in case the clock was wrong.
     if (PurgeOverdueTasks(m_nb, *this) > 0)
         m_store.SaveData(m_nb, *this, KeepPrevious::Yes);
     stopEntry();
-    applyTextFont();
     m_autoSave->start();
 }
 
@@ -393,7 +406,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::saveOnExit()
 {
-    const bool saved = m_store.SaveData(m_nb, *this).ok();
+    // Nothing changed and the file is still the one last read or written: nothing is written,
+    // so an exit costs no rewrite of a large notebook and the file keeps its inode and time.
+    flushEdits();
+    const bool saved = m_store.holds(m_nb) || m_store.SaveData(m_nb, *this).ok();
     if (!saved && !m_asking)
         m_exitSaveFailed = true;
     if (!isMinimized())
@@ -466,6 +482,10 @@ void MainWindow::setStatusText(const QString &text)
 void MainWindow::setPointer(BusyPointer pointer)
 {
     if (m_autoSave && m_autoSave->savingSilently())
+        return;
+    // Before the window is shown nobody sees a pointer over it, and setting one would make the
+    // window system's cursor before the first picture.
+    if (!isVisible() && (pointer != BusyPointer::Default || !testAttribute(Qt::WA_SetCursor)))
         return;
     switch (pointer) {
     case BusyPointer::Default:

@@ -8,6 +8,7 @@ target_sources(jottero_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DragController.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EchoLabel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EntryCommands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileFollower.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FindBar.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPlaceEntry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardAccess.cpp

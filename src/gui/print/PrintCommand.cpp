@@ -11,6 +11,7 @@
 #include "gui/mainwindow/TabStrip.h"
 #include "gui/print/QtPrinter.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -30,25 +31,28 @@ ShownTask shownTask(const MainWindow &window, const Notebook &nb)
     return shown;
 }
 
-bool printOn(QPrinter &printer, const ShownTask &shown)
+bool printOn(QPrinter &printer, const ShownTask &shown,
+             const std::function<void(int page)> &pageStarted)
 {
     printer.setDocName(QStringLiteral("Jottero"));
     QtPrinter port(printer);
     if (!port.begin())
         return false;
     PrintToDefault job(port, shown);
+    job.setPageStarted(pageStarted);
     job.PrintTask();
     return port.succeeded();
 }
 
-PrintOutcome printOnDefaultPrinter(const ShownTask &shown)
+PrintOutcome printOnDefaultPrinter(const ShownTask &shown,
+                                   const std::function<void(int page)> &pageStarted)
 {
     // The print subsystem is first touched here, never at start-up.
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
         return PrintOutcome::NoPrinter;
     QPrinter printer(info, QPrinter::HighResolution);
-    return printOn(printer, shown) ? PrintOutcome::Printed : PrintOutcome::Refused;
+    return printOn(printer, shown, pageStarted) ? PrintOutcome::Printed : PrintOutcome::Refused;
 }
 
 void PrintShownTask(MainWindow &window, const Notebook &nb)
@@ -57,7 +61,14 @@ void PrintShownTask(MainWindow &window, const Notebook &nb)
     window.setStatusText(QStringLiteral("Printing... Please wait."));
     // The job never returns to the event loop, so paint the message now.
     window.statusPanels()->repaint();
-    const PrintOutcome outcome = printOnDefaultPrinter(shownTask(window, nb));
+    // The job does not return to the event loop until it is handed over; each page it starts
+    // is told in panel 1, and the window is painted again then.
+    const PrintOutcome outcome = printOnDefaultPrinter(shownTask(window, nb), [&window](int page) {
+        window.setStatusText(
+            QCoreApplication::translate("PrintCommand", "Printing page %1... Please wait.")
+                .arg(page));
+        window.repaint();
+    });
     if (outcome != PrintOutcome::Printed) {
         window.setPointer(BusyPointer::Default);
         window.showMessage(outcome == PrintOutcome::NoPrinter

@@ -102,6 +102,7 @@ void QtPrinter::setFontItalic(bool italic)
 
 void QtPrinter::applyFont()
 {
+    m_metrics.reset();
     if (m_painter.isActive())
         m_painter.setFont(m_font);
 }
@@ -125,7 +126,9 @@ void QtPrinter::print(const QList<PrintItem> &items, bool endLine)
         else
             text += numberItemText(std::get<int>(item));
     }
-    const QFontMetricsF metrics(m_font, &m_printer);
+    if (!m_metrics)
+        m_metrics.emplace(m_font, &m_printer);
+    const QFontMetricsF &metrics = *m_metrics;
     const QString visible = visibleText(text);
     if (!visible.isEmpty() && m_painter.isActive())
         m_painter.drawText(QPointF(deviceX(m_x), deviceY(m_y) + metrics.ascent()), visible);
@@ -139,7 +142,9 @@ void QtPrinter::print(const QList<PrintItem> &items, bool endLine)
 
 float QtPrinter::textWidth(const QString &text) const
 {
-    const QFontMetricsF metrics(m_font, &m_printer);
+    if (!m_metrics)
+        m_metrics.emplace(m_font, &m_printer);
+    const QFontMetricsF &metrics = *m_metrics;
     return float(Twips::twipsFromDevice(metrics.horizontalAdvance(visibleText(text)), m_dpiX));
 }
 

@@ -7,7 +7,10 @@
 #include "core/print/PrinterPort.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <optional>
 
 class QPrinter;
 
@@ -50,6 +53,8 @@ private:
     QPrinter &m_printer;
     QPainter m_painter;
     QFont m_font;
+    // The metrics of m_font on the printer, made at the first measurement after a font change.
+    mutable std::optional<QFontMetricsF> m_metrics;
     double m_dpiX = 1200;
     double m_dpiY = 1200;
     float m_originX = 0;

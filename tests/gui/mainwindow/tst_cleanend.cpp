@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -388,6 +389,69 @@ private slots:
         QCOMPARE(storedPlacementKeys(), PlacementKeys);
     }
 
+    // An end with nothing changed leaves the file alone: the same inode, time and bytes.
+    void endWithNothingChangedWritesNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close") << u"close"_s;
+        QTest::newRow("SIGTERM") << u"SIGTERM"_s;
+        QTest::newRow("SIGHUP") << u"SIGHUP"_s;
+        QTest::newRow("session end") << u"session"_s;
+        QTest::newRow("typed and erased again") << u"erased"_s;
+    }
+
+    void endWithNothingChangedWritesNothing()
+    {
+        QFETCH(QString, how);
+        const FileState before = fileState();
+        QVERIFY(before.exists);
+        if (how == u"erased"_s) {
+            // Typed and erased: the change counter moved, so it is written, with the same bytes.
+            typeAtTheEnd(u"x"_s);
+            QTest::keyClick(window()->textBox(), Qt::Key_Backspace);
+        }
+        // A stamp that differs only in its time must be seen.
+        QTest::qWait(20);
+        endBy(how);
+
+        const FileState after = fileState();
+        QCOMPARE(after.bytes, Driver::dataFile(Groups));
+        if (how == u"erased"_s) {
+            QVERIFY(after.inode != before.inode || after.mtime != before.mtime);
+        } else {
+            QCOMPARE(after.inode, before.inode);
+            QCOMPARE(after.mtime, before.mtime);
+        }
+        QCOMPARE(storedPlacementKeys(), PlacementKeys);
+    }
+
+    // A click on another task changes only which task its group shows; the end writes it.
+    void endAfterATaskClickWritesTheShownTask()
+    {
+        const FileState before = fileState();
+        window()->taskTab()->select(2);
+        QCOMPARE(m_fixture.notebook().CurrentTask(1), qint16(2));
+        window()->close();
+        QVERIFY(!window()->isVisible());
+        const FileState after = fileState();
+        QVERIFY(after.inode != before.inode || after.mtime != before.mtime);
+        QVERIFY(after.bytes != before.bytes);
+        // Started again, the notebook shows that task.
+        QVERIFY(m_fixture.open(after.bytes));
+        QCOMPARE(window()->taskTab()->selectedPosition(), 2);
+    }
+
+    // Another program's version in the file: an end with nothing changed keeps it as it is.
+    void endWithNothingChangedKeepsAnotherProgramsVersion()
+    {
+        QByteArray theirs = Driver::dataFile(Groups).replace("\"Home/T1\"", "\"Home/T1 theirs\"");
+        QVERIFY(writeAsAnotherProgram(QString::fromLatin1(DataFileName), theirs));
+        QCOMPARE(::raise(SIGTERM), 0);
+        QTRY_VERIFY(!window()->isVisible());
+        // Kept, whichever way: in the file, or beside it while the notebook was saved.
+        QVERIFY(readDataBytes() == theirs || readBytes(u"Jottero.dat.other"_s) == theirs);
+    }
+
     void signalBeforeTheWindowOnlyDismissesTheBox()
     {
         // As in start-up, before the main window exists: nothing is attached.
@@ -411,6 +475,43 @@ private slots:
 
 private:
     MainWindow *window() const { return m_fixture.window(); }
+
+    struct FileState
+    {
+        bool exists = false;
+        quint64 inode = 0;
+        qint64 mtime = 0;
+        QByteArray bytes;
+    };
+
+    static FileState fileState()
+    {
+        FileState state;
+        struct stat st
+        {
+        };
+        if (::stat(DataFileName, &st) != 0)
+            return state;
+        state.exists = true;
+        state.inode = st.st_ino;
+        state.mtime = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        state.bytes = readDataBytes();
+        return state;
+    }
+
+    void endBy(const QString &how)
+    {
+        if (how == u"SIGTERM"_s || how == u"SIGHUP"_s) {
+            QCOMPARE(::raise(how == u"SIGTERM"_s ? SIGTERM : SIGHUP), 0);
+            QTRY_VERIFY(!window()->isVisible());
+        } else if (how == u"session"_s) {
+            m_end->saveForSessionEnd();
+            QVERIFY(window()->isVisible());
+        } else {
+            window()->close();
+            QVERIFY(!window()->isVisible());
+        }
+    }
 
     // Runs a loop of its own, as the program's main loop, until the window has closed.
     void runMainLoopUntilClosed()

@@ -201,6 +201,7 @@ private slots:
     void inputMethodCharacters();
     void shortcutsDoNotTakeTypedLetters();
     void echoBlinksOnTab();
+    void blinkTimerRunsOnlyDuringAnEntry();
     void renameCommandsNeedNoRunningEntry();
 
     void alertByKeys_data();
@@ -558,6 +559,34 @@ void TestInPlaceEntry::echoBlinksOnTab()
     QVERIFY2(seen.contains(QStringLiteral("Ab\u2588")), qPrintable(seen.join(u'|')));
     QVERIFY2(seen.contains(QStringLiteral("Ab ")), qPrintable(seen.join(u'|')));
     QCOMPARE(window().upTab()->caption(1), QStringLiteral("Ab"));
+}
+
+void TestInPlaceEntry::blinkTimerRunsOnlyDuringAnEntry()
+{
+    // Idle, nothing wakes the window; the timer only blinks an entry's cursor.
+    auto *timer = window().findChild<QTimer *>(QStringLiteral("Timer"));
+    QVERIFY(timer);
+    QVERIFY(!timer->isActive());
+    QObject guard;
+    focus(window().upTab());
+    bool activeDuring = false;
+    runSteps(&guard, { { After::Start, [&] {
+                            activeDuring = timer->isActive() && timer->interval() == 300;
+                            typeInto(typingTarget(), { "<Enter>" });
+                        } } });
+    window().RenameTab(TabKind::Group);
+    QVERIFY(activeDuring);
+    QVERIFY(!timer->isActive());
+
+    // The same for an alert entry from panel 3.
+    activeDuring = false;
+    QTimer::singleShot(0, &guard, [&] {
+        activeDuring = window().entryRunning() && timer->isActive();
+        QTest::keyClick(typingTarget(), Qt::Key_Escape);
+    });
+    QTest::mouseClick(window().statusPanels()->panelWidget(3), Qt::LeftButton);
+    QVERIFY(activeDuring);
+    QVERIFY(!timer->isActive());
 }
 
 void TestInPlaceEntry::renameCommandsNeedNoRunningEntry()

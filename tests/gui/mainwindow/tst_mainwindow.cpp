@@ -106,6 +106,39 @@ void answerNextBox(QMessageBox::StandardButton answer, SeenBox *seen)
 
 } // namespace
 
+// Counts the pointer changes a widget is told of.
+class CursorChanges : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::CursorChange)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The width a widget has when its window is shown.
+class WidthAtShow : public QObject
+{
+public:
+    explicit WidthAtShow(const QWidget *widget)
+        : m_widget(widget)
+    {
+    }
+    int width = -1;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && width < 0)
+            width = m_widget->width();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QWidget *m_widget;
+};
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -412,6 +445,9 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         m_nb.TaskText(3, 1) = QStringLiteral("changed");
+        // Counted, as every change the window makes is: a close with nothing changed writes
+        // nothing.
+        m_nb.contentChanged();
         QVERIFY(window.findChild<QAction *>(QStringLiteral("mnuFileExit")));
         window.findChild<QAction *>(QStringLiteral("mnuFileExit"))->trigger();
         QVERIFY(!window.isVisible());
@@ -431,6 +467,56 @@ private slots:
         QCOMPARE(font.pointSize(), 14);
         QVERIFY(font.bold());
         QVERIFY(font.italic());
+    }
+
+    // Loading and filling the strips before the window is shown sets no pointer at all: there
+    // is nothing yet to show it over.
+    void noPointerBeforeTheWindowIsShown()
+    {
+        writeFile(ThreeGroups);
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
+        CursorChanges changes;
+        window.installEventFilter(&changes);
+        QVERIFY(start(window));
+        QCOMPARE(changes.count, 0);
+        QVERIFY(!window.testAttribute(Qt::WA_SetCursor));
+        // Shown, a refill shows its busy pointer as before and ends with the ordinary one.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.FillGroupTabs();
+        QVERIFY(changes.count >= 2);
+        QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // The first text goes into a text box that already has its font and the width it is shown
+    // at, so a long paragraph is not laid out again for each of them before the window shows.
+    // (Once the window manager's frame is known, the window may still be fitted to it.)
+    void firstTextMeetsTheFinalFontAndWidth()
+    {
+        writeFile("1,\"DejaVu Serif\",14,#TRUE#,#FALSE#,0,0,1,\"G\",1,\"T\",#1962-01-01#,"
+                  "\"a long paragraph\"\r\n");
+        QUndoStack windowHistory;
+        MainWindow window(m_nb, *m_store, windowHistory);
+        QPlainTextEdit *box = window.textBox();
+        QFont fontAtText;
+        int widthAtText = -1;
+        connect(box->document(), &QTextDocument::contentsChange, this, [&](int, int, int added) {
+            if (added > 1 && widthAtText < 0) {
+                fontAtText = box->document()->defaultFont();
+                widthAtText = box->width();
+            }
+        });
+        QVERIFY(start(window));
+        WidthAtShow atShow(box);
+        window.installEventFilter(&atShow);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(box->toPlainText(), QStringLiteral("a long paragraph"));
+        QCOMPARE(fontAtText.family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(fontAtText, box->document()->defaultFont());
+        QVERIFY(atShow.width > 0);
+        QCOMPARE(widthAtText, atShow.width);
     }
 
     void firstDisplay()

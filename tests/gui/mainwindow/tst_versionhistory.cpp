@@ -173,6 +173,9 @@ private slots:
             MainWindow window(nb, store, windowHistory);
             QVERIFY(store.LoadData(nb, window));
             window.Load();
+            // Something changes in every run, so its close saves (a close with nothing changed
+            // writes nothing).
+            nb.contentChanged();
             window.close();
         };
         start(QDateTime(today.addDays(60), QTime(12, 0)));

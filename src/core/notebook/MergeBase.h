@@ -1,0 +1,45 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The base of a merge: the notebook as this program last read or wrote its file, kept in the
+// program's state folder (never beside the notebook) and in memory.
+#pragma once
+
+#include "core/notebook/Notebook.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class MergeBase
+{
+public:
+    // Remembers in memory only.
+    MergeBase() = default;
+    // Also keeps the base in the file `file`.
+    explicit MergeBase(const QString &file);
+
+    // The file for the notebook at `dataFile` under `stateHome` ($XDG_STATE_HOME/jottero), named
+    // like its version history's folder.
+    static QString fileFor(const QString &stateHome, const QString &dataFile);
+
+    const QString &file() const { return m_file; }
+
+    // The notebook now matches its data file. Returns an empty string, or why the base could
+    // not be written (the one in memory is kept all the same).
+    QString remember(const Notebook &nb);
+    // The last base remembered in this run, or else the one in the state file, if any.
+    std::optional<Notebook> recall() const;
+
+    // Earlier bases, newest first (at most KeptEarlier): a conflict copy was made from one of
+    // them, which then serves as its base.
+    static constexpr int KeptEarlier = 8;
+    QList<Notebook> earlier() const;
+
+private:
+    QString earlierFolder() const;
+
+    QString m_file;
+    std::optional<Notebook> m_base;
+    QList<Notebook> m_earlier;
+};
