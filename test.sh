@@ -10,7 +10,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" \
     xvfb xauth openbox xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation locales \
     cups-daemon cups-client printer-driver-cups-pdf poppler-utils \
     clang libfuzzer-14-dev libclang-rt-14-dev clang-format \
-    desktop-file-utils appstream lintian dpkg-dev file \
+    desktop-file-utils appstream lintian dpkg-dev file reuse \
     at-spi2-core python3-pyatspi dbus-x11 xclip wmctrl ninja-build ccache dbus-daemon faketime \
     python3-dbus python3-gi dunst procps util-linux mount \
     qt6-gtk-platformtheme syncthing curl qt6-translations-l10n

@@ -18,3 +18,19 @@ if(JOTTERO_SANITIZE)
         -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(jottero_common INTERFACE -fsanitize=address,undefined)
 endif()
+
+# Optimised builds (Release and its kin) carry the hardening a distribution's build flags would give, so a plain
+# `cmake -DCMAKE_BUILD_TYPE=Release`, run.sh and the package are all hardened alike. Debug and
+# sanitizer builds stay without them: fortified functions need optimisation, and the
+# sanitizers bring their own checks.
+include(CheckPIESupported)
+check_pie_supported(OUTPUT_VARIABLE jottero_pie_message LANGUAGES CXX)
+if(CMAKE_CXX_LINK_PIE_SUPPORTED)
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+else()
+    message(WARNING "The linker cannot make position-independent programs: ${jottero_pie_message}")
+endif()
+set(jottero_release "$<AND:$<CONFIG:Release,RelWithDebInfo,MinSizeRel>,$<NOT:$<BOOL:${JOTTERO_SANITIZE}>>>")
+target_compile_options(jottero_common INTERFACE
+    "$<${jottero_release}:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2;-fstack-protector-strong;-fstack-clash-protection;-Wformat;-Werror=format-security>")
+target_link_options(jottero_common INTERFACE "$<${jottero_release}:LINKER:-z,relro,-z,now>")

@@ -25,6 +25,13 @@ install(FILES resources/jottero.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/h
 
 set(jottero_generated ${PROJECT_BINARY_DIR}/install)
 configure_file(resources/jottero.desktop.in ${jottero_generated}/${JOTTERO_APP_ID}.desktop @ONLY)
+# The metadata's release entries come from NEWS.
+include(${PROJECT_SOURCE_DIR}/cmake/News.cmake)
+jottero_news_releases(${PROJECT_SOURCE_DIR}/NEWS JOTTERO_RELEASES)
+string(FIND "${JOTTERO_RELEASES}" "<release version=\"${PROJECT_VERSION}\"" jottero_release_at)
+if(jottero_release_at EQUAL -1)
+    message(FATAL_ERROR "NEWS says nothing about version ${PROJECT_VERSION}")
+endif()
 configure_file(resources/jottero.metainfo.xml.in
     ${jottero_generated}/${JOTTERO_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${jottero_generated}/${JOTTERO_APP_ID}.desktop
@@ -32,17 +39,20 @@ install(FILES ${jottero_generated}/${JOTTERO_APP_ID}.desktop
 install(FILES ${jottero_generated}/${JOTTERO_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# Man page and changelog go in compressed, without a time stamp, so builds are reproducible.
+# Man page, changelog and release notes go in compressed, without a time stamp, so builds are
+# reproducible.
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
-foreach(doc jottero.1 changelog)
-    add_custom_command(OUTPUT ${jottero_generated}/${doc}.gz
-        COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${PROJECT_SOURCE_DIR}/resources/${doc}
-            > ${jottero_generated}/${doc}.gz
-        DEPENDS ${PROJECT_SOURCE_DIR}/resources/${doc}
+foreach(doc resources/jottero.1 resources/changelog NEWS)
+    get_filename_component(name ${doc} NAME)
+    add_custom_command(OUTPUT ${jottero_generated}/${name}.gz
+        COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${PROJECT_SOURCE_DIR}/${doc}
+            > ${jottero_generated}/${name}.gz
+        DEPENDS ${PROJECT_SOURCE_DIR}/${doc}
         VERBATIM)
 endforeach()
 add_custom_target(jottero_docs ALL
-    DEPENDS ${jottero_generated}/jottero.1.gz ${jottero_generated}/changelog.gz)
+    DEPENDS ${jottero_generated}/jottero.1.gz ${jottero_generated}/changelog.gz
+        ${jottero_generated}/NEWS.gz)
 install(FILES ${jottero_generated}/jottero.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${jottero_generated}/changelog.gz resources/copyright
+install(FILES ${jottero_generated}/changelog.gz ${jottero_generated}/NEWS.gz resources/copyright
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/jottero)

@@ -5,14 +5,82 @@ set(CPACK_PACKAGE_NAME jottero)
 set(CPACK_PACKAGE_VENDOR "The Jottero developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop notebook for short tasks with alert dates")
-# Lines of at most 72 characters, as Debian's description lines should be.
-set(CPACK_PACKAGE_DESCRIPTION
-    "Jottero keeps short tasks in named groups: groups are a row of tabs,
-the tasks of the selected group a second row, and the selected task's
-text fills a large text box. A task can carry an alert date; a
-three-lamp icon on its tab and on its group's tab shows alerts due
-tomorrow, due today and overdue. Everything is kept in one plain text
-file.")
+
+# The long description is the AppStream metadata's description, so a package manager and a
+# software centre say the same: its paragraphs, markup and entities undone, wrapped to lines of at
+# most 72 characters, as Debian's description lines should be.
+function(jottero_description_from_metadata metadata out)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${metadata}")
+    file(READ "${metadata}" xml)
+    string(FIND "${xml}" "<description>" start)
+    string(FIND "${xml}" "</description>" end)
+    if(start EQUAL -1 OR end LESS start)
+        message(FATAL_ERROR "${metadata} has no <description>")
+    endif()
+    math(EXPR length "${end} - ${start}")
+    string(SUBSTRING "${xml}" ${start} ${length} xml)
+    set(paragraphs "")
+    while(TRUE)
+        string(FIND "${xml}" "<p>" open)
+        string(FIND "${xml}" "</p>" close)
+        if(open EQUAL -1 OR close LESS open)
+            break()
+        endif()
+        math(EXPR first "${open} + 3")
+        math(EXPR length "${close} - ${first}")
+        string(SUBSTRING "${xml}" ${first} ${length} text)
+        math(EXPR rest "${close} + 4")
+        string(SUBSTRING "${xml}" ${rest} -1 xml)
+
+        string(REGEX REPLACE "[ \t\r\n]+" " " text "${text}")
+        string(STRIP "${text}" text)
+        string(REPLACE "&lt;" "<" text "${text}")
+        string(REPLACE "&gt;" ">" text "${text}")
+        string(REPLACE "&quot;" "\"" text "${text}")
+        string(REPLACE "&apos;" "'" text "${text}")
+        string(REPLACE "&amp;" "&" text "${text}")
+
+        # Greedy wrapping: as many words on a line as fit in 72 characters. Semicolons and
+        # square brackets mean something in a CMake list; they wait as control characters.
+        string(ASCII 1 semicolon)
+        string(ASCII 2 open_bracket)
+        string(ASCII 3 close_bracket)
+        string(REPLACE ";" "${semicolon}" text "${text}")
+        string(REPLACE "[" "${open_bracket}" text "${text}")
+        string(REPLACE "]" "${close_bracket}" text "${text}")
+        string(REPLACE " " ";" words "${text}")
+        set(wrapped "")
+        set(line "")
+        foreach(word IN LISTS words)
+            string(LENGTH "${line} ${word}" width)
+            if(line STREQUAL "")
+                set(line "${word}")
+            elseif(width GREATER 72)
+                string(APPEND wrapped "${line}\n")
+                set(line "${word}")
+            else()
+                string(APPEND line " ${word}")
+            endif()
+        endforeach()
+        string(APPEND wrapped "${line}")
+        string(REPLACE "${semicolon}" ";" wrapped "${wrapped}")
+        string(REPLACE "${open_bracket}" "[" wrapped "${wrapped}")
+        string(REPLACE "${close_bracket}" "]" wrapped "${wrapped}")
+        if(paragraphs STREQUAL "")
+            set(paragraphs "${wrapped}")
+        else()
+            # An empty line between paragraphs; CPack writes it as Debian's " .".
+            string(APPEND paragraphs "\n\n${wrapped}")
+        endif()
+    endwhile()
+    if(paragraphs STREQUAL "")
+        message(FATAL_ERROR "the <description> of ${metadata} has no <p> paragraph")
+    endif()
+    set(${out} "${paragraphs}" PARENT_SCOPE)
+endfunction()
+jottero_description_from_metadata(${PROJECT_SOURCE_DIR}/resources/jottero.metainfo.xml.in
+    CPACK_PACKAGE_DESCRIPTION)
+
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_NAME jottero)
@@ -25,5 +93,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # resolve to through fontconfig.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
+# Qt's Wayland platform, so the program runs natively on a Wayland desktop, and Qt's own
+# translations of its standard dialogs and buttons.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

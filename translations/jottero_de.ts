@@ -12,8 +12,8 @@
         <translation>Version 2.0</translation>
     </message>
     <message>
-        <source>Licence: none chosen yet</source>
-        <translation>Lizenz: noch keine gewählt</translation>
+        <source>Licence: GPL-3.0-or-later</source>
+        <translation>Lizenz: GPL-3.0-or-later</translation>
     </message>
     <message>
         <source>Data file in use:</source>

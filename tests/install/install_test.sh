@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: The Jottero developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks the tree: every file in its place, the
-# launcher and the metadata valid, and the installed program, started from elsewhere with
-# --user, keeping its notebook in the per-user folder.
+# launcher and the metadata valid, the licence stated everywhere, and the installed program,
+# started from elsewhere with --user, keeping its notebook in the per-user folder.
 #
 # Usage: bash install_test.sh BUILD_DIR TREE_DIR   (TREE_DIR is emptied first)
 # shellcheck source=../e2e/lib.sh
@@ -12,7 +12,7 @@ source "$(dirname "$0")/../e2e/lib.sh"
 build=$(readlink -f "${1:?usage: install_test.sh BUILD_DIR TREE_DIR}")
 tree=${2:?usage: install_test.sh BUILD_DIR TREE_DIR}
 src=$(readlink -f "$(dirname "$0")/../..")
-for tool in desktop-file-validate appstreamcli; do
+for tool in desktop-file-validate appstreamcli reuse; do
     command -v "$tool" >/dev/null || { e2e_log "SKIP: missing tool $tool (test.sh installs it)"; exit 77; }
 done
 
@@ -27,6 +27,7 @@ expected=(
     share/man/man1/jottero.1.gz
     share/doc/jottero/copyright
     share/doc/jottero/changelog.gz
+    share/doc/jottero/NEWS.gz
 )
 # The help file and the icon are installed whenever the sources hold them.
 [ -f "$src/resources/Jottero.hlp" ] && expected+=(share/jottero/Jottero.hlp)
@@ -41,10 +42,48 @@ gzip -t "$tree/share/man/man1/jottero.1.gz" || e2e_fail "the man page is no vali
 # Validators: hints and warnings are allowed, errors are not.
 desktop-file-validate "$tree/share/applications/jottero.desktop" \
     || e2e_fail "desktop-file-validate rejects the desktop entry"
-validation=$(appstreamcli validate --no-net "$tree/share/metainfo/jottero.metainfo.xml" 2>&1) || true
+# appstreamcli, even pedantic, may say one thing only: that the id "jottero" is no reverse
+# domain name, which is accepted until the project owns a domain.
+metainfo="$tree/share/metainfo/jottero.metainfo.xml"
+validation=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || true
 e2e_log "appstreamcli: $(tr '\n' ' ' <<<"$validation")"
-grep -q '^E:' <<<"$validation" && e2e_fail "appstreamcli reports errors"
 grep -Eq 'Validation (was successful|failed)' <<<"$validation" || e2e_fail "appstreamcli gave no verdict"
+findings=$(grep -E '^[EWIP]: ' <<<"$validation" || true)
+unexpected=$(grep -Ev '^W: [^ ]+ cid-desktopapp-is-not-rdns jottero$' <<<"$findings" || true)
+[ -z "$unexpected" ] || e2e_fail "appstreamcli reports more than the accepted id warning: $unexpected"
+
+# The licence: its full text in the sources, stated for every file there (when they are a git
+# checkout: reuse lint reads .gitignore to leave build folders out), in the metadata and in the
+# machine-readable copyright file.
+[ -f "$src/LICENSE" ] || e2e_fail "no LICENSE in the sources"
+cmp -s "$src/LICENSE" "$src/LICENSES/GPL-3.0-or-later.txt" || e2e_fail "LICENSE and LICENSES/ differ"
+grep -q 'GNU GENERAL PUBLIC LICENSE' "$src/LICENSE" || e2e_fail "LICENSE holds no GPL text"
+grep -q 'Version 3, 29 June 2007' "$src/LICENSE" || e2e_fail "LICENSE is not the GPL version 3"
+if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    reuse_report=$(reuse --root "$src" lint 2>&1) || { echo "$reuse_report" >&2; e2e_fail "reuse lint fails"; }
+else
+    e2e_log "the sources are no git checkout: reuse lint not run"
+fi
+grep -qx '  <project_license>GPL-3.0-or-later</project_license>' "$metainfo" \
+    || e2e_fail "the metadata's project_license"
+grep -qx '  <metadata_license>FSFAP</metadata_license>' "$metainfo" || e2e_fail "the metadata's metadata_license"
+copyright="$tree/share/doc/jottero/copyright"
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    || e2e_fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: GPL-3+' "$copyright" || e2e_fail "the copyright file names no GPL-3+"
+grep -q '/usr/share/common-licenses/GPL-3' "$copyright" || e2e_fail "the copyright file does not point to GPL-3"
+grep -q 'no-licence-yet\|none chosen' "$copyright" && e2e_fail "the copyright file still says no licence"
+
+# The metadata's releases come from NEWS: the project's version, and each of its list items.
+version=$(sed -n 's/^project(Jottero VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+grep -Eq "<release version=\"$version\" date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\">" "$metainfo" \
+    || e2e_fail "no release $version in the metadata"
+zcat "$tree/share/doc/jottero/NEWS.gz" | cmp -s - "$src/NEWS" || e2e_fail "the installed NEWS differs"
+# List items under "Version" headings, up to the first other heading (an underlined line).
+items=$(awk '/^(-+|=+)$/ { if (prev ~ /^Version /) on = 1; else if (on) exit }
+             on && /^- / { n++ } { prev = $0 } END { print n + 0 }' "$src/NEWS")
+[ "$items" -gt 0 ] || e2e_fail "NEWS lists nothing"
+[ "$(grep -c '<li>' "$metainfo")" -eq "$items" ] || e2e_fail "the metadata lists not the $items items of NEWS"
 grep -qx 'Exec=jottero --user' "$tree/share/applications/jottero.desktop" \
     || e2e_fail "the launcher does not open the per-user notebook"
 grep -qx 'Icon=jottero' "$tree/share/applications/jottero.desktop" || e2e_fail "the launcher's icon"

@@ -65,7 +65,8 @@ AboutBox::AboutBox(QWidget *owner, const QString &dataFile)
                        Qt::black);
     addLabel(this, QStringLiteral("The Jottero developers"),
              Twips::toPixelRect(1440, 1200, 3255, 255), "lblPublisher");
-    addLabel(this, tr("Licence: none chosen yet"), Twips::toPixelRect(1440, 1440, 2415, 255),
+    // As wide as the publisher line above it: the licence's identifier is long.
+    addLabel(this, tr("Licence: GPL-3.0-or-later"), Twips::toPixelRect(1440, 1440, 3255, 255),
              "lblLicence");
     addLabel(this, QStringLiteral("Qt ") + QString::fromLatin1(qVersion()),
              Twips::toPixelRect(1440, 1680, 2415, 255), "lblQt");

@@ -81,7 +81,7 @@ private slots:
         QTest::newRow("publisher") << "lblPublisher"
                                    << "The Jottero developers" << twips(1440, 1200, 3255, 255);
         QTest::newRow("licence") << "lblLicence"
-                                 << "Licence: none chosen yet" << twips(1440, 1440, 2415, 255);
+                                 << "Licence: GPL-3.0-or-later" << twips(1440, 1440, 3255, 255);
         QTest::newRow("qt") << "lblQt" << QStringLiteral("Qt ") + QString::fromLatin1(qVersion())
                             << twips(1440, 1680, 2415, 255);
         QTest::newRow("data file") << "lblDataFile"
@@ -103,6 +103,11 @@ private slots:
         if (auto *label = qobject_cast<QLabel *>(control)) {
             QCOMPARE(label->text(), text);
             QCOMPARE(label->textFormat(), Qt::PlainText);
+            // Nothing is cut: the line is as wide as its text needs.
+            QVERIFY2(label->sizeHint().width() <= place.width(),
+                     qPrintable(QStringLiteral("needs %1 px, has %2")
+                                    .arg(label->sizeHint().width())
+                                    .arg(place.width())));
         } else {
             QCOMPARE(qobject_cast<QPushButton *>(control)->text(), text);
         }
