@@ -20,18 +20,24 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QString::fromLatin1(AppIdentity::Name));
     QApplication::setApplicationVersion(QString::fromLatin1(AppIdentity::Version));
     CommandLine::TaskToShow show;
+    // The notebook's folder is the one the program was started in unless the command line names
+    // another; it is looked up here once and handed down, never changed.
+    QString folder;
     // Nothing to parse on the usual start, which then spends no time on it.
     if (argc > 1) {
         // Before the application object: --help and --version need no display.
         QTextStream out(stdout);
         QTextStream err(stderr);
-        const int code = CommandLine::apply(CommandLine::arguments(argc, argv), out, err, &show);
+        const int code
+            = CommandLine::apply(CommandLine::arguments(argc, argv), out, err, &show, &folder);
+        if (folder.isEmpty())
+            folder = QDir::currentPath();
         if (code == CommandLine::Remind) {
             // No window and no display: the notices and their answers are all there is.
             int coreArgc = 1;
             QCoreApplication app(coreArgc, argv);
             constexpr int TenMinutesMs = 10 * 60 * 1000;
-            return RemindRun::run(QDir::currentPath(), QCoreApplication::applicationFilePath(),
+            return RemindRun::run(folder, QCoreApplication::applicationFilePath(),
                                   QDBusConnection::sessionBus(), TenMinutesMs, err);
         }
         if (code != CommandLine::Proceed)
@@ -41,5 +47,5 @@ int main(int argc, char *argv[])
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QGuiApplication::setDesktopFileName(CommandLine::applicationId());
-    return Main(show);
+    return Main(folder.isEmpty() ? QDir::currentPath() : folder, show);
 }
