@@ -3,7 +3,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: the command line. Help and version need no display and create nothing; a bad
 # option or a missing folder ends with status 2 and creates nothing; a FOLDER argument opens the
-# notebook in that folder.
+# notebook in that folder, and the help file beside that notebook is the one shown.
+# The help viewer is read over the accessibility bus, which needs a session bus of its own.
+if [ -z "${E2E_SESSION_BUS:-}" ]; then
+    command -v dbus-run-session >/dev/null \
+        || { echo "SKIP: missing tool dbus-run-session (test.sh installs it)" >&2; exit 77; }
+    E2E_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
@@ -51,6 +57,7 @@ trap - EXIT
 # Now with a display: FOLDER, given relative to where the program starts, is the notebook's
 # folder. A rename shows that the notebook there is the one on screen.
 e2e_begin "$bin"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 E2E_START_DIR=$E2E_WORK
 E2E_WORK="$E2E_DIR/notes"
 mkdir -p "$E2E_WORK"
@@ -62,6 +69,15 @@ e2e_start_jottero
 e2e_click 1 group_strip 12
 e2e_popup_choose 1 group_strip 12
 e2e_type_line "Renamed"
+# The help is looked for first in that folder too, though the program runs elsewhere.
+printf '# Help of the notes {#contents}\nFound beside the notebook.\n' >"$E2E_WORK/Jottero.hlp"
+xdotool key F1
+help_shown() {
+    xdotool search --all --onlyvisible --pid "$JOTTERO_PID" --name '^Jottero Help$' >/dev/null 2>&1
+}
+e2e_wait_for 20 "the help viewer" help_shown
+/usr/bin/python3 "$(dirname "$0")/atspi_check.py" "list item|Help of the notes|" \
+    || e2e_fail "the help viewer does not show the help file beside the notebook"
 e2e_close
 e2e_expect_dat '1,"MS Sans Serif",10,#FALSE#,#FALSE#,0,0' \
     '1,"Renamed",1' \

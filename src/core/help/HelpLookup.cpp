@@ -17,9 +17,12 @@ QString builtInHelpFileName()
     return QStringLiteral(JOTTERO_HELP_FILE);
 }
 
-QStringList searchFolders()
+QStringList searchFolders(const QString &notebookFolder)
 {
-    QStringList folders { QDir::currentPath(), QStringLiteral(JOTTERO_DATA_DIR) };
+    QStringList folders;
+    if (!notebookFolder.isEmpty())
+        folders << notebookFolder;
+    folders << QStringLiteral(JOTTERO_DATA_DIR);
     // Without an application object there is no executable path to ask for.
     if (QCoreApplication::instance()) {
         const QString programFolder = QCoreApplication::applicationDirPath();

@@ -13,9 +13,9 @@ namespace HelpLookup {
 // The help file name this build was made with; empty when built without a help file.
 QString builtInHelpFileName();
 
-// The folders a bare name is looked up in, in order: the current folder, the installed data
-// folder, the folder of the running executable.
-QStringList searchFolders();
+// The folders a bare name is looked up in, in order: the notebook's folder (when not empty), the
+// installed data folder, the folder of the running executable.
+QStringList searchFolders(const QString &notebookFolder);
 
 struct Result
 {

@@ -72,8 +72,11 @@ QStringList arguments(int argc, char *argv[])
     return list;
 }
 
-int apply(const QStringList &arguments, QTextStream &out, QTextStream &err, TaskToShow *show)
+int apply(const QStringList &arguments, QTextStream &out, QTextStream &err, TaskToShow *show,
+          QString *notebookFolder)
 {
+    if (notebookFolder)
+        notebookFolder->clear();
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("A notebook for short tasks. Opens Jottero.dat in FOLDER, or in the current "
@@ -150,8 +153,11 @@ int apply(const QStringList &arguments, QTextStream &out, QTextStream &err, Task
         return fail(err, QStringLiteral("no such folder: %1").arg(folder));
     if (!info.isDir())
         return fail(err, QStringLiteral("not a folder: %1").arg(folder));
-    if (!QDir::setCurrent(folder))
+    // The folder is only handed back, not entered: whoever opens files in it is told where it is.
+    if (!info.isExecutable())
         return fail(err, QStringLiteral("cannot enter the folder %1").arg(folder));
+    if (notebookFolder)
+        *notebookFolder = info.absoluteFilePath();
     return go;
 }
 

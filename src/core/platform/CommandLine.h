@@ -36,12 +36,14 @@ struct TaskToShow
     QString task;
 };
 
-// Handles --help and --version, notes --group and --task in `show` (when given), and changes
-// into the notebook's folder (FOLDER, or the per-user
-// folder, created when missing). Returns Proceed, or the exit code when the program should end:
-// 0 after help or version, 2 for a bad command line or a folder that cannot be used. Touches no
-// file and needs no application object until the command line is known to be good.
+// Handles --help and --version, notes --group and --task in `show` (when given), and sets
+// `notebookFolder` (when given) to the absolute path of the notebook's folder: FOLDER, or the
+// per-user folder, created when missing; left empty when the command line names no folder, so
+// the caller keeps the one it was started in. The process's current folder is never changed.
+// Returns Proceed, or the exit code when the program should end: 0 after help or version, 2 for
+// a bad command line or a folder that cannot be used. Touches no file and needs no application
+// object until the command line is known to be good.
 int apply(const QStringList &arguments, QTextStream &out, QTextStream &err,
-          TaskToShow *show = nullptr);
+          TaskToShow *show = nullptr, QString *notebookFolder = nullptr);
 
 } // namespace CommandLine

@@ -12,7 +12,7 @@
 
 #include <exception>
 
-void OpenHelpContents(QWidget *caller, const QString &helpFileName)
+void OpenHelpContents(QWidget *caller, const QString &helpFileName, const QString &notebookFolder)
 {
     if (helpFileName.isEmpty()) {
         QMessageBox box(
@@ -26,7 +26,7 @@ void OpenHelpContents(QWidget *caller, const QString &helpFileName)
     }
     QString failure;
     try {
-        HelpViewer::openContents(helpFileName, caller);
+        HelpViewer::openContents(helpFileName, caller, notebookFolder);
     } catch (const std::exception &error) {
         failure = QString::fromLocal8Bit(error.what());
     }

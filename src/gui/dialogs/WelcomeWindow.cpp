@@ -80,9 +80,11 @@ QPushButton *addPictureButton(QWidget *parent, const char *name, const QString &
 
 } // namespace
 
-WelcomeWindow::WelcomeWindow(QWidget *owner, const QString &helpFileName)
+WelcomeWindow::WelcomeWindow(QWidget *owner, const QString &helpFileName,
+                             const QString &notebookFolder)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
     , m_helpFileName(helpFileName)
+    , m_notebookFolder(notebookFolder)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QString());
@@ -158,7 +160,7 @@ WelcomeWindow::WelcomeWindow(QWidget *owner, const QString &helpFileName)
 
 void WelcomeWindow::openHelp()
 {
-    OpenHelpContents(this, m_helpFileName);
+    OpenHelpContents(this, m_helpFileName, m_notebookFolder);
     accept();
 }
 
@@ -206,24 +208,20 @@ void WelcomeWindow::paintEvent(QPaintEvent *event)
     qDrawWinPanel(&painter, rect(), palette(), false);
 }
 
-void WelcomeWindow::showOnFirstRun(QWidget *owner, bool firstRun)
+void WelcomeWindow::showOnFirstRun(QWidget *owner, bool firstRun, const QString &notebookFolder)
 {
     if (firstRun)
-        showModal(owner);
+        showModal(owner, HelpLookup::builtInHelpFileName(), notebookFolder);
 }
 
-void WelcomeWindow::showModal(QWidget *owner)
-{
-    showModal(owner, HelpLookup::builtInHelpFileName());
-}
-
-void WelcomeWindow::showModal(QWidget *owner, const QString &helpFileName)
+void WelcomeWindow::showModal(QWidget *owner, const QString &helpFileName,
+                              const QString &notebookFolder)
 {
     // The owner's native window lets the window manager know whose window this is, so that
     // it stays out of the task bar even before the owner is shown.
     if (owner)
         owner->window()->winId();
-    WelcomeWindow welcome(owner, helpFileName);
+    WelcomeWindow welcome(owner, helpFileName, notebookFolder);
     QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         const QRect area = screen->geometry();

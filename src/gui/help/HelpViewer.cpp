@@ -38,9 +38,10 @@ QUrl topicUrl(const QString &id)
     return url;
 }
 
-QStringList lookupFolders()
+QStringList lookupFolders(const QString &notebookFolder)
 {
-    return foldersForTesting.isEmpty() ? HelpLookup::searchFolders() : foldersForTesting;
+    return foldersForTesting.isEmpty() ? HelpLookup::searchFolders(notebookFolder)
+                                       : foldersForTesting;
 }
 
 // Screen readers see the viewer as a window of its own rather than as a bare filler.
@@ -92,16 +93,18 @@ void HelpViewer::setSearchFoldersForTesting(const QStringList &folders)
     foldersForTesting = folders;
 }
 
-HelpViewer *HelpViewer::openContents(const QString &name, QWidget *owner)
+HelpViewer *HelpViewer::openContents(const QString &name, QWidget *owner,
+                                     const QString &notebookFolder)
 {
     HelpViewer *viewer = theViewer;
     if (!viewer) {
         viewer = new HelpViewer;
         theViewer = viewer;
-        viewer->load(name);
+        viewer->load(name, notebookFolder);
         viewer->placeBeside(owner);
-    } else if (viewer->m_name != name || viewer->m_filePath.isEmpty()) {
-        viewer->load(name);
+    } else if (viewer->m_name != name || viewer->m_folder != notebookFolder
+               || viewer->m_filePath.isEmpty()) {
+        viewer->load(name, notebookFolder);
     }
     viewer->show();
     viewer->raise();
@@ -248,9 +251,10 @@ void HelpViewer::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void HelpViewer::load(const QString &name)
+void HelpViewer::load(const QString &name, const QString &notebookFolder)
 {
     m_name = name;
+    m_folder = notebookFolder;
     m_filePath.clear();
     m_topics.clear();
     m_contents->clear();
@@ -259,7 +263,8 @@ void HelpViewer::load(const QString &name)
     m_note->clear();
 
     // The program's locale, as Main set it: the help in the language of the menus.
-    const HelpLookup::Result found = HelpLookup::find(name, lookupFolders(), QLocale());
+    const HelpLookup::Result found
+        = HelpLookup::find(name, lookupFolders(notebookFolder), QLocale());
     if (found.path.isEmpty()) {
         showMissing(name, found);
         return;

@@ -38,7 +38,10 @@ public:
     // Opens the contents of the help file NAME for the owner window: looks the name up, shows
     // the viewer beside the owner's main window and brings it to the front. One viewer serves
     // the whole program; it belongs to no other window, so it outlives the one that asked.
-    static HelpViewer *openContents(const QString &name, QWidget *owner);
+    // A bare name is looked for first in `notebookFolder` (when not empty), then where the
+    // program is installed.
+    static HelpViewer *openContents(const QString &name, QWidget *owner,
+                                    const QString &notebookFolder = {});
     // The open viewer, or null.
     static HelpViewer *instance();
     // Replaces the folders a bare name is looked up in; an empty list returns to the usual ones.
@@ -55,7 +58,7 @@ protected:
 private:
     HelpViewer();
     ~HelpViewer() override;
-    void load(const QString &name);
+    void load(const QString &name, const QString &notebookFolder);
     void showMissing(const QString &name, const HelpLookup::Result &found);
     void placeBeside(QWidget *owner);
     // The size the window asks for: room for the page and for every topic title.
@@ -66,6 +69,7 @@ private:
     void fitContentsList();
 
     QString m_name;
+    QString m_folder;
     QString m_filePath;
     QList<HelpTopic> m_topics;
     QListWidget *m_contents = nullptr;

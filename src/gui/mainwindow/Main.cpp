@@ -54,7 +54,7 @@ AutostartEntry::Target reminderEntry(const QString &dataFile)
 
 } // namespace
 
-int Main(const CommandLine::TaskToShow &show)
+int Main(const QString &notebookFolder, const CommandLine::TaskToShow &show)
 {
     // A write beyond the file-size limit then fails like any other write, and the save reports it.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -68,12 +68,13 @@ int Main(const CommandLine::TaskToShow &show)
     const Translations translations(locale, Translations::qtTranslationsFolder());
     // A signal during start-up only dismisses its boxes; once attached it closes the window.
     CleanEnd cleanEnd;
-    SingleInstance instance(QString::fromLatin1(DataFileName));
+    // The notebook is the data file in the folder the program was started in (or was sent to by
+    // the command line); nothing looks at the current folder.
+    const QString dataFile
+        = QDir(notebookFolder).absoluteFilePath(QString::fromLatin1(DataFileName));
+    SingleInstance instance(dataFile);
     if (!instance.claim(std::chrono::seconds(3), { show.group, show.task }))
         return instance.exitCode();
-    // The notebook is the data file in the folder the program was started in (or was sent to by
-    // the command line); nothing below looks at the current folder.
-    const QString dataFile = QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName));
     NotebookStore store(
         dataFile,
         VersionHistory(VersionHistory::folderFor(StateFolder::path(), dataFile), dataFile));
@@ -93,7 +94,7 @@ int Main(const CommandLine::TaskToShow &show)
     instance.attach(&window, [&window](const NotebookLock::Selection &selection) {
         window.selectTaskNamed(selection.group, selection.task);
     });
-    WelcomeWindow::showOnFirstRun(&window, notebook.FirstRun);
+    WelcomeWindow::showOnFirstRun(&window, notebook.FirstRun, notebookFolder);
     window.show();
 
     // The lamps follow the date; due tasks are told to the desktop once the window is up (the

@@ -7,5 +7,7 @@
 
 // Runs the program inside an existing QApplication. Once its window has closed and everything is
 // saved, it may end the process itself; otherwise it returns the exit code. `show` names a task
-// to select, in this program or in one that has the notebook open already.
-int Main(const CommandLine::TaskToShow &show = {});
+// to select, in this program or in one that has the notebook open already. `notebookFolder` is
+// the absolute path of the folder whose notebook to open; the help file is looked for there
+// first.
+int Main(const QString &notebookFolder, const CommandLine::TaskToShow &show = {});

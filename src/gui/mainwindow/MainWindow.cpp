@@ -34,6 +34,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLayout>
 #include <QLocale>
 #include <QMenuBar>
@@ -127,7 +128,10 @@ void MainWindow::createMenus()
         Qt::QueuedConnection);
     connect(
         contents, &QAction::triggered, this,
-        [this] { OpenHelpContents(this, HelpLookup::builtInHelpFileName()); },
+        [this] {
+            OpenHelpContents(this, HelpLookup::builtInHelpFileName(),
+                             QFileInfo(m_store.dataFile()).absolutePath());
+        },
         Qt::QueuedConnection);
     connect(
         about, &QAction::triggered, this, [this] { AboutBox::showModal(this, m_store.dataFile()); },

@@ -102,7 +102,7 @@ private slots:
         QVERIFY(scene.isReady());
         scene.nb = notebookWith(repeated(QStringLiteral("line \"quoted\"\r\n"), 100000), 5);
         QVERIFY(scene.store.SaveData(scene.nb, scene.port));
-        QFile file(QString::fromLatin1(DataFileName));
+        QFile file(scene.store.dataFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray written = file.readAll();
         QVERIFY(written == DataFile::write(scene.nb));

@@ -23,15 +23,15 @@ namespace {
 
 const QByteArray DefaultFile = DataFile::defaultContents();
 
-QByteArray readFile()
+QByteArray readFile(const QString &folder)
 {
-    QFile f(QString::fromLatin1(DataFileName));
+    QFile f(QDir(folder).filePath(QString::fromLatin1(DataFileName)));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-void writeFile(const QByteArray &bytes)
+void writeFile(const QString &folder, const QByteArray &bytes)
 {
-    QFile f(QString::fromLatin1(DataFileName));
+    QFile f(QDir(folder).filePath(QString::fromLatin1(DataFileName)));
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
 }
@@ -44,7 +44,7 @@ QByteArray bytesOf(const QString &name)
 
 // Another program's save: its own temporary file renamed over the data file, with a notebook
 // whose first task holds `text`. Returns the bytes it wrote.
-QByteArray replaceFromOutside(const QString &text)
+QByteArray replaceFromOutside(const QString &folder, const QString &text)
 {
     Notebook other;
     other.sizeFor(1);
@@ -58,18 +58,21 @@ QByteArray replaceFromOutside(const QString &text)
     other.AlertDate(1, 1) = NoAlertDate;
     other.TaskText(1, 1) = text;
     const QByteArray bytes = DataFile::write(other);
-    QFile temp(QStringLiteral("sync-tool.tmp"));
+    const QString tempPath = QDir(folder).filePath(QStringLiteral("sync-tool.tmp"));
+    QFile temp(tempPath);
     if (!temp.open(QIODevice::WriteOnly) || temp.write(bytes) != bytes.size())
         return QByteArray();
     temp.close();
-    if (::rename("sync-tool.tmp", DataFileName) != 0)
+    const QString dataPath = QDir(folder).filePath(QString::fromLatin1(DataFileName));
+    if (::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(dataPath).constData())
+        != 0)
         return QByteArray();
     return bytes;
 }
 
-QStringList filesHere()
+QStringList filesHere(const QString &folder)
 {
-    return QDir().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 } // namespace
@@ -92,14 +95,14 @@ private slots:
     void missingFileIsCreated()
     {
         QVERIFY(store().LoadData(book(), port()));
-        QCOMPARE(readFile(), DefaultFile);
+        QCOMPARE(readFile(scenePath()), DefaultFile);
         QVERIFY(book().FirstRun);
         QCOMPARE(book().GroupName(1), QStringLiteral("Group 1"));
     }
 
     void existingFileIsNoFirstRun()
     {
-        writeFile(DefaultFile);
+        writeFile(scenePath(), DefaultFile);
         QVERIFY(store().LoadData(book(), port()));
         QVERIFY(!book().FirstRun);
     }
@@ -108,7 +111,7 @@ private slots:
     {
         QVERIFY(store().LoadData(book(), port()));
         QVERIFY(store().SaveData(book(), port()));
-        QCOMPARE(readFile(),
+        QCOMPARE(readFile(scenePath()),
                  QByteArrayLiteral("1,\"MS Sans Serif\",10,#FALSE#,#FALSE#,0,0\r\n"
                                    "1,\"Group 1\",1\r\n"
                                    "\"Task 1\",#1962-01-01#,\"\"\r\n"));
@@ -117,7 +120,7 @@ private slots:
             QStringList({ QStringLiteral("Saving data. Please wait"), QStringLiteral("Ready") }));
         QCOMPARE(port().pointer, BusyPointer::Default);
         // Nothing is left behind next to the file but the version the run started from.
-        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        QCOMPARE(QDir(scenePath()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  QStringList({ QStringLiteral("Jottero.dat"), QStringLiteral("Jottero.dat~") }));
     }
 
@@ -136,7 +139,7 @@ private slots:
         QVERIFY(store().LoadData(book(), port()));
         book().GroupName(1) = QStringLiteral("kept");
         const Notebook before = book();
-        writeFile(bytes);
+        writeFile(scenePath(), bytes);
 
         QVERIFY(!store().LoadData(book(), port()));
         QCOMPARE(port().questions.size(), 1);
@@ -146,14 +149,15 @@ private slots:
         QVERIFY(question.size() > 31);
         // A failed load while running leaves the notebook as it was.
         QCOMPARE(book(), before);
-        QCOMPARE(readFile(), bytes);
+        QCOMPARE(readFile(scenePath()), bytes);
     }
 
     void retryAfterTheFaultIsRemoved()
     {
-        writeFile("1,\"F\",10,#FALSE#,#FALSE#,0,0\r\n6,\"G\",1\r\n");
-        port().answers.push_back({ true, [] {
+        writeFile(scenePath(), "1,\"F\",10,#FALSE#,#FALSE#,0,0\r\n6,\"G\",1\r\n");
+        port().answers.push_back({ true, [this] {
                                       writeFile(
+                                          scenePath(),
                                           "1,\"F\",10,#FALSE#,#FALSE#,0,0\r\n1,\"Fixed\",1\r\n"
                                           "\"T\",#1962-01-01#,\"\"\r\n");
                                   } });
@@ -166,18 +170,18 @@ private slots:
 
     void retryRecreatesAVanishedFile()
     {
-        writeFile("garbage");
-        port().answers.push_back({ true, [] {
-                                      QFile::remove(QString::fromLatin1(DataFileName));
+        writeFile(scenePath(), "garbage");
+        port().answers.push_back({ true, [this] {
+                                      QFile::remove(here(QString::fromLatin1(DataFileName)));
                                   } });
         QVERIFY(store().LoadData(book(), port()));
-        QCOMPARE(readFile(), DefaultFile);
+        QCOMPARE(readFile(scenePath()), DefaultFile);
         QVERIFY(book().FirstRun);
     }
 
     void unreadableFileFails()
     {
-        QVERIFY(QDir().mkdir(QString::fromLatin1(DataFileName)));
+        QVERIFY(QDir(scenePath()).mkdir(here(QString::fromLatin1(DataFileName))));
         QVERIFY(!store().LoadData(book(), port()));
         QCOMPARE(port().questions,
                  QStringList({ QStringLiteral("The program cannot run becouse Jottero.dat is a "
@@ -187,7 +191,7 @@ private slots:
     void failedSaveKeepsTheOldFile()
     {
         QVERIFY(store().LoadData(book(), port()));
-        const QByteArray before = readFile();
+        const QByteArray before = readFile(scenePath());
         book().TaskText(1, 1) = QString(4000, QLatin1Char('x'));
 
         bool saved = true;
@@ -205,8 +209,8 @@ private slots:
             QStringLiteral("The program cannot save changes becouse \u2068File too large\u2069"));
         QCOMPARE(port().statusTexts.last(), QStringLiteral("Ready"));
         QCOMPARE(port().pointer, BusyPointer::Default);
-        QCOMPARE(readFile(), before);
-        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),
+        QCOMPARE(readFile(scenePath()), before);
+        QCOMPARE(QDir(scenePath()).entryList(QDir::Files | QDir::Hidden),
                  QStringList({ QStringLiteral("Jottero.dat") }));
     }
 
@@ -221,7 +225,7 @@ private slots:
                                   } });
         QVERIFY(store().SaveData(book(), port()));
         QCOMPARE(port().questions.size(), 1);
-        QCOMPARE(readFile(), DataFile::write(book()));
+        QCOMPARE(readFile(scenePath()), DataFile::write(book()));
         QCOMPARE(port().statusTexts.last(), QStringLiteral("Ready"));
     }
 
@@ -241,7 +245,7 @@ private slots:
         QCOMPARE(book().GroupName(2), QStringLiteral("Group 2"));
         QCOMPARE(book().TaskText(1, 1), QStringLiteral("typed, not saved yet"));
         QVERIFY(book().groupSlots() >= book().GroupCount + 2);
-        QCOMPARE(readFile(), DefaultFile);
+        QCOMPARE(readFile(scenePath()), DefaultFile);
         QVERIFY(port().calls.contains(QStringLiteral("RenameTab 1")));
     }
 
@@ -251,25 +255,25 @@ private slots:
         port().group = 1;
         // The reload after saving the new group finds a damaged file and is cancelled: the
         // notebook keeps the added group in memory, with a spare slot past it.
-        port().onStatus = [](const QString &text) {
+        port().onStatus = [this](const QString &text) {
             if (text == QStringLiteral("Loading data. Please wait..."))
-                writeFile("damaged");
+                writeFile(scenePath(), "damaged");
         };
         AddGroup(book(), store(), port(), 1);
         QCOMPARE(book().GroupCount, qint16(2));
         QCOMPARE(book().GroupName(2), QStringLiteral("Group 2"));
         QVERIFY(book().groupSlots() >= book().GroupCount + 2);
         QCOMPARE(port().questions.size(), 1);
-        QCOMPARE(readFile(), QByteArray("damaged"));
+        QCOMPARE(readFile(scenePath()), QByteArray("damaged"));
     }
 
     void folderRefusingNewFilesFailsTheSave()
     {
         QVERIFY(store().LoadData(book(), port()));
-        const QByteArray before = readFile();
+        const QByteArray before = readFile(scenePath());
         book().TaskText(1, 1) = QString(20000, QLatin1Char('x'));
         {
-            const RefusingFolder refusing(QDir::currentPath());
+            const RefusingFolder refusing(scenePath());
             if (!refusing.active())
                 QSKIP("This file system cannot make a folder refuse new files to this user");
             QVERIFY(!store().SaveData(book(), port()));
@@ -279,30 +283,28 @@ private slots:
                      QStringLiteral("The program cannot save changes becouse the folder of "
                                     "Jottero.dat does not allow new files (")),
                  qPrintable(port().questions.first()));
-        QCOMPARE(readFile(), before);
-        QCOMPARE(filesHere(), QStringList({ QStringLiteral("Jottero.dat") }));
+        QCOMPARE(readFile(scenePath()), before);
+        QCOMPARE(filesHere(scenePath()), QStringList({ QStringLiteral("Jottero.dat") }));
     }
 
     void fullDiskGivesTheSystemReason()
     {
-        const SmallDisk disk(QDir::current().filePath(QStringLiteral("small")), 64);
+        const QString smallPath = QDir(scenePath()).filePath(QStringLiteral("small"));
+        const SmallDisk disk(smallPath, 64);
         if (!disk.mounted())
             QSKIP("Mounting a small file system needs root; failedSaveKeepsTheOldFile covers the "
                   "size limit instead");
-        const QString home = QDir::currentPath();
-        NotebookStore small(QDir::current().filePath(QStringLiteral("small/Jottero.dat")));
+        NotebookStore small(QDir(smallPath).filePath(QStringLiteral("Jottero.dat")));
         small.setQuestions(&port());
-        QVERIFY(QDir::setCurrent(QStringLiteral("small")));
         QVERIFY(small.LoadData(book(), port()));
-        const QByteArray before = readFile();
+        const QByteArray before = readFile(smallPath);
         book().TaskText(1, 1) = QString(200 * 1024, QLatin1Char('x'));
         QVERIFY(!small.SaveData(book(), port()));
         QCOMPARE(port().questions,
                  QStringList({ QStringLiteral("The program cannot save changes becouse "
                                               "\u2068No space left on device\u2069") }));
-        QCOMPARE(readFile(), before);
-        QCOMPARE(filesHere(), QStringList({ QStringLiteral("Jottero.dat") }));
-        QVERIFY(QDir::setCurrent(home));
+        QCOMPARE(readFile(smallPath), before);
+        QCOMPARE(filesHere(smallPath), QStringList({ QStringLiteral("Jottero.dat") }));
     }
 
     void oddFileIsRefused_data()
@@ -321,9 +323,10 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         if (kind == QLatin1String("fifo"))
-            QVERIFY(::mkfifo(DataFileName, 0600) == 0);
+            QVERIFY(::mkfifo(nativeDataPath().constData(), 0600) == 0);
         else
-            QVERIFY(QFile::link(QStringLiteral("/dev/null"), QString::fromLatin1(DataFileName)));
+            QVERIFY(
+                QFile::link(QStringLiteral("/dev/null"), here(QString::fromLatin1(DataFileName))));
         QVERIFY(!store().LoadData(book(), port()));
         // Nor is it replaced by a save.
         QVERIFY(!store().SaveData(book(), port()));
@@ -332,22 +335,22 @@ private slots:
             QStringList({ QStringLiteral("The program cannot run becouse ") + reason,
                           QStringLiteral("The program cannot save changes becouse ") + reason }));
         struct stat st;
-        QVERIFY(::stat(DataFileName, &st) == 0);
+        QVERIFY(::stat(nativeDataPath().constData(), &st) == 0);
         QVERIFY(kind == QLatin1String("fifo") ? S_ISFIFO(st.st_mode) : S_ISCHR(st.st_mode));
         QVERIFY(::stat("/dev/null", &st) == 0 && S_ISCHR(st.st_mode));
     }
 
     void symlinkToARegularFileIsFollowed()
     {
-        QVERIFY(QDir().mkdir(QStringLiteral("elsewhere")));
-        QVERIFY(
-            QFile::link(QStringLiteral("elsewhere/notes.dat"), QString::fromLatin1(DataFileName)));
+        QVERIFY(QDir(scenePath()).mkdir(QStringLiteral("elsewhere")));
+        QVERIFY(QFile::link(QStringLiteral("elsewhere/notes.dat"),
+                            here(QString::fromLatin1(DataFileName))));
         QVERIFY(store().LoadData(book(), port()));
-        QCOMPARE(readFile(), DefaultFile);
+        QCOMPARE(readFile(scenePath()), DefaultFile);
         book().GroupName(1) = QStringLiteral("Followed");
         QVERIFY(store().SaveData(book(), port()));
-        QVERIFY(QFileInfo(QString::fromLatin1(DataFileName)).isSymLink());
-        QFile target(QStringLiteral("elsewhere/notes.dat"));
+        QVERIFY(QFileInfo(here(QString::fromLatin1(DataFileName))).isSymLink());
+        QFile target(here(QStringLiteral("elsewhere/notes.dat")));
         QVERIFY(target.open(QIODevice::ReadOnly));
         QCOMPARE(target.readAll(), DataFile::write(book()));
     }
@@ -366,7 +369,7 @@ private slots:
         book().TaskText(1, 1) = QStringLiteral("typed in Jottero");
         const QByteArray other
             = "1,\"Arial\",12,#FALSE#,#FALSE#,0,0\r\n1,\"Theirs\",1\r\n\"T\",#1962-01-01#,\"\"\r\n";
-        writeFile(other);
+        writeFile(scenePath(), other);
 
         port().changedFileAnswers.push_back({ load, {} });
         QVERIFY(store().SaveData(book(), port()));
@@ -376,36 +379,36 @@ private slots:
         QCOMPARE(port().pointer, BusyPointer::Default);
         if (load) {
             QCOMPARE(book().GroupName(1), QStringLiteral("Theirs"));
-            QCOMPARE(readFile(), other);
-            QCOMPARE(filesHere(), QStringList({ QStringLiteral("Jottero.dat") }));
+            QCOMPARE(readFile(scenePath()), other);
+            QCOMPARE(filesHere(scenePath()), QStringList({ QStringLiteral("Jottero.dat") }));
             QVERIFY(port().calls.contains(QStringLiteral("FillGroupTabs")));
         } else {
             QCOMPARE(book().TaskText(1, 1), QStringLiteral("typed in Jottero"));
-            QCOMPARE(readFile(), DataFile::write(book()));
-            QFile kept(QStringLiteral("Jottero.dat.other"));
+            QCOMPARE(readFile(scenePath()), DataFile::write(book()));
+            QFile kept(here(QStringLiteral("Jottero.dat.other")));
             QVERIFY(kept.open(QIODevice::ReadOnly));
             QCOMPARE(kept.readAll(), other);
         }
         // Once settled, the next save asks nothing.
         QVERIFY(store().SaveData(book(), port()));
         QCOMPARE(port().changedFileQuestions.size(), 1);
-        QCOMPARE(readFile(), DataFile::write(book()));
+        QCOMPARE(readFile(scenePath()), DataFile::write(book()));
     }
 
     void anEarlierKeptVersionIsNotOverwritten()
     {
         QVERIFY(store().LoadData(book(), port()));
-        QFile earlier(QStringLiteral("Jottero.dat.other"));
+        QFile earlier(here(QStringLiteral("Jottero.dat.other")));
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write("earlier");
         earlier.close();
-        writeFile("theirs");
+        writeFile(scenePath(), "theirs");
         QVERIFY(store().SaveData(book(), port()));
         QCOMPARE(port().changedFileQuestions,
                  QStringList({ QStringLiteral("Jottero.dat Jottero.dat.other.2") }));
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QCOMPARE(earlier.readAll(), QByteArray("earlier"));
-        QFile second(QStringLiteral("Jottero.dat.other.2"));
+        QFile second(here(QStringLiteral("Jottero.dat.other.2")));
         QVERIFY(second.open(QIODevice::ReadOnly));
         QCOMPARE(second.readAll(), QByteArray("theirs"));
     }
@@ -413,9 +416,9 @@ private slots:
     void changedFileIsKeptBeforeAReset()
     {
         QVERIFY(store().LoadData(book(), port()));
-        writeFile("theirs");
+        writeFile(scenePath(), "theirs");
         store().ResetNotebook(book(), port());
-        QFile kept(QStringLiteral("Jottero.dat.other"));
+        QFile kept(here(QStringLiteral("Jottero.dat.other")));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("theirs"));
         QCOMPARE(book().GroupCount, qint16(1));
@@ -429,17 +432,17 @@ private slots:
         QVERIFY(store().LoadData(book(), port()));
         QVERIFY(store().SaveData(book(), port()));
         const QByteArray earlier("an earlier kept version");
-        QFile older(QStringLiteral("Jottero.dat.other"));
+        QFile older(here(QStringLiteral("Jottero.dat.other")));
         QVERIFY(older.open(QIODevice::WriteOnly));
         QCOMPARE(older.write(earlier), earlier.size());
         older.close();
-        const QByteArray theirs = replaceFromOutside(QStringLiteral("theirs"));
+        const QByteArray theirs = replaceFromOutside(scenePath(), QStringLiteral("theirs"));
         book().TaskText(1, 1) = QStringLiteral("ours");
         UnattendedAnswers unattended;
         QVERIFY(store().SaveData(book(), port(), unattended));
-        QCOMPARE(readFile(), DataFile::write(book()));
-        QCOMPARE(bytesOf(QStringLiteral("Jottero.dat.other")), earlier);
-        QCOMPARE(bytesOf(QStringLiteral("Jottero.dat.other.2")), theirs);
+        QCOMPARE(readFile(scenePath()), DataFile::write(book()));
+        QCOMPARE(bytesOf(here(QStringLiteral("Jottero.dat.other"))), earlier);
+        QCOMPARE(bytesOf(here(QStringLiteral("Jottero.dat.other.2"))), theirs);
         QVERIFY(port().changedFileQuestions.isEmpty());
         QVERIFY(port().questions.isEmpty());
     }
@@ -447,8 +450,8 @@ private slots:
     void unattendedAnswersNeverRetry()
     {
         QVERIFY(store().LoadData(book(), port()));
-        QVERIFY(QFile::remove(QString::fromLatin1(DataFileName)));
-        QVERIFY(QDir().mkdir(QString::fromLatin1(DataFileName)));
+        QVERIFY(QFile::remove(here(QString::fromLatin1(DataFileName))));
+        QVERIFY(QDir(scenePath()).mkdir(here(QString::fromLatin1(DataFileName))));
         UnattendedAnswers unattended;
         const StoreResult result = store().SaveData(book(), port(), unattended);
         QVERIFY(!result);
@@ -473,9 +476,10 @@ private slots:
         QVERIFY(store().SaveData(book(), port()));
         book().TaskText(1, 1) = QStringLiteral("ours, typed before the save");
         QByteArray theirs;
-        store().setBeforeReplaceForTesting([&theirs] {
+        store().setBeforeReplaceForTesting([this, &theirs] {
             if (theirs.isEmpty())
-                theirs = replaceFromOutside(QStringLiteral("theirs, synced meanwhile"));
+                theirs
+                    = replaceFromOutside(scenePath(), QStringLiteral("theirs, synced meanwhile"));
         });
         if (answer == QLatin1String("load"))
             port().changedFileAnswers.push_back({ true, {} });
@@ -486,28 +490,26 @@ private slots:
         QVERIFY(store().SaveData(book(), port(), answers));
         QVERIFY(!theirs.isEmpty());
         if (answer == QLatin1String("load")) {
-            QCOMPARE(readFile(), theirs);
+            QCOMPARE(readFile(scenePath()), theirs);
             QCOMPARE(book().TaskText(1, 1), QStringLiteral("theirs, synced meanwhile"));
-            QVERIFY(!QFileInfo::exists(QStringLiteral("Jottero.dat.other")));
+            QVERIFY(!QFileInfo::exists(here(QStringLiteral("Jottero.dat.other"))));
         } else {
-            QCOMPARE(readFile(), DataFile::write(book()));
+            QCOMPARE(readFile(scenePath()), DataFile::write(book()));
             QCOMPARE(book().TaskText(1, 1), QStringLiteral("ours, typed before the save"));
-            QCOMPARE(bytesOf(QStringLiteral("Jottero.dat.other")), theirs);
+            QCOMPARE(bytesOf(here(QStringLiteral("Jottero.dat.other"))), theirs);
         }
         QCOMPARE(port().changedFileQuestions.size(), answer == QLatin1String("unattended") ? 0 : 1);
         QVERIFY(port().questions.isEmpty());
     }
 
-    // The folder is removed while the program runs (its working folder then names the removed
-    // one) and made again: the save while it is missing says so, the next one writes the new
-    // folder's file.
+    // The folder is removed while the program runs and made again: the save while it is missing
+    // says so, the next one writes the new folder's file.
     void savesFollowTheFolderByItsPath()
     {
-        const QString folder = QDir::current().filePath(QStringLiteral("notes"));
-        QVERIFY(QDir().mkdir(folder));
+        const QString folder = QDir(scenePath()).filePath(QStringLiteral("notes"));
+        QVERIFY(QDir(scenePath()).mkdir(folder));
         NotebookStore notes(folder + QStringLiteral("/Jottero.dat"));
         notes.setQuestions(&port());
-        QVERIFY(QDir::setCurrent(folder));
         QVERIFY(notes.LoadData(book(), port()));
         QVERIFY(notes.SaveData(book(), port()));
 
@@ -521,11 +523,10 @@ private slots:
                      .arg(folder));
         QCOMPARE(port().questions.size(), 1);
 
-        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(QDir(scenePath()).mkdir(folder));
         book().TaskText(1, 1) = QStringLiteral("typed once it was back");
         QVERIFY(notes.SaveData(book(), port()));
         QCOMPARE(bytesOf(folder + QStringLiteral("/Jottero.dat")), DataFile::write(book()));
-        QVERIFY(QDir::setCurrent(QFileInfo(folder).path()));
     }
 
     void onlyOwnLeftoversOfInterruptedSavesAreRemoved()
@@ -538,20 +539,21 @@ private slots:
                 QStringLiteral("Jottero.dat.bak"), QStringLiteral("Jottero.dat.backup"),
                 QStringLiteral("Jottero.dat~.backup") };
         for (const QString &name : users + QStringList { own }) {
-            QFile f(name);
+            QFile f(here(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(name.toUtf8());
             f.close();
             const timespec times[2] = { { 0, UTIME_OMIT }, { ::time(nullptr) - 3600, 0 } };
-            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(name).constData(), times, 0) == 0);
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(here(name)).constData(), times, 0)
+                    == 0);
         }
         QVERIFY(store().SaveData(book(), port()));
         QStringList expected = users;
         expected << QStringLiteral("Jottero.dat") << QStringLiteral("Jottero.dat~");
         expected.sort();
-        QCOMPARE(filesHere(), expected);
+        QCOMPARE(filesHere(scenePath()), expected);
         for (const QString &name : users) {
-            QFile f(name);
+            QFile f(here(name));
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), name.toUtf8());
         }
@@ -572,7 +574,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, shown);
-        writeFile(bytes);
+        writeFile(scenePath(), bytes);
         QVERIFY(!store().LoadData(book(), port()));
         QCOMPARE(port().questions.size(), 1);
         const QString text = port().questions.first();
@@ -584,12 +586,13 @@ private slots:
 
     void resetKeepsFontAndPolicies()
     {
-        writeFile("2,\"Arial\",12,#TRUE#,#FALSE#,1,2\r\n"
+        writeFile(scenePath(),
+                  "2,\"Arial\",12,#TRUE#,#FALSE#,1,2\r\n"
                   "1,\"A\",1\r\n\"T\",#2027-01-01#,\"x\"\r\n"
                   "1,\"B\",1\r\n\"U\",#1962-01-01#,\"y\"\r\n");
         QVERIFY(store().LoadData(book(), port()));
         store().ResetNotebook(book(), port());
-        QCOMPARE(readFile(),
+        QCOMPARE(readFile(scenePath()),
                  QByteArrayLiteral("1,\"Arial\",12,#TRUE#,#FALSE#,1,2,1,\"Group 1\",1,"
                                    "\"Task 1\",#1962-01-01#,\"\"\r\n"));
         QCOMPARE(book().GroupCount, qint16(1));
@@ -609,7 +612,7 @@ private slots:
         QCOMPARE(port().messages.size(), 1);
         QVERIFY(!port().messages.first().isEmpty());
         // The old file stays and is loaded again.
-        QCOMPARE(readFile(), DefaultFile);
+        QCOMPARE(readFile(scenePath()), DefaultFile);
         QCOMPARE(book().TextFontName, QStringLiteral("MS Sans Serif"));
     }
 
@@ -617,6 +620,13 @@ private:
     Notebook &book() { return m_scene->nb; }
     FakePort &port() { return m_scene->port; }
     NotebookStore &store() { return m_scene->store; }
+    // The scene's folder, and a file in it.
+    QString scenePath() const { return m_scene->folder(); }
+    QString here(const QString &name) const { return QDir(scenePath()).filePath(name); }
+    QByteArray nativeDataPath() const
+    {
+        return QFile::encodeName(here(QString::fromLatin1(DataFileName)));
+    }
 
     std::unique_ptr<OperationScene> m_scene;
 };

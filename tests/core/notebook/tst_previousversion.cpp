@@ -17,23 +17,23 @@
 
 namespace {
 
-QByteArray bytesOf(const char *name)
+QByteArray bytesOf(const QString &path)
 {
-    QFile f(QString::fromLatin1(name));
+    QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-void writeFile(const QByteArray &bytes)
+void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile f(QString::fromLatin1(DataFileName));
+    QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-ino_t inodeOf(const char *name)
+ino_t inodeOf(const QString &path)
 {
     struct stat st;
-    return ::lstat(name, &st) == 0 ? st.st_ino : 0;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 const QByteArray ThreeGroups = "3,\"MS Sans Serif\",10,#FALSE#,#FALSE#,0,0\r\n"
@@ -54,7 +54,7 @@ private slots:
     {
         m_scene = std::make_unique<OperationScene>();
         QVERIFY(m_scene->isReady());
-        writeFile(ThreeGroups);
+        writeFile(here(DataFileName), ThreeGroups);
         QVERIFY(store().LoadData(book(), port()));
     }
 
@@ -70,16 +70,16 @@ private slots:
     void editsKeepTheVersionTheRunStartedFrom()
     {
         QFETCH(int, saves);
-        QVERIFY(!QFile::exists(QString::fromLatin1(PreviousFileName)));
-        const ino_t started = inodeOf(DataFileName);
+        QVERIFY(!QFile::exists(here(PreviousFileName)));
+        const ino_t started = inodeOf(here(DataFileName));
         for (int i = 1; i <= saves; ++i) {
             book().TaskText(1, 1) = QStringLiteral("edit %1").arg(i);
             QVERIFY(store().SaveData(book(), port()));
         }
-        QCOMPARE(bytesOf(PreviousFileName), ThreeGroups);
-        QCOMPARE(bytesOf(DataFileName), DataFile::write(book()));
+        QCOMPARE(bytesOf(here(PreviousFileName)), ThreeGroups);
+        QCOMPARE(bytesOf(here(DataFileName)), DataFile::write(book()));
         // The very file the run started from, linked, not copied.
-        QCOMPARE(inodeOf(PreviousFileName), started);
+        QCOMPARE(inodeOf(here(PreviousFileName)), started);
     }
 
     void ordinarySavesNeverChangeIt()
@@ -87,23 +87,23 @@ private slots:
         book().TaskText(1, 1) = QStringLiteral("first edit");
         QVERIFY(store().SaveData(book(), port()));
         struct stat kept;
-        QVERIFY(::stat(PreviousFileName, &kept) == 0);
+        QVERIFY(::stat(QFile::encodeName(here(PreviousFileName)).constData(), &kept) == 0);
         for (int i = 0; i < 4; ++i) {
             book().TaskText(2, 1) = QStringLiteral("more %1").arg(i);
             QVERIFY(store().SaveData(book(), port()));
         }
         struct stat now;
-        QVERIFY(::stat(PreviousFileName, &now) == 0);
+        QVERIFY(::stat(QFile::encodeName(here(PreviousFileName)).constData(), &now) == 0);
         QCOMPARE(now.st_ino, kept.st_ino);
         QCOMPARE(now.st_mtim.tv_nsec, kept.st_mtim.tv_nsec);
-        QCOMPARE(bytesOf(PreviousFileName), ThreeGroups);
+        QCOMPARE(bytesOf(here(PreviousFileName)), ThreeGroups);
     }
 
     void aNewRunKeepsTheFileItStartedFrom()
     {
         book().TaskText(1, 1) = QStringLiteral("saved by the first run");
         QVERIFY(store().SaveData(book(), port()));
-        const QByteArray endOfFirstRun = bytesOf(DataFileName);
+        const QByteArray endOfFirstRun = bytesOf(here(DataFileName));
 
         Notebook second;
         FakePort secondPort(second);
@@ -111,7 +111,7 @@ private slots:
         QVERIFY(secondStore.LoadData(second, secondPort, secondPort));
         second.TaskText(1, 1) = QStringLiteral("saved by the second run");
         QVERIFY(secondStore.SaveData(second, secondPort, secondPort));
-        QCOMPARE(bytesOf(PreviousFileName), endOfFirstRun);
+        QCOMPARE(bytesOf(here(PreviousFileName)), endOfFirstRun);
     }
 
     void deletingAGroupKeepsTheVersionJustBefore()
@@ -120,29 +120,29 @@ private slots:
         QVERIFY(store().SaveData(book(), port()));
         book().TaskText(3, 1) = QStringLiteral("last edit before the delete");
         QVERIFY(store().SaveData(book(), port()));
-        const QByteArray beforeDelete = bytesOf(DataFileName);
-        QCOMPARE(bytesOf(PreviousFileName), ThreeGroups);
+        const QByteArray beforeDelete = bytesOf(here(DataFileName));
+        QCOMPARE(bytesOf(here(PreviousFileName)), ThreeGroups);
 
         port().group = 2;
         DeleteGroup(book(), store(), port(), 2);
         QCOMPARE(book().GroupCount, qint16(2));
-        QCOMPARE(bytesOf(PreviousFileName), beforeDelete);
-        QCOMPARE(bytesOf(DataFileName), DataFile::write(book()));
+        QCOMPARE(bytesOf(here(PreviousFileName)), beforeDelete);
+        QCOMPARE(bytesOf(here(DataFileName)), DataFile::write(book()));
 
         // Later ordinary saves leave it as the delete made it.
         book().TaskText(1, 1) = QStringLiteral("after the delete");
         QVERIFY(store().SaveData(book(), port()));
-        QCOMPARE(bytesOf(PreviousFileName), beforeDelete);
+        QCOMPARE(bytesOf(here(PreviousFileName)), beforeDelete);
     }
 
     void resettingKeepsTheVersionJustBefore()
     {
         book().TaskText(1, 1) = QStringLiteral("first edit");
         QVERIFY(store().SaveData(book(), port()));
-        const QByteArray beforeReset = bytesOf(DataFileName);
+        const QByteArray beforeReset = bytesOf(here(DataFileName));
         store().ResetNotebook(book(), port());
         QCOMPARE(book().GroupCount, qint16(1));
-        QCOMPARE(bytesOf(PreviousFileName), beforeReset);
+        QCOMPARE(bytesOf(here(PreviousFileName)), beforeReset);
         QVERIFY(port().messages.isEmpty());
     }
 
@@ -160,8 +160,8 @@ private slots:
             book().TaskText(1, 1) = QStringLiteral("saved before");
             QVERIFY(store().SaveData(book(), port()));
         }
-        const QByteArray file = bytesOf(DataFileName);
-        const QByteArray previous = bytesOf(PreviousFileName);
+        const QByteArray file = bytesOf(here(DataFileName));
+        const QByteArray previous = bytesOf(here(PreviousFileName));
         book().TaskText(2, 1) = QString(8000, QLatin1Char('x'));
         {
             const FileSizeLimit limit(1024);
@@ -171,17 +171,18 @@ private slots:
                 QVERIFY(!store().SaveData(book(), port()));
         }
         QCOMPARE(port().questions.size(), 1);
-        QCOMPARE(bytesOf(DataFileName), file);
-        QCOMPARE(bytesOf(PreviousFileName), previous);
-        QCOMPARE(
-            QDir().entryList({ QStringLiteral("Jottero.dat*") }, QDir::Files | QDir::Hidden).size(),
-            deleting ? 2 : 1);
+        QCOMPARE(bytesOf(here(DataFileName)), file);
+        QCOMPARE(bytesOf(here(PreviousFileName)), previous);
+        QCOMPARE(QDir(m_scene->folder())
+                     .entryList({ QStringLiteral("Jottero.dat*") }, QDir::Files | QDir::Hidden)
+                     .size(),
+                 deleting ? 2 : 1);
     }
 
     void aPreviousVersionThatCannotBeReplacedFailsTheSave()
     {
         // Something that is no file stands in the way: the save says so and changes nothing.
-        QVERIFY(QDir().mkdir(QString::fromLatin1(PreviousFileName)));
+        QVERIFY(QDir(m_scene->folder()).mkdir(here(PreviousFileName)));
         book().TaskText(1, 1) = QStringLiteral("typed");
         QVERIFY(!store().SaveData(book(), port()));
         QCOMPARE(port().questions.size(), 1);
@@ -189,9 +190,9 @@ private slots:
                      QStringLiteral("The program cannot save changes becouse the previous "
                                     "version cannot be kept as Jottero.dat~ (")),
                  qPrintable(port().questions.first()));
-        QCOMPARE(bytesOf(DataFileName), ThreeGroups);
-        QVERIFY(QFileInfo(QString::fromLatin1(PreviousFileName)).isDir());
-        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),
+        QCOMPARE(bytesOf(here(DataFileName)), ThreeGroups);
+        QVERIFY(QFileInfo(here(PreviousFileName)).isDir());
+        QCOMPARE(QDir(m_scene->folder()).entryList(QDir::Files | QDir::Hidden),
                  QStringList({ QStringLiteral("Jottero.dat") }));
     }
 
@@ -199,6 +200,11 @@ private:
     Notebook &book() { return m_scene->nb; }
     FakePort &port() { return m_scene->port; }
     NotebookStore &store() { return m_scene->store; }
+    // A file in the scene's folder.
+    QString here(const char *name) const
+    {
+        return QDir(m_scene->folder()).filePath(QString::fromLatin1(name));
+    }
 
     std::unique_ptr<OperationScene> m_scene;
 };

@@ -108,32 +108,30 @@ private:
     const Notebook &m_nb;
 };
 
-// The data file's bytes as they are on disk now, empty when there is none.
-inline QByteArray fileBytes()
+// The bytes of the data file at `path` as they are on disk now, empty when there is none.
+inline QByteArray fileBytes(const QString &path)
 {
-    QFile file(QString::fromLatin1(DataFileName));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
 }
 
-// What one storage or operation test runs in: a fresh temporary folder as the current folder,
-// a notebook, the store of its Jottero.dat (given the absolute path, as Main gives it) and the
-// stand-in window answering the store's questions; afterwards the folder is gone.
+// What one storage or operation test runs in: a fresh temporary folder, a notebook, the store
+// of its Jottero.dat (given the absolute path, as Main gives it) and the stand-in window
+// answering the store's questions; afterwards the folder is gone. The current folder is left
+// alone: nothing the store does looks at it.
 class OperationScene
 {
     // First, so the folder exists before the store is given its path.
-    QString m_previousFolder;
     QTemporaryDir m_folder;
 
 public:
     OperationScene()
-        : m_previousFolder(QDir::currentPath())
     {
-        m_ready = m_folder.isValid() && QDir::setCurrent(m_folder.path());
+        m_ready = m_folder.isValid();
         store.setQuestions(&port);
     }
-    ~OperationScene() { QDir::setCurrent(m_previousFolder); }
     OperationScene(const OperationScene &) = delete;
     OperationScene &operator=(const OperationScene &) = delete;
 

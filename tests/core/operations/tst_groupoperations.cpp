@@ -175,7 +175,7 @@ void TestGroupOperations::addGroup()
     QFETCH(int, expectedSelected);
 
     setUpNotebook(names, selected);
-    const QByteArray before = fileBytes();
+    const QByteArray before = fileBytes(store().dataFile());
 
     AddGroup(book(), store(), port(), qint16(port().group));
 
@@ -191,7 +191,7 @@ void TestGroupOperations::addGroup()
     QVERIFY(rename > select);
 
     // The new notebook is in the file, not only in memory.
-    QVERIFY(fileBytes() != before);
+    QVERIFY(fileBytes(store().dataFile()) != before);
     book() = Notebook();
     QVERIFY(store().LoadData(book(), port()));
     QCOMPARE(describeAll(book()), expectedGroups(expected));
@@ -200,7 +200,7 @@ void TestGroupOperations::addGroup()
 void TestGroupOperations::addGroupAtLimit()
 {
     setUpNotebook(numberedNames(MaxGroups), 7);
-    const QByteArray before = fileBytes();
+    const QByteArray before = fileBytes(store().dataFile());
     const Notebook saved = book();
 
     AddGroup(book(), store(), port(), qint16(port().group));
@@ -210,7 +210,7 @@ void TestGroupOperations::addGroupAtLimit()
         QStringList {
             u"You have reached the limit for groups (50). The program wil not add a new group"_s });
     QVERIFY(book() == saved);
-    QCOMPARE(fileBytes(), before);
+    QCOMPARE(fileBytes(store().dataFile()), before);
     QCOMPARE(port().group, 7);
     QVERIFY(!port().calls.contains(u"FillGroupTabs"_s));
     QVERIFY(!port().calls.contains(u"RenameTab 1"_s));
@@ -261,13 +261,13 @@ void TestGroupOperations::deleteGroup()
 void TestGroupOperations::deleteOnlyGroupKeepsIt()
 {
     setUpNotebook(QStringList { u"Only"_s }, 1);
-    const QByteArray before = fileBytes();
+    const QByteArray before = fileBytes(store().dataFile());
 
     DeleteGroup(book(), store(), port(), qint16(port().group));
 
     // A notebook with no group could not be loaded again.
     QCOMPARE(describeAll(book()), expectedGroups(QStringList { u"Only"_s }));
-    QCOMPARE(fileBytes(), before);
+    QCOMPARE(fileBytes(store().dataFile()), before);
 }
 
 void TestGroupOperations::sortGroups_data()
@@ -311,7 +311,7 @@ void TestGroupOperations::sortGroups()
     QFETCH(QStringList, expected);
 
     setUpNotebook(names, names.size());
-    const QByteArray before = fileBytes();
+    const QByteArray before = fileBytes(store().dataFile());
 
     SortGroups(book(), port());
 
@@ -321,7 +321,7 @@ void TestGroupOperations::sortGroups()
     QVERIFY(select >= 0);
     QVERIFY(port().calls.lastIndexOf(u"FillGroupTabs"_s) > select);
     QVERIFY(port().calls.contains(u"status Sorting. Please Wait..."_s));
-    QCOMPARE(fileBytes(), before);
+    QCOMPARE(fileBytes(store().dataFile()), before);
 }
 
 void TestGroupOperations::moveGroup_data()
@@ -356,14 +356,14 @@ void TestGroupOperations::moveGroup()
     QFETCH(QStringList, expected);
 
     setUpNotebook({ u"A"_s, u"B"_s, u"C"_s, u"D"_s }, 3);
-    const QByteArray before = fileBytes();
+    const QByteArray before = fileBytes(store().dataFile());
 
     MoveGroup(book(), port(), from, to, placement);
 
     QCOMPARE(describeAll(book()), expectedGroups(expected));
     QCOMPARE(port().group, 3);
     QCOMPARE(port().calls, QStringList { u"FillGroupTabs"_s });
-    QCOMPARE(fileBytes(), before);
+    QCOMPARE(fileBytes(store().dataFile()), before);
 }
 
 QTEST_GUILESS_MAIN(TestGroupOperations)

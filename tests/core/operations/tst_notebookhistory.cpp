@@ -174,7 +174,7 @@ QByteArray TestNotebookHistory::saved()
 {
     if (!m_scene->store.SaveData(m_scene->nb, m_scene->port))
         return QByteArray();
-    return fileBytes();
+    return fileBytes(m_scene->store.dataFile());
 }
 
 void TestNotebookHistory::steps_data()
@@ -404,7 +404,7 @@ void TestNotebookHistory::textsTypedAroundStepStay()
 void TestNotebookHistory::keptTextHoldsOnlyItsBytes()
 {
     QVERIFY(start(fillFixture));
-    const QByteArray file = fileBytes();
+    const QByteArray file = fileBytes(m_scene->store.dataFile());
     const StoredText kept = m_scene->nb.storedTaskText(3, 1).detachedFromFile();
     QCOMPARE(kept.text(), u"Blue\r\nwhite"_s);
     // A kept text of a deleted task must not hold the whole file it was read from.
@@ -426,7 +426,7 @@ void TestNotebookHistory::anotherProgramsVersionEndsHistory()
     // and the window tells the history, as the real window does when that answer is given.
     const QByteArray theirs
         = "1,\"Arial\",12,#FALSE#,#FALSE#,0,0\r\n1,\"Theirs\",1\r\n\"T\",#1962-01-01#,\"\"\r\n";
-    QFile file(QString::fromLatin1(DataFileName));
+    QFile file(m_scene->store.dataFile());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(theirs), theirs.size());
     file.close();
@@ -440,7 +440,7 @@ void TestNotebookHistory::anotherProgramsVersionEndsHistory()
     // Positions remembered from the notebook before it no longer name anything in this one.
     QCOMPARE(m_stack->count(), 0);
     m_history->undo();
-    QCOMPARE(fileBytes(), theirs);
+    QCOMPARE(fileBytes(m_scene->store.dataFile()), theirs);
 }
 
 QTEST_GUILESS_MAIN(TestNotebookHistory)

@@ -201,7 +201,7 @@ void TestPurge::groups()
 
     const QDate today(2025, 10, 20);
     setUpNotebook(groups, today, 1);
-    const QByteArray before = fileBytes();
+    const QByteArray before = fileBytes(store().dataFile());
 
     PurgeOverdueTasks(book(), port());
 
@@ -217,7 +217,7 @@ void TestPurge::groups()
     }
     QCOMPARE(port().calls, QStringList { u"FillGroupTabs"_s });
     QCOMPARE(port().group, 1);
-    QCOMPARE(fileBytes(), before);
+    QCOMPARE(fileBytes(store().dataFile()), before);
 }
 
 QTEST_GUILESS_MAIN(TestPurge)

@@ -193,7 +193,7 @@ void TestTaskOperations::addTask()
     QFETCH(QStringList, expected);
 
     setUpNotebook(tasks, current);
-    const QByteArray before = fileBytes();
+    const QByteArray before = fileBytes(store().dataFile());
 
     AddTask(book(), port(), qint16(port().group));
 
@@ -202,7 +202,7 @@ void TestTaskOperations::addTask()
     QCOMPARE(port().calls, QStringList { u"FillGroupTabs"_s });
     QCOMPARE(port().group, Work);
     verifyBystanders();
-    QCOMPARE(fileBytes(), before);
+    QCOMPARE(fileBytes(store().dataFile()), before);
 }
 
 void TestTaskOperations::addTaskToFullGroup()
@@ -274,7 +274,7 @@ void TestTaskOperations::deleteTask()
     setUpNotebook(tasks, current);
     // The group to delete from is passed in; the selected tab plays no part.
     port().group = 1;
-    const QByteArray before = fileBytes();
+    const QByteArray before = fileBytes(store().dataFile());
 
     DeleteTask(book(), Work, qint16(position));
 
@@ -283,7 +283,7 @@ void TestTaskOperations::deleteTask()
     verifyBystanders();
     // Neither the tabs nor the file are touched.
     QVERIFY(port().calls.isEmpty());
-    QCOMPARE(fileBytes(), before);
+    QCOMPARE(fileBytes(store().dataFile()), before);
 }
 
 void TestTaskOperations::moveTask_data()
@@ -319,7 +319,7 @@ void TestTaskOperations::moveTask()
 
     // A different task is selected beforehand, so the move visibly selects the moved one.
     setUpNotebook(numberedTasks(4), expectedCurrent == 4 ? 1 : 4);
-    const QByteArray before = fileBytes();
+    const QByteArray before = fileBytes(store().dataFile());
 
     MoveTask(book(), port(), qint16(port().group), from, to, placement);
 
@@ -327,7 +327,7 @@ void TestTaskOperations::moveTask()
     QCOMPARE(book().CurrentTask(Work), qint16(expectedCurrent));
     QCOMPARE(port().calls, QStringList { u"FillTaskTabs"_s });
     verifyBystanders();
-    QCOMPARE(fileBytes(), before);
+    QCOMPARE(fileBytes(store().dataFile()), before);
 }
 
 QTEST_GUILESS_MAIN(TestTaskOperations)

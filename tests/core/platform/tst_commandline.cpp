@@ -81,7 +81,9 @@ void TestCommandLine::apply_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("folder"); // relative to the temporary folder
+    // The notebook's folder handed back, relative to the temporary folder; empty when the
+    // command line names none (the test runs in "work").
+    QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("out"); // the start of what goes to stdout
     QTest::addColumn<QString>("err"); // the start of what goes to stderr
 
@@ -92,54 +94,53 @@ void TestCommandLine::apply_data()
         QTest::newRow(name) << arguments << code << QString::fromUtf8(folder) << out << err;
     };
 
-    row("no arguments: the current folder", {}, Proceed, "work", {}, {});
-    row("--help", { QStringLiteral("--help") }, 0, "work", usage, {});
-    row("-h", { QStringLiteral("-h") }, 0, "work", usage, {});
-    row("--version", { QStringLiteral("--version") }, 0, "work", QStringLiteral("Jottero 2.0\n"),
-        {});
-    row("-v", { QStringLiteral("-v") }, 0, "work", QStringLiteral("Jottero 2.0\n"), {});
-    row("help wins over a folder", { QStringLiteral("--help"), QStringLiteral("../notes") }, 0,
-        "work", usage, {});
-    row("unknown long option", { QStringLiteral("--bogus") }, 2, "work", {},
+    row("no arguments: the current folder", {}, Proceed, "", {}, {});
+    row("--help", { QStringLiteral("--help") }, 0, "", usage, {});
+    row("-h", { QStringLiteral("-h") }, 0, "", usage, {});
+    row("--version", { QStringLiteral("--version") }, 0, "", QStringLiteral("Jottero 2.0\n"), {});
+    row("-v", { QStringLiteral("-v") }, 0, "", QStringLiteral("Jottero 2.0\n"), {});
+    row("help wins over a folder", { QStringLiteral("--help"), QStringLiteral("../notes") }, 0, "",
+        usage, {});
+    row("unknown long option", { QStringLiteral("--bogus") }, 2, "", {},
         QStringLiteral("jottero: Unknown option 'bogus'.\n\n") + usage);
-    row("unknown short option", { QStringLiteral("-x") }, 2, "work", {},
+    row("unknown short option", { QStringLiteral("-x") }, 2, "", {},
         QStringLiteral("jottero: Unknown option 'x'.\n\n") + usage);
     row("unknown option beside --version",
-        { QStringLiteral("--version"), QStringLiteral("--bogus") }, 2, "work", {},
+        { QStringLiteral("--version"), QStringLiteral("--bogus") }, 2, "", {},
         QStringLiteral("jottero: Unknown option 'bogus'."));
-    row("a Qt option is not ours", { QStringLiteral("-platform"), QStringLiteral("xcb") }, 2,
-        "work", {}, QStringLiteral("jottero: Unknown option"));
+    row("a Qt option is not ours", { QStringLiteral("-platform"), QStringLiteral("xcb") }, 2, "",
+        {}, QStringLiteral("jottero: Unknown option"));
     row("relative folder", { QStringLiteral("../notes") }, Proceed, "notes", {}, {});
+    row("the current folder named", { QStringLiteral(".") }, Proceed, "work", {}, {});
     row("folder named like an option, after --",
         { QStringLiteral("--"), QStringLiteral("../-dash") }, Proceed, "-dash", {}, {});
-    row("missing folder", { QStringLiteral("../nothere") }, 2, "work", {},
+    row("missing folder", { QStringLiteral("../nothere") }, 2, "", {},
         QStringLiteral("jottero: no such folder: ../nothere\n"));
-    row("empty folder name", { QString() }, 2, "work", {},
+    row("empty folder name", { QString() }, 2, "", {},
         QStringLiteral("jottero: no such folder: \n"));
-    row("a file is no folder", { QStringLiteral("../afile") }, 2, "work", {},
+    row("a file is no folder", { QStringLiteral("../afile") }, 2, "", {},
         QStringLiteral("jottero: not a folder: ../afile\n"));
-    row("two folders", { QStringLiteral("../notes"), QStringLiteral("../notes") }, 2, "work", {},
+    row("two folders", { QStringLiteral("../notes"), QStringLiteral("../notes") }, 2, "", {},
         QStringLiteral("jottero: only one folder can be given\n\n") + usage);
-    row("--user with a folder", { QStringLiteral("--user"), QStringLiteral("../notes") }, 2, "work",
-        {},
+    row("--user with a folder", { QStringLiteral("--user"), QStringLiteral("../notes") }, 2, "", {},
         QStringLiteral("jottero: --user opens its own folder; give no folder with it\n\n") + usage);
     row("--user", { QStringLiteral("--user") }, Proceed, "data/Jottero", {}, {});
     row("-u", { QStringLiteral("-u") }, Proceed, "data/Jottero", {}, {});
     const int Remind = CommandLine::Remind;
-    row("--remind: the current folder", { QStringLiteral("--remind") }, Remind, "work", {}, {});
+    row("--remind: the current folder", { QStringLiteral("--remind") }, Remind, "", {}, {});
     row("--remind with a folder", { QStringLiteral("--remind"), QStringLiteral("../notes") },
         Remind, "notes", {}, {});
     row("--remind --user", { QStringLiteral("--user"), QStringLiteral("--remind") }, Remind,
         "data/Jottero", {}, {});
-    row("--task without --group", { QStringLiteral("--task"), QStringLiteral("T") }, 2, "work", {},
+    row("--task without --group", { QStringLiteral("--task"), QStringLiteral("T") }, 2, "", {},
         QStringLiteral("jottero: --task needs --group\n\n") + usage);
     row("--group with a folder",
         { QStringLiteral("--group=G"), QStringLiteral("--task=T"), QStringLiteral("../notes") },
         Proceed, "notes", {}, {});
-    row("--group without a value", { QStringLiteral("--group") }, 2, "work", {},
+    row("--group without a value", { QStringLiteral("--group") }, 2, "", {},
         QStringLiteral("jottero: Missing value after '--group'."));
     row("--remind with a missing folder",
-        { QStringLiteral("--remind"), QStringLiteral("../nothere") }, 2, "work", {},
+        { QStringLiteral("--remind"), QStringLiteral("../nothere") }, 2, "", {},
         QStringLiteral("jottero: no such folder: ../nothere\n"));
 }
 
@@ -156,8 +157,11 @@ void TestCommandLine::apply()
     QString errText;
     QTextStream outStream(&outText);
     QTextStream errStream(&errText);
-    QCOMPARE(CommandLine::apply(arguments, outStream, errStream), code);
-    QCOMPARE(QDir::currentPath(), QDir(m_dir->path()).filePath(folder));
+    QString notebookFolder = QStringLiteral("stale");
+    QCOMPARE(CommandLine::apply(arguments, outStream, errStream, nullptr, &notebookFolder), code);
+    QCOMPARE(notebookFolder, folder.isEmpty() ? QString() : QDir(m_dir->path()).filePath(folder));
+    // The folder is handed back, never entered.
+    QCOMPARE(QDir::currentPath(), QDir(m_dir->path()).filePath(QStringLiteral("work")));
     QVERIFY2(outText.startsWith(out), qPrintable(outText));
     QVERIFY2(errText.startsWith(err), qPrintable(errText));
     QCOMPARE(outText.isEmpty(), out.isEmpty());
@@ -180,9 +184,11 @@ void TestCommandLine::userFolderIsCreatedWithItsParents()
     qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
     QString text;
     QTextStream stream(&text);
-    QCOMPARE(CommandLine::apply({ QStringLiteral("--user") }, stream, stream),
-             CommandLine::Proceed);
-    QCOMPARE(QDir::currentPath(), dataHome + QStringLiteral("/Jottero"));
+    QString notebookFolder;
+    QCOMPARE(
+        CommandLine::apply({ QStringLiteral("--user") }, stream, stream, nullptr, &notebookFolder),
+        CommandLine::Proceed);
+    QCOMPARE(notebookFolder, dataHome + QStringLiteral("/Jottero"));
     QVERIFY(QDir(dataHome + QStringLiteral("/Jottero")).isEmpty());
     QVERIFY(text.isEmpty());
 }

@@ -142,7 +142,7 @@ private slots:
         auto *path = box.findChild<QPlainTextEdit *>(QStringLiteral("lblDataPath"));
         QVERIFY(path);
         QCOMPARE(path->toPlainText(),
-                 QDir::current().absoluteFilePath(QStringLiteral("Jottero.dat")));
+                 QDir(m_fixture.folder()).absoluteFilePath(QStringLiteral("Jottero.dat")));
         // The designed place, as far as it lies inside the window.
         QCOMPARE(path->geometry(), twips(255, 2880, 3780, 945).intersected(box.rect()));
         QVERIFY(path->isReadOnly());
@@ -159,9 +159,7 @@ private slots:
                                   "a third one", "notebooks" })
             folder += QLatin1Char('/') + QString::fromLatin1(part);
         QVERIFY(QDir().mkpath(folder));
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(folder);
-        QFile data(QStringLiteral("Jottero.dat"));
+        QFile data(QDir(folder).filePath(QStringLiteral("Jottero.dat")));
         QVERIFY(data.open(QIODevice::WriteOnly));
         data.close();
 
@@ -177,7 +175,6 @@ private slots:
         QTest::keyClick(path, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(path, Qt::Key_C, Qt::ControlModifier);
         const QString copied = QApplication::clipboard()->text();
-        QDir::setCurrent(previous);
         QCOMPARE(copied, QDir(folder).absoluteFilePath(QStringLiteral("Jottero.dat")));
         QVERIFY(QFileInfo::exists(copied));
     }

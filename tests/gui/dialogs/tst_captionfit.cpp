@@ -247,7 +247,7 @@ private slots:
     void welcomeCaptions()
     {
         QWidget owner;
-        WelcomeWindow welcome(&owner, QString());
+        WelcomeWindow welcome(&owner, QString(), QString());
         welcome.show();
         QVERIFY(QTest::qWaitForWindowExposed(&welcome));
         QVERIFY2(cutCaptions(&welcome).isEmpty(), qPrintable(cutCaptions(&welcome).join(u'\n')));

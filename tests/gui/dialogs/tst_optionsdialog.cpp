@@ -62,9 +62,9 @@ QByteArray oneGroup(const QList<QDate> &alerts)
     return out;
 }
 
-QByteArray readFile()
+QByteArray readFile(const QString &folder)
 {
-    QFile f(QString::fromLatin1(DataFileName));
+    QFile f(QDir(folder).filePath(QString::fromLatin1(DataFileName)));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
@@ -120,10 +120,7 @@ private slots:
     {
         Driver::cancelPendingPolls();
         m_window.reset();
-        if (m_dir) {
-            QDir::setCurrent(QDir::tempPath());
-            m_dir.reset();
-        }
+        m_dir.reset();
     }
 
     void loadSelectsTheStoredOptions_data()
@@ -291,7 +288,7 @@ private slots:
         click(dialog, "cmdCancel");
         QTRY_VERIFY(dialog.isNull());
         // Other options are untouched by the reminder.
-        QCOMPARE(readFile(),
+        QCOMPARE(readFile(m_dir->path()),
                  header(1, "MS Sans Serif", 10, false, false, 0, 0) + oneGroup({ QDate() }));
     }
 
@@ -367,7 +364,8 @@ private slots:
         click(dialog, "cmdApply");
         QTRY_COMPARE(m_notebook->TextFontSize, qint16(stored));
         QCOMPARE(m_window->textBox()->font().pointSizeF(), double(stored));
-        QCOMPARE(readFile(), header(1, "DejaVu Sans", stored, false, false, 0, 0) + groups);
+        QCOMPARE(readFile(m_dir->path()),
+                 header(1, "DejaVu Sans", stored, false, false, 0, 0) + groups);
         QVERIFY(dialog->isVisible()); // Apply leaves the dialog open
     }
 
@@ -444,7 +442,7 @@ private slots:
         QTRY_COMPARE(m_notebook->TaskCount(1), qint16(2));
         QCOMPARE(Driver::captions(m_window->taskTab()),
                  QStringList({ QStringLiteral("T2"), QStringLiteral("T3") }));
-        QCOMPARE(readFile(),
+        QCOMPARE(readFile(m_dir->path()),
                  header(1, "MS Sans Serif", 10, false, false, 0, 1) + "2,\"A\",1\r\n"
                      + "\"T2\",#2024-03-13#,\"text\"\r\n" + "\"T3\",#1962-01-01#,\"text\"\r\n");
         QVERIFY(dialog->isVisible());
@@ -469,7 +467,8 @@ private slots:
         QTRY_VERIFY(dialog.isNull());
         QCOMPARE(m_notebook->IgnoreAlerts, qint16(2));
         QCOMPARE(m_notebook->DeleteTasks, qint16(1));
-        QCOMPARE(readFile(), header(1, "MS Sans Serif", 10, false, false, 2, 1) + groups);
+        QCOMPARE(readFile(m_dir->path()),
+                 header(1, "MS Sans Serif", 10, false, false, 2, 1) + groups);
     }
 
     void chosenFontIsForgottenOnCancel_data()
@@ -510,7 +509,7 @@ private slots:
         QCOMPARE(m_notebook->TextFontName, QStringLiteral("DejaVu Serif"));
         QCOMPARE(m_notebook->TextFontSize, qint16(14));
         QCOMPARE(m_notebook->TextFontBold, qint16(0));
-        QCOMPARE(readFile(), before);
+        QCOMPARE(readFile(m_dir->path()), before);
 
         // Reopened, the dialog and its chooser start from the notebook's font again.
         dialog = openDialog();
@@ -561,7 +560,7 @@ private slots:
                           Qt::LeftButton);
         click(dialog, "cmdApply");
         QTRY_COMPARE(m_notebook->IgnoreAlerts, qint16(1));
-        const QByteArray saved = readFile();
+        const QByteArray saved = readFile(m_dir->path());
         QCOMPARE(firstLine(saved), header(1, face, size, true, false, 1, 0));
         QCOMPARE(saved, header(1, face, size, true, false, 1, 0) + groups);
         QCOMPARE(m_notebook->TextFontName, QString::fromLatin1(face));
@@ -609,7 +608,7 @@ private slots:
         QCOMPARE(boxButtons, QMessageBox::Retry | QMessageBox::Cancel);
         QCOMPARE(m_notebook->DeleteTasks, qint16(2));
         QCOMPARE(m_notebook->IgnoreAlerts, qint16(1));
-        QCOMPARE(readFile(), before); // the last good file stays
+        QCOMPARE(readFile(m_dir->path()), before); // the last good file stays
         if (button == QLatin1String("cmdOK"))
             QTRY_VERIFY(dialog.isNull());
         else
@@ -660,7 +659,7 @@ private slots:
         QTest::keyClick(ok, Qt::Key_Return);
         QTRY_VERIFY(dialog.isNull());
         QCOMPARE(m_notebook->IgnoreAlerts, qint16(2));
-        QCOMPARE(readFile(),
+        QCOMPARE(readFile(m_dir->path()),
                  header(1, "MS Sans Serif", 10, false, false, 2, 1) + oneGroup({ QDate() }));
     }
 
@@ -669,9 +668,9 @@ private:
     {
         m_window.reset();
         m_dir = std::make_unique<QTemporaryDir>();
-        if (!m_dir->isValid() || !QDir::setCurrent(m_dir->path()))
+        if (!m_dir->isValid())
             return false;
-        QFile file(QString::fromLatin1(DataFileName));
+        QFile file(m_dir->filePath(QString::fromLatin1(DataFileName)));
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return false;
         file.close();

@@ -160,7 +160,7 @@ private slots:
     void welcome()
     {
         QWidget owner;
-        WelcomeWindow window(&owner, QString());
+        WelcomeWindow window(&owner, QString(), QString());
         checkShown(window);
         // Where they are readable, the layout's own colours stay.
         if (!isDark(QApplication::palette())) {

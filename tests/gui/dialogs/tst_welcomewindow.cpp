@@ -59,7 +59,7 @@ private:
         });
         poll.start();
         m_stayedOpen = false;
-        WelcomeWindow::showModal(m_owner.get(), helpFileName);
+        WelcomeWindow::showModal(m_owner.get(), helpFileName, m_helpDir->path());
         return acted && !m_stayedOpen;
     }
     bool m_stayedOpen = false;
@@ -83,7 +83,7 @@ private slots:
 
     void look()
     {
-        WelcomeWindow welcome(m_owner.get(), QStringLiteral("Welcome.hlp"));
+        WelcomeWindow welcome(m_owner.get(), QStringLiteral("Welcome.hlp"), m_helpDir->path());
         QCOMPARE(welcome.objectName(), QStringLiteral("frmSplash"));
         QVERIFY(welcome.windowTitle().isEmpty());
         QVERIFY(welcome.windowFlags() & Qt::FramelessWindowHint);
@@ -156,7 +156,7 @@ private slots:
         QFETCH(bool, italic);
         QFETCH(QColor, colour);
         QFETCH(QRect, box);
-        WelcomeWindow welcome(m_owner.get(), QStringLiteral("Welcome.hlp"));
+        WelcomeWindow welcome(m_owner.get(), QStringLiteral("Welcome.hlp"), m_helpDir->path());
         auto *label = welcome.findChild<QLabel *>(name);
         QVERIFY(label);
         QCOMPARE(label->text(), text);
@@ -296,7 +296,7 @@ private slots:
                 w->accept();
             }
         });
-        WelcomeWindow::showOnFirstRun(m_owner.get(), false);
+        WelcomeWindow::showOnFirstRun(m_owner.get(), false, m_helpDir->path());
         QTest::qWait(0);
         QVERIFY(!shown);
     }

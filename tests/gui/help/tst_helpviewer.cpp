@@ -103,9 +103,10 @@ private slots:
 
     void usualPlacesInOrder()
     {
-        const QStringList folders = HelpLookup::searchFolders();
+        const QString notebookFolder = QStringLiteral("/somewhere/notes");
+        const QStringList folders = HelpLookup::searchFolders(notebookFolder);
         QCOMPARE(folders.size(), 4);
-        QCOMPARE(folders.at(0), QDir::currentPath());
+        QCOMPARE(folders.at(0), notebookFolder);
         QVERIFY2(folders.at(1).endsWith(QStringLiteral("/share/jottero")),
                  qPrintable(folders.at(1)));
         QVERIFY(QDir::isAbsolutePath(folders.at(1)));
@@ -114,6 +115,8 @@ private slots:
                  QDir::cleanPath(QCoreApplication::applicationDirPath()
                                  + QStringLiteral("/../share/jottero")));
         QCOMPARE(folders.at(3), QCoreApplication::applicationDirPath());
+        // Without a notebook folder only the installed places are left, in the same order.
+        QCOMPARE(HelpLookup::searchFolders(QString()), folders.mid(1));
     }
 
     void findsTheFileInEachPlace_data()
@@ -585,7 +588,7 @@ private slots:
             buttons = box->buttons().size();
             QTest::keyClick(box, Qt::Key_Return);
         });
-        OpenHelpContents(fixture.window(), QString());
+        OpenHelpContents(fixture.window(), QString(), QString());
         QCOMPARE(caption, QStringLiteral("Jottero V2.0"));
         QCOMPARE(text, QStringLiteral("Unable to display Help Contents. Help file not found."));
         QCOMPARE(icon, QMessageBox::Information);

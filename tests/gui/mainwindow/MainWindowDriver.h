@@ -108,9 +108,7 @@ public:
         m_dir = std::make_unique<QTemporaryDir>();
         if (!m_dir->isValid())
             return false;
-        m_previous = QDir::currentPath();
-        QDir::setCurrent(m_dir->path());
-        QFile data(QString::fromLatin1(DataFileName));
+        QFile data(dataFilePath());
         if (!data.open(QIODevice::WriteOnly) || data.write(file) != file.size())
             return false;
         data.close();
@@ -135,22 +133,20 @@ public:
         m_window.reset();
         m_store.reset();
         m_notebook.reset();
-        if (m_dir) {
-            QDir::setCurrent(m_previous);
-            m_dir.reset();
-        }
+        m_dir.reset();
     }
 
     MainWindow *window() const { return m_window.get(); }
     Notebook &notebook() const { return *m_notebook; }
     // The absolute path of the data file the window shows.
+    // The temporary folder the notebook lives in.
+    QString folder() const { return m_dir->path(); }
     QString dataFilePath() const { return m_dir->filePath(QString::fromLatin1(DataFileName)); }
 
 private:
     std::unique_ptr<Notebook> m_notebook;
     std::unique_ptr<NotebookStore> m_store;
     std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_previous;
     std::unique_ptr<QUndoStack> m_history;
     std::unique_ptr<MainWindow> m_window;
 };

@@ -102,7 +102,7 @@ private slots:
     void welcomeWindow()
     {
         QWidget owner;
-        WelcomeWindow welcome(&owner, QString());
+        WelcomeWindow welcome(&owner, QString(), QString());
         QCOMPARE(nameOf(&welcome), u"Welcome to Jottero"_s);
     }
 

@@ -250,7 +250,7 @@ void TestAlertReminders::openAndDone()
     // Done removes the alert and the file holds it at once.
     sendAction(m_server->calls.at(0).id, u"done"_s);
     QTRY_COMPARE(m_fixture.notebook().AlertDate(2, 2), NoAlertDate);
-    QFile data(QString::fromLatin1(DataFileName));
+    QFile data(m_fixture.dataFilePath());
     QVERIFY(data.open(QIODevice::ReadOnly));
     QVERIFY(data.readAll().contains("\"Report\",#1962-01-01#"));
     QCOMPARE(m_fixture.window()->taskTab()->alertDescription(2), QString());

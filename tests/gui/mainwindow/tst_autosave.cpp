@@ -25,9 +25,9 @@ namespace {
 
 const QString H = QStringLiteral("H");
 
-QByteArray readData()
+QByteArray readData(const QString &path)
 {
-    QFile file(QString::fromLatin1(DataFileName));
+    QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -94,11 +94,11 @@ private slots:
         QVERIFY(!autoSave->hasUnsaved());
         QVERIFY(!autoSave->quietTimer()->isActive());
         QVERIFY(!autoSave->longestTimer()->isActive());
-        const QDateTime written = QFileInfo(QString::fromLatin1(DataFileName)).lastModified();
-        const QByteArray before = readData();
+        const QDateTime written = QFileInfo(m_fixture.dataFilePath()).lastModified();
+        const QByteArray before = readData(m_fixture.dataFilePath());
         QVERIFY(autoSave->saveIfChanged());
-        QCOMPARE(QFileInfo(QString::fromLatin1(DataFileName)).lastModified(), written);
-        QCOMPARE(readData(), before);
+        QCOMPARE(QFileInfo(m_fixture.dataFilePath()).lastModified(), written);
+        QCOMPARE(readData(m_fixture.dataFilePath()), before);
         // Looking at other tasks is no change either.
         TabStrip *tasks = window->taskTab();
         QTest::mouseClick(tasks, Qt::LeftButton, {}, tasks->tabRect(1).center());
@@ -129,7 +129,7 @@ private slots:
         QVERIFY(autoSave->quietTimer()->isActive());
         QVERIFY(autoSave->longestTimer()->isActive());
         QTRY_VERIFY(!autoSave->hasUnsaved());
-        QVERIFY(readData().contains("\"H/T1\r\nmore\""));
+        QVERIFY(readData(m_fixture.dataFilePath()).contains("\"H/T1\r\nmore\""));
         // Once saved, nothing waits any more.
         QVERIFY(!autoSave->quietTimer()->isActive());
         QVERIFY(!autoSave->longestTimer()->isActive());
@@ -149,7 +149,7 @@ private slots:
         // The cap counts from the first unsaved change, not from the last key.
         QVERIFY(autoSave->longestTimer()->remainingTime() <= longestLeft);
         QVERIFY(autoSave->quietTimer()->isActive());
-        QVERIFY(readData().contains("\"H/T1\""));
+        QVERIFY(readData(m_fixture.dataFilePath()).contains("\"H/T1\""));
     }
 
     void operationsAreSaved()
@@ -162,7 +162,8 @@ private slots:
         MoveTask(m_fixture.notebook(), *window, 1, 1, 2, MoveToPosition);
         QVERIFY(autoSave->hasUnsaved());
         QTRY_VERIFY(!autoSave->hasUnsaved());
-        QVERIFY(readData().contains("\"T2\",#1962-01-01#,\"H/T2\"\r\n\"T1\""));
+        QVERIFY(
+            readData(m_fixture.dataFilePath()).contains("\"T2\",#1962-01-01#,\"H/T2\"\r\n\"T1\""));
     }
 
     void leavingTheWindowSaves()
@@ -177,7 +178,7 @@ private slots:
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
         QTRY_VERIFY(!autoSave->hasUnsaved());
-        QVERIFY(readData().contains("\"H/T1x\""));
+        QVERIFY(readData(m_fixture.dataFilePath()).contains("\"H/T1x\""));
     }
 
     void waitsForAModalBox()
@@ -193,12 +194,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         m_fixture.notebook().contentChanged();
         QVERIFY(!autoSave->saveIfChanged());
-        QVERIFY(!readData().contains("changed"));
+        QVERIFY(!readData(m_fixture.dataFilePath()).contains("changed"));
         // Postponed, not dropped.
         QVERIFY(autoSave->quietTimer()->isActive());
         box.close();
         QTRY_VERIFY(!autoSave->hasUnsaved());
-        QVERIFY(readData().contains("\"changed\""));
+        QVERIFY(readData(m_fixture.dataFilePath()).contains("\"changed\""));
     }
 
     // The text typed before an entry is saved while the entry waits, without touching the
@@ -221,7 +222,7 @@ private slots:
                  triedDuringEntry = true;
                  QTest::keyClicks(window->upTab(), QStringLiteral("New"));
                  autoSave->saveIfChanged();
-                 onDiskDuringEntry = readData();
+                 onDiskDuringEntry = readData(m_fixture.dataFilePath());
                  promptDuringEntry = window->panelText(1);
                  runningAfterSave = window->entryRunning();
                  QTest::keyClick(window->upTab(), Qt::Key_Return);
@@ -234,8 +235,8 @@ private slots:
         QCOMPARE(promptDuringEntry, QStringLiteral("Enter new name"));
         QVERIFY(runningAfterSave);
         QTRY_VERIFY(!autoSave->hasUnsaved());
-        QVERIFY(readData().contains("2,\"New\",1"));
-        QVERIFY(readData().contains("\"H/T1xyz\""));
+        QVERIFY(readData(m_fixture.dataFilePath()).contains("2,\"New\",1"));
+        QVERIFY(readData(m_fixture.dataFilePath()).contains("\"H/T1xyz\""));
     }
 
     // Another program's change is put to the user, never decided in the background: during
@@ -248,7 +249,7 @@ private slots:
         autoSave->setIntervals(1, 3600000);
         const QByteArray theirs = dataFile({ group(QStringLiteral("Theirs"), 1) });
         {
-            QSaveFile file(QString::fromLatin1(DataFileName));
+            QSaveFile file(m_fixture.dataFilePath());
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(theirs) == theirs.size()
                     && file.commit());
         }
@@ -270,7 +271,8 @@ private slots:
              [&] {
                  m_fixture.notebook().TaskText(1, 2) = QStringLiteral("changed");
                  m_fixture.notebook().contentChanged();
-                 savedDuringEntry = autoSave->saveIfChanged() || readData() != theirs;
+                 savedDuringEntry
+                     = autoSave->saveIfChanged() || readData(m_fixture.dataFilePath()) != theirs;
                  askedDuringEntry = int(boxes.size());
                  window->stopEntry();
              },
@@ -279,9 +281,11 @@ private slots:
         QVERIFY(!savedDuringEntry);
         QCOMPARE(askedDuringEntry, 0);
         // Once the entry has ended, its own save asks, once.
-        QTRY_VERIFY(readData().contains("\"changed\""));
+        QTRY_VERIFY(readData(m_fixture.dataFilePath()).contains("\"changed\""));
         QCOMPARE(boxes.size(), 1);
-        QCOMPARE(QFile(QStringLiteral("Jottero.dat.other")).size(), qint64(theirs.size()));
+        QCOMPARE(
+            QFile(QDir(m_fixture.folder()).filePath(QStringLiteral("Jottero.dat.other"))).size(),
+            qint64(theirs.size()));
     }
 
     void failureIsAskedOnceThenShown()
@@ -314,7 +318,7 @@ private slots:
         typeInto(window, QStringLiteral("c"));
         QTRY_VERIFY(!autoSave->hasUnsaved());
         QVERIFY(!autoSave->failing());
-        QVERIFY(readData().contains("\"H/T1abc\""));
+        QVERIFY(readData(m_fixture.dataFilePath()).contains("\"H/T1abc\""));
         QCOMPARE(window->panelText(1), QStringLiteral("Ready"));
         QCOMPARE(answerer.seen, 1);
     }

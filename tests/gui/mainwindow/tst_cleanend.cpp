@@ -26,12 +26,6 @@ namespace {
 const QList<Driver::GroupSeed> Groups
     = { Driver::group(u"Home"_s, 2), Driver::group(u"Work"_s, 1) };
 
-QByteArray readDataBytes()
-{
-    QFile file(QString::fromLatin1(DataFileName));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 QByteArray readBytes(const QString &name)
 {
     QFile file(name);
@@ -114,7 +108,7 @@ private slots:
         QCOMPARE(::raise(signalNumber), 0);
         QTRY_VERIFY(!window()->isVisible());
 
-        QCOMPARE(readDataBytes(),
+        QCOMPARE(readBytes(m_fixture.dataFilePath()),
                  Driver::dataFile(Groups).replace("\"Home/T1\"", "\"Home/T1 and more\""));
         QCOMPARE(storedPlacementKeys(), PlacementKeys);
     }
@@ -156,7 +150,8 @@ private slots:
         QCOMPARE(answers, QList<int>(boxCount, int(QMessageBox::No)));
         QVERIFY(windowOpenWhenBoxesReturned);
         QVERIFY(!window()->isVisible());
-        QCOMPARE(readDataBytes(), Driver::dataFile(Groups).replace("\"Home/T1\"", "\"Home/T1!\""));
+        QCOMPARE(readBytes(m_fixture.dataFilePath()),
+                 Driver::dataFile(Groups).replace("\"Home/T1\"", "\"Home/T1!\""));
     }
 
     void signalDuringPopupMenuClosesItFirst()
@@ -180,7 +175,7 @@ private slots:
         QCOMPARE(chosen, nullptr);
         QVERIFY(windowOpenWhenMenuReturned);
         QVERIFY(!window()->isVisible());
-        QCOMPARE(readDataBytes(), Driver::dataFile(Groups));
+        QCOMPARE(readBytes(m_fixture.dataFilePath()), Driver::dataFile(Groups));
     }
 
     void signalDuringEntryEndsTheEntryThenCloses()
@@ -196,7 +191,8 @@ private slots:
 
         QVERIFY(!window()->entryRunning());
         QTRY_VERIFY(!window()->isVisible());
-        QCOMPARE(readDataBytes(), Driver::dataFile(Groups).replace("2,\"Home\",1", "2,\"Away\",1"));
+        QCOMPARE(readBytes(m_fixture.dataFilePath()),
+                 Driver::dataFile(Groups).replace("2,\"Home\",1", "2,\"Away\",1"));
         QCOMPARE(storedPlacementKeys(), PlacementKeys);
     }
 
@@ -252,7 +248,7 @@ private slots:
 
         QVERIFY(!window()->isVisible());
         QVERIFY(!boxSeen);
-        QCOMPARE(readDataBytes(),
+        QCOMPARE(readBytes(m_fixture.dataFilePath()),
                  Driver::dataFile(Groups).replace(from, to).replace("\"Home/T1\"",
                                                                     "\"Home/T1 before\""));
         QCOMPARE(storedPlacementKeys(), PlacementKeys);
@@ -283,8 +279,8 @@ private slots:
         const QByteArray theirs = Driver::dataFile({ Driver::group(u"Theirs"_s, 1) });
         const QByteArray earlier = Driver::dataFile({ Driver::group(u"Earlier"_s, 1) });
         if (earlierKept)
-            QVERIFY(writeAsAnotherProgram(u"Jottero.dat.other"_s, earlier));
-        QVERIFY(writeAsAnotherProgram(QString::fromLatin1(DataFileName), theirs));
+            QVERIFY(writeAsAnotherProgram(here(u"Jottero.dat.other"_s), earlier));
+        QVERIFY(writeAsAnotherProgram(m_fixture.dataFilePath(), theirs));
 
         bool boxSeen = false;
         Driver::when([] { return QApplication::activeModalWidget() != nullptr; },
@@ -298,12 +294,12 @@ private slots:
         QByteArray ours = Driver::dataFile(Groups);
         if (!typed.isEmpty())
             ours.replace("\"Home/T1\"", "\"Home/T1" + typed.toUtf8() + '"');
-        QCOMPARE(readDataBytes(), ours);
+        QCOMPARE(readBytes(m_fixture.dataFilePath()), ours);
         if (earlierKept) {
-            QCOMPARE(readBytes(u"Jottero.dat.other"_s), earlier);
-            QCOMPARE(readBytes(u"Jottero.dat.other.2"_s), theirs);
+            QCOMPARE(readBytes(here(u"Jottero.dat.other"_s)), earlier);
+            QCOMPARE(readBytes(here(u"Jottero.dat.other.2"_s)), theirs);
         } else {
-            QCOMPARE(readBytes(u"Jottero.dat.other"_s), theirs);
+            QCOMPARE(readBytes(here(u"Jottero.dat.other"_s)), theirs);
         }
     }
 
@@ -346,7 +342,7 @@ private slots:
     {
         typeAtTheEnd(u" before"_s);
         const QByteArray theirs = Driver::dataFile({ Driver::group(u"Theirs"_s, 1) });
-        QVERIFY(writeAsAnotherProgram(QString::fromLatin1(DataFileName), theirs));
+        QVERIFY(writeAsAnotherProgram(m_fixture.dataFilePath(), theirs));
         window()->upTab()->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(window()->upTab()->hasFocus());
 
@@ -367,14 +363,17 @@ private slots:
         const QByteArray ours = Driver::dataFile(Groups)
                                     .replace("2,\"Home\",1", "2,\"Away\",1")
                                     .replace("\"Home/T1\"", "\"Home/T1 before\"");
-        Driver::when([this, &ours] { return !window()->entryRunning() && readDataBytes() == ours; },
-                     quit, 10000, quit);
+        Driver::when(
+            [this, &ours] {
+                return !window()->entryRunning() && readBytes(m_fixture.dataFilePath()) == ours;
+            },
+            quit, 10000, quit);
         mainLoop.exec();
 
         QVERIFY(window()->isVisible());
         QVERIFY(!boxSeen);
-        QCOMPARE(readDataBytes(), ours);
-        QCOMPARE(readBytes(u"Jottero.dat.other"_s), theirs);
+        QCOMPARE(readBytes(m_fixture.dataFilePath()), ours);
+        QCOMPARE(readBytes(here(u"Jottero.dat.other"_s)), theirs);
         QCOMPARE(storedPlacementKeys(), PlacementKeys);
     }
 
@@ -384,7 +383,7 @@ private slots:
         m_end->saveForSessionEnd();
 
         QVERIFY(window()->isVisible());
-        QCOMPARE(readDataBytes(),
+        QCOMPARE(readBytes(m_fixture.dataFilePath()),
                  Driver::dataFile(Groups).replace("\"Home/T1\"", "\"Home/T1 kept\""));
         QCOMPARE(storedPlacementKeys(), PlacementKeys);
     }
@@ -445,11 +444,12 @@ private slots:
     void endWithNothingChangedKeepsAnotherProgramsVersion()
     {
         QByteArray theirs = Driver::dataFile(Groups).replace("\"Home/T1\"", "\"Home/T1 theirs\"");
-        QVERIFY(writeAsAnotherProgram(QString::fromLatin1(DataFileName), theirs));
+        QVERIFY(writeAsAnotherProgram(m_fixture.dataFilePath(), theirs));
         QCOMPARE(::raise(SIGTERM), 0);
         QTRY_VERIFY(!window()->isVisible());
         // Kept, whichever way: in the file, or beside it while the notebook was saved.
-        QVERIFY(readDataBytes() == theirs || readBytes(u"Jottero.dat.other"_s) == theirs);
+        QVERIFY(readBytes(m_fixture.dataFilePath()) == theirs
+                || readBytes(here(u"Jottero.dat.other"_s)) == theirs);
     }
 
     void signalBeforeTheWindowOnlyDismissesTheBox()
@@ -470,7 +470,7 @@ private slots:
         QTRY_COMPARE(answer, int(QMessageBox::Cancel));
         // Nothing was attached, so the main window stays as it is.
         QVERIFY(window()->isVisible());
-        QCOMPARE(readDataBytes(), Driver::dataFile(Groups));
+        QCOMPARE(readBytes(m_fixture.dataFilePath()), Driver::dataFile(Groups));
     }
 
 private:
@@ -484,18 +484,18 @@ private:
         QByteArray bytes;
     };
 
-    static FileState fileState()
+    FileState fileState() const
     {
         FileState state;
         struct stat st
         {
         };
-        if (::stat(DataFileName, &st) != 0)
+        if (::stat(QFile::encodeName(m_fixture.dataFilePath()).constData(), &st) != 0)
             return state;
         state.exists = true;
         state.inode = st.st_ino;
         state.mtime = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-        state.bytes = readDataBytes();
+        state.bytes = readBytes(m_fixture.dataFilePath());
         return state;
     }
 
@@ -532,6 +532,9 @@ private:
         box->moveCursor(QTextCursor::End);
         QTest::keyClicks(box, text);
     }
+
+    // A file beside the notebook.
+    QString here(const QString &name) const { return QDir(m_fixture.folder()).filePath(name); }
 
     Driver::WindowFixture m_fixture;
     std::unique_ptr<CleanEnd> m_end;

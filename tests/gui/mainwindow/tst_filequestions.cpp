@@ -68,14 +68,9 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        QVERIFY(QDir::setCurrent(m_dir->path()));
     }
 
-    void cleanup()
-    {
-        QDir::setCurrent(QDir::tempPath());
-        m_dir.reset();
-    }
+    void cleanup() { m_dir.reset(); }
 
     void changedFileQuestion_data()
     {
@@ -153,14 +148,14 @@ private slots:
                 }
                 ::_exit(4);
             });
-            ::_exit(Main() == 0 ? 0 : 5);
+            ::_exit(Main(m_dir->path()) == 0 ? 0 : 5);
         }
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY2(!WIFSIGNALED(status),
                  qPrintable(QStringLiteral("killed by signal %1").arg(WTERMSIG(status))));
         QCOMPARE(WEXITSTATUS(status), 0);
-        QVERIFY(!QFileInfo::exists(QString::fromLatin1(DataFileName)));
+        QVERIFY(!QFileInfo::exists(m_dir->filePath(QString::fromLatin1(DataFileName))));
     }
 
 private:

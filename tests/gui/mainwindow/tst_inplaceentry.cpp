@@ -171,9 +171,9 @@ void runSteps(QObject *guard, QList<Step> steps)
 }
 
 // What the data file on disk holds now.
-bool readDataFile(Notebook &out)
+bool readDataFile(const QString &path, Notebook &out)
 {
-    QFile file(QString::fromLatin1(DataFileName));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QString error;
@@ -368,7 +368,7 @@ void TestInPlaceEntry::renameByKeys()
     QCOMPARE(window().statusPanels()->panelText(1), QStringLiteral("Ready"));
 
     Notebook onDisk;
-    QVERIFY(readDataFile(onDisk));
+    QVERIFY(readDataFile(m_fixture.dataFilePath(), onDisk));
     QCOMPARE(kind == 1 ? onDisk.GroupName(group) : onDisk.TaskName(group, task), name);
     QCOMPARE(onDisk.GroupName(1), QStringLiteral("Home"));
 }
@@ -377,7 +377,7 @@ void TestInPlaceEntry::enterWithNothingTypedStillSaves()
 {
     QObject guard;
     focus(window().upTab());
-    QVERIFY(QFile::remove(QString::fromLatin1(DataFileName)));
+    QVERIFY(QFile::remove(m_fixture.dataFilePath()));
 
     QTimer::singleShot(0, &guard, [&] { typeInto(typingTarget(), { "<Enter>" }); });
     window().RenameTab(TabKind::Group);
@@ -385,7 +385,7 @@ void TestInPlaceEntry::enterWithNothingTypedStillSaves()
     QCOMPARE(m_fixture.notebook().GroupName(1), QStringLiteral("Home"));
     QCOMPARE(window().upTab()->caption(1), QStringLiteral("Home"));
     Notebook onDisk;
-    QVERIFY(readDataFile(onDisk));
+    QVERIFY(readDataFile(m_fixture.dataFilePath(), onDisk));
     QCOMPARE(onDisk, m_fixture.notebook());
 }
 
@@ -441,7 +441,7 @@ void TestInPlaceEntry::entryEnders()
     QCOMPARE(kind == 1 ? nb.GroupName(1) : nb.TaskName(1, 1), QStringLiteral("Ab"));
     QCOMPARE(strip->caption(1), QStringLiteral("Ab"));
     Notebook onDisk;
-    QVERIFY(readDataFile(onDisk));
+    QVERIFY(readDataFile(m_fixture.dataFilePath(), onDisk));
     QCOMPARE(kind == 1 ? onDisk.GroupName(1) : onDisk.TaskName(1, 1), QStringLiteral("Ab"));
 }
 
@@ -531,7 +531,7 @@ void TestInPlaceEntry::inputMethodCharacters()
 
     QCOMPARE(m_fixture.notebook().GroupName(1), QStringLiteral("a\u00e9\u00df"));
     Notebook onDisk;
-    QVERIFY(readDataFile(onDisk));
+    QVERIFY(readDataFile(m_fixture.dataFilePath(), onDisk));
     QCOMPARE(onDisk.GroupName(1), QStringLiteral("a\u00e9\u00df"));
 }
 
@@ -710,7 +710,7 @@ void TestInPlaceEntry::alertByKeys()
     QCOMPARE(panels->panelText(3), panel3After);
     QCOMPARE(panels->panelText(1), QStringLiteral("Ready"));
     Notebook onDisk;
-    QVERIFY(readDataFile(onDisk));
+    QVERIFY(readDataFile(m_fixture.dataFilePath(), onDisk));
     QCOMPARE(onDisk.AlertDate(1, 1), stored);
 }
 
@@ -844,7 +844,7 @@ void TestInPlaceEntry::closeDuringEntry()
     QTRY_VERIFY(!window().isVisible());
     QCOMPARE(m_fixture.notebook().GroupName(1), QStringLiteral("Xy"));
     Notebook onDisk;
-    QVERIFY(readDataFile(onDisk));
+    QVERIFY(readDataFile(m_fixture.dataFilePath(), onDisk));
     QCOMPARE(onDisk.GroupName(1), QStringLiteral("Xy"));
     QCOMPARE(onDisk.GroupName(2), QStringLiteral("Work"));
 }
@@ -887,7 +887,7 @@ void TestInPlaceEntry::deleteEntryGroupDuringEntry()
     QCOMPARE(window().upTab()->caption(1), QStringLiteral("Home"));
     QCOMPARE(window().taskTab()->count(), 2);
     Notebook onDisk;
-    QVERIFY(readDataFile(onDisk));
+    QVERIFY(readDataFile(m_fixture.dataFilePath(), onDisk));
     QCOMPARE(onDisk.GroupCount, 1);
     QCOMPARE(onDisk.GroupName(1), QStringLiteral("Home"));
     // Nothing typed landed in the spare slot where group 2 used to be.
@@ -925,7 +925,7 @@ void TestInPlaceEntry::deleteEntryGroupBeforeAnother()
     QCOMPARE(m_fixture.notebook().GroupName(1), QStringLiteral("Work"));
     QCOMPARE(window().upTab()->caption(1), QStringLiteral("Work"));
     Notebook onDisk;
-    QVERIFY(readDataFile(onDisk));
+    QVERIFY(readDataFile(m_fixture.dataFilePath(), onDisk));
     QCOMPARE(onDisk, m_fixture.notebook());
 }
 
@@ -969,7 +969,7 @@ void TestInPlaceEntry::charactersAreCodePoints()
     QVERIFY(!rescued);
     QCOMPARE(m_fixture.notebook().GroupName(1), name);
     Notebook onDisk;
-    QVERIFY(readDataFile(onDisk));
+    QVERIFY(readDataFile(m_fixture.dataFilePath(), onDisk));
     QCOMPARE(onDisk.GroupName(1), name);
 }
 
@@ -1001,7 +1001,7 @@ void TestInPlaceEntry::deferredDeletesRunDuringEntry()
 void TestInPlaceEntry::windowDeletedDuringEntry()
 {
     Notebook nb;
-    NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
+    NotebookStore store(m_fixture.dataFilePath());
     QUndoStack history;
     auto *other = new MainWindow(nb, store, history);
     QVERIFY(store.LoadData(nb, *other));

@@ -33,16 +33,16 @@
 
 namespace {
 
-void writeFile(const QByteArray &bytes)
+void writeFile(const QString &folder, const QByteArray &bytes)
 {
-    QFile f(QString::fromLatin1(DataFileName));
+    QFile f(QDir(folder).filePath(QString::fromLatin1(DataFileName)));
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-QByteArray readFile()
+QByteArray readFile(const QString &folder)
 {
-    QFile f(QString::fromLatin1(DataFileName));
+    QFile f(QDir(folder).filePath(QString::fromLatin1(DataFileName)));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
@@ -155,7 +155,7 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir::setCurrent(m_dir->path()));
+        QVERIFY(m_dir->isValid());
         settings()->remove(QString());
         m_nb = Notebook();
         m_store
@@ -164,7 +164,6 @@ private slots:
 
     void cleanup()
     {
-        QDir::setCurrent(QDir::tempPath());
         m_store.reset();
         m_dir.reset();
     }
@@ -438,7 +437,7 @@ private slots:
 
     void closingSaves()
     {
-        writeFile(ThreeGroups);
+        writeFile(m_dir->path(), ThreeGroups);
         QUndoStack windowHistory;
         MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
@@ -453,12 +452,13 @@ private slots:
         QVERIFY(!window.isVisible());
         QByteArray expected = ThreeGroups;
         expected.replace("\"see\"", "\"changed\"");
-        QCOMPARE(readFile(), expected);
+        QCOMPARE(readFile(m_dir->path()), expected);
     }
 
     void fontIsApplied()
     {
-        writeFile("1,\"DejaVu Serif\",14,#TRUE#,#TRUE#,0,0,1,\"G\",1,\"T\",#1962-01-01#,\"\"\r\n");
+        writeFile(m_dir->path(),
+                  "1,\"DejaVu Serif\",14,#TRUE#,#TRUE#,0,0,1,\"G\",1,\"T\",#1962-01-01#,\"\"\r\n");
         QUndoStack windowHistory;
         MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
@@ -473,7 +473,7 @@ private slots:
     // is nothing yet to show it over.
     void noPointerBeforeTheWindowIsShown()
     {
-        writeFile(ThreeGroups);
+        writeFile(m_dir->path(), ThreeGroups);
         QUndoStack windowHistory;
         MainWindow window(m_nb, *m_store, windowHistory);
         CursorChanges changes;
@@ -494,7 +494,8 @@ private slots:
     // (Once the window manager's frame is known, the window may still be fitted to it.)
     void firstTextMeetsTheFinalFontAndWidth()
     {
-        writeFile("1,\"DejaVu Serif\",14,#TRUE#,#FALSE#,0,0,1,\"G\",1,\"T\",#1962-01-01#,"
+        writeFile(m_dir->path(),
+                  "1,\"DejaVu Serif\",14,#TRUE#,#FALSE#,0,0,1,\"G\",1,\"T\",#1962-01-01#,"
                   "\"a long paragraph\"\r\n");
         QUndoStack windowHistory;
         MainWindow window(m_nb, *m_store, windowHistory);
@@ -521,7 +522,7 @@ private slots:
 
     void firstDisplay()
     {
-        writeFile(ThreeGroups);
+        writeFile(m_dir->path(), ThreeGroups);
         QUndoStack windowHistory;
         MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
@@ -550,7 +551,7 @@ private slots:
 
     void longNamesOnFixedWidthTabs()
     {
-        writeFile(ThreeGroups);
+        writeFile(m_dir->path(), ThreeGroups);
         QUndoStack windowHistory;
         MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
@@ -583,7 +584,7 @@ private slots:
 
     void switchingGroupsRemembersTasks()
     {
-        writeFile(ThreeGroups);
+        writeFile(m_dir->path(), ThreeGroups);
         QUndoStack windowHistory;
         MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
@@ -612,7 +613,7 @@ private slots:
 
     void menuStatesFollowTheNotebook()
     {
-        writeFile(ThreeGroups);
+        writeFile(m_dir->path(), ThreeGroups);
         QUndoStack windowHistory;
         MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
@@ -644,7 +645,7 @@ private slots:
         file.replace("\"first\"",
                      "\"a\rb\nc\xe2\x80\xa8"
                      "d\"");
-        writeFile(file);
+        writeFile(m_dir->path(), file);
         QUndoStack windowHistory;
         MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
@@ -655,12 +656,12 @@ private slots:
         QCOMPARE(tasks->selectedPosition(), 1);
         QTest::mouseClick(tasks, Qt::LeftButton, {}, tasks->tabRect(1).center());
         window.close();
-        QCOMPARE(readFile(), file);
+        QCOMPARE(readFile(m_dir->path()), file);
     }
 
     void typingChangesTheTextOnly()
     {
-        writeFile(ThreeGroups);
+        writeFile(m_dir->path(), ThreeGroups);
         QUndoStack windowHistory;
         MainWindow window(m_nb, *m_store, windowHistory);
         QVERIFY(start(window));
@@ -676,7 +677,7 @@ private slots:
         window.flushEdits();
         QCOMPARE(m_nb.TaskText(1, 2), QStringLiteral("line one\r\nline two\r\nthree, \"quoted\""));
         QCOMPARE(m_nb.TaskText(1, 1), QStringLiteral("first"));
-        QCOMPARE(readFile(), ThreeGroups);
+        QCOMPARE(readFile(m_dir->path()), ThreeGroups);
         // Focus in the text box ends any entry.
         QVERIFY(window.entryStopped());
     }
@@ -723,10 +724,10 @@ private slots:
 
     void cancelAtStartUpOpensNoWindow()
     {
-        writeFile("not a notebook");
+        writeFile(m_dir->path(), "not a notebook");
         SeenBox seen;
         answerNextBox(QMessageBox::Cancel, &seen);
-        QCOMPARE(Main(), 0);
+        QCOMPARE(Main(m_dir->path()), 0);
         QVERIFY2(seen.text.startsWith(QStringLiteral("The program cannot run becouse ")),
                  qPrintable(seen.text));
         QCOMPARE(seen.icon, QMessageBox::Critical);

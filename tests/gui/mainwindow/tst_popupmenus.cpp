@@ -353,7 +353,7 @@ void TestPopupMenus::groupCommands()
     QCOMPARE(captions(w->taskTab()), tasksShown);
     QCOMPARE(w->selectedTask(), m_fixture.notebook().CurrentTask(selected));
 
-    QFile file(QString::fromLatin1(DataFileName));
+    QFile file(m_fixture.dataFilePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     Notebook stored;
     QVERIFY(DataFile::read(file.readAll(), stored, nullptr));

@@ -15,9 +15,9 @@ using namespace Driver;
 
 namespace {
 
-QByteArray readData()
+QByteArray readData(const QString &path)
 {
-    QFile file(QString::fromLatin1(DataFileName));
+    QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -139,7 +139,7 @@ private slots:
         clickTask(task == 1 ? 2 : 1);
         clickTask(1);
         m_fixture.window()->close();
-        QCOMPARE(readData(), fill(first, secondSaved));
+        QCOMPARE(readData(m_fixture.dataFilePath()), fill(first, secondSaved));
     }
 
     // Shift+Enter gives the same line break as Enter, not a line separator character.
@@ -152,7 +152,7 @@ private slots:
         QTest::keyClick(textBox(), Qt::Key_Return, Qt::ShiftModifier);
         QTest::keyClick(textBox(), Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
         m_fixture.window()->close();
-        QCOMPARE(readData(), fill("a\r\n\r\nb", "second"));
+        QCOMPARE(readData(m_fixture.dataFilePath()), fill("a\r\n\r\nb", "second"));
     }
 
     void undoSurvivesSwitchingTasks()
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(textBox()->toPlainText(), QStringLiteral("second two"));
         clickTask(1);
         m_fixture.window()->close();
-        QCOMPARE(readData(), fill("first", "second two"));
+        QCOMPARE(readData(m_fixture.dataFilePath()), fill("first", "second two"));
     }
 
     // Adding a group saves and reads the file back: the texts come back the same, so their
@@ -235,7 +235,7 @@ private slots:
         QTest::keyClick(textBox(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(textBox()->toPlainText(), QStringLiteral("first"));
         window->close();
-        QCOMPARE(readData(),
+        QCOMPARE(readData(m_fixture.dataFilePath()),
                  "3,\"MS Sans Serif\",10,#FALSE#,#FALSE#,0,0\r\n"
                  "2,\"Caf\xC3\xA9s\",2\r\n"
                  "\"three\",#1962-01-01#,\"plain\"\r\n"
