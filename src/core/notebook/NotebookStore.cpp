@@ -233,7 +233,11 @@ StoreResult NotebookStore::SaveData(Notebook &nb, WindowPort &port, StoreQuestio
     port.flushEdits();
     port.setPointer(BusyPointer::ArrowHourglass);
     port.setStatusText(QStringLiteral("Saving data. Please wait"));
-    const auto finish = [&port](StoreResult result) {
+    const bool outer = !m_saving;
+    m_saving = true;
+    const auto finish = [this, &port, outer](StoreResult result) {
+        if (outer)
+            m_saving = false;
         port.setStatusText(QStringLiteral("Ready"));
         port.setPointer(BusyPointer::Default);
         return result;
