@@ -237,7 +237,11 @@ StoreResult NotebookStore::SaveData(Notebook &nb, WindowPort &port, StoreQuestio
     port.flushEdits();
     port.setPointer(BusyPointer::ArrowHourglass);
     port.setStatusText(QCoreApplication::translate("NotebookStore", "Saving data. Please wait"));
-    const auto finish = [&port](StoreResult result) {
+    const bool outer = !m_saving;
+    m_saving = true;
+    const auto finish = [this, &port, outer](StoreResult result) {
+        if (outer)
+            m_saving = false;
         port.setStatusText(QCoreApplication::translate("NotebookStore", "Ready"));
         port.setPointer(BusyPointer::Default);
         return result;

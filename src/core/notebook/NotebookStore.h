@@ -91,6 +91,11 @@ public:
     // last saw and renames its new file over it; for tests that change the file right there.
     void setBeforeReplaceForTesting(std::function<void()> hook);
 
+    // Whether a save is under way: its question or failure box may be up, or answered with the
+    // answer not yet acted on. Whatever would save or look at the file then waits for its end,
+    // or the same question would be asked twice.
+    bool saving() const { return m_saving; }
+
     // Whether the file is no longer the one this store last read or wrote.
     bool changedByAnotherProgram() const;
     // Whether the file is there and still the one this store last read or wrote (a sync engine
@@ -146,4 +151,5 @@ private:
     QVector<qint16> m_heldCurrentTasks;
     std::function<void()> m_beforeReplace;
     MergeBase m_base;
+    bool m_saving = false;
 };

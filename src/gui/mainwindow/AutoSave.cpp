@@ -97,6 +97,13 @@ bool AutoSave::saveIfChanged()
     // meanwhile: a second try from here would only repeat it.
     if (m_saving)
         return false;
+    // Another save (an entry's own, say) is under way: a box of its may have just been answered
+    // without the answer acted on yet, so saving from here would ask the same question again.
+    // Tried again once it has ended.
+    if (m_store.saving()) {
+        m_quiet.start(m_quietMs);
+        return false;
+    }
     if (m_busy && m_busy()) {
         // Postponed: tried again after a pause, as long as something blocks.
         m_quiet.start(m_quietMs);

@@ -76,8 +76,11 @@ void FileFollower::watch()
 
 bool FileFollower::busy() const
 {
+    // A save under way may have had its box answered without the answer acted on yet: the file
+    // is not the one the store knows, and looking at it now would take the save's question
+    // for a new change.
     return QApplication::activeModalWidget() || QApplication::activePopupWidget()
-        || m_window.entryRunning();
+        || m_window.entryRunning() || m_store.saving();
 }
 
 void FileFollower::check()

@@ -203,6 +203,10 @@ void TestAlertReminders::dueTasksTold()
     QCOMPARE(m_server->calls.at(0).actions,
              (QStringList { u"default"_s, u"Open"_s, u"done"_s, u"Done"_s }));
 
+    // A notice counts as told once the program has the server's answer, which may come a
+    // moment after the server has the notice; the restart below needs both recorded.
+    QTRY_COMPARE(NoticeRecord(recordFile()).toldOn(Today).size(), 2);
+
     // A restart the same day tells nothing again; the next day tells both again.
     m_reminders.reset();
     m_notifications.reset();
@@ -240,6 +244,8 @@ void TestAlertReminders::openAndDone()
         + task("Report", -1);
     QVERIFY(start(file));
     QTRY_COMPARE(m_server->calls.size(), 1);
+    // The program acts only on notices it knows the server took, which it learns a moment later.
+    QTRY_COMPARE(NoticeRecord(recordFile()).toldOn(Today).size(), 1);
     QCOMPARE(m_fixture.window()->selectedGroup(), 1);
 
     sendAction(m_server->calls.at(0).id, u"default"_s);

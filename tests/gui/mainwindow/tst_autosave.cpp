@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving soon after a change: after a pause, at the latest after a longer while, on leaving the
 // window; never while a modal box waits, and during an entry without a word; a failure asked
-// about once.
+// about once; a question answered for one save is not asked again by another.
 #include "core/notebook/DiskFaults.h"
 #include "core/operations/GroupOperations.h"
 #include "core/operations/TaskOperations.h"
@@ -286,6 +286,56 @@ private slots:
         QCOMPARE(
             QFile(QDir(m_fixture.folder()).filePath(QStringLiteral("Jottero.dat.other"))).size(),
             qint64(theirs.size()));
+    }
+
+    // The answer to another save's question closes its box a moment before that save acts on
+    // it; an autosave due in that moment waits for the save's end instead of asking again.
+    void anAnsweredQuestionIsNotAskedAgain()
+    {
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(1, 3600000);
+        const QByteArray theirs = dataFile({ group(QStringLiteral("Theirs"), 1) });
+        {
+            QSaveFile file(QString::fromLatin1(DataFileName));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(theirs) == theirs.size()
+                    && file.commit());
+        }
+        m_fixture.notebook().TaskText(1, 2) = QStringLiteral("changed");
+        m_fixture.notebook().contentChanged();
+        // Two timers answer, so that a box asked from within an answer is answered too.
+        QSet<QWidget *> boxes;
+        bool triedRightAfter = false;
+        bool savedRightAfter = true;
+        const auto answer = [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            boxes.insert(box);
+            QTest::keyClick(box, Qt::Key_Escape); // keep Jottero's notebook
+            if (!triedRightAfter) {
+                triedRightAfter = true;
+                // What the autosave's timer does when it fires right after the answer.
+                savedRightAfter = autoSave->saveIfChanged();
+            }
+        };
+        QTimer answerer;
+        QTimer second;
+        connect(&answerer, &QTimer::timeout, answer);
+        connect(&second, &QTimer::timeout, answer);
+        answerer.start(5);
+        second.start(7);
+        // A save of its own, as an entry's end or a command makes.
+        QVERIFY(window->store().SaveData(m_fixture.notebook(), *window).ok());
+        QVERIFY(triedRightAfter);
+        QVERIFY(!savedRightAfter);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(readData().contains("\"changed\""));
+        QCOMPARE(QFile(QStringLiteral("Jottero.dat.other")).size(), qint64(theirs.size()));
+        // The autosave tries again once that save has ended, and finds nothing to ask.
+        QTRY_VERIFY(!autoSave->hasUnsaved());
+        QCOMPARE(boxes.size(), 1);
     }
 
     void failureIsAskedOnceThenShown()
