@@ -88,7 +88,7 @@ private slots:
 
     void theWelcomeWindowShowsItsGermanCaptionsWhole()
     {
-        WelcomeWindow welcome(&m_owner, QStringLiteral("Jottero.hlp"));
+        WelcomeWindow welcome(&m_owner, QStringLiteral("Jottero.hlp"), QString());
         welcome.show();
         QVERIFY(QTest::qWaitForWindowExposed(&welcome));
         QVERIFY(!welcome.findChildren<QLabel *>().isEmpty());
