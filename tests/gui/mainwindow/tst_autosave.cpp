@@ -298,7 +298,7 @@ private slots:
         autoSave->setIntervals(1, 3600000);
         const QByteArray theirs = dataFile({ group(QStringLiteral("Theirs"), 1) });
         {
-            QSaveFile file(QString::fromLatin1(DataFileName));
+            QSaveFile file(m_fixture.dataFilePath());
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(theirs) == theirs.size()
                     && file.commit());
         }
@@ -331,8 +331,10 @@ private slots:
         QVERIFY(triedRightAfter);
         QVERIFY(!savedRightAfter);
         QCOMPARE(boxes.size(), 1);
-        QVERIFY(readData().contains("\"changed\""));
-        QCOMPARE(QFile(QStringLiteral("Jottero.dat.other")).size(), qint64(theirs.size()));
+        QVERIFY(readData(m_fixture.dataFilePath()).contains("\"changed\""));
+        QCOMPARE(
+            QFile(QDir(m_fixture.folder()).filePath(QStringLiteral("Jottero.dat.other"))).size(),
+            qint64(theirs.size()));
         // The autosave tries again once that save has ended, and finds nothing to ask.
         QTRY_VERIFY(!autoSave->hasUnsaved());
         QCOMPARE(boxes.size(), 1);
