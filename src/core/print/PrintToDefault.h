@@ -17,6 +17,8 @@ class PrintToDefault
 {
 public:
     PrintToDefault(PrinterPort &printer, const ShownTask &shown);
+    // The job keeps a reference to what it prints: a temporary would be gone before it prints.
+    PrintToDefault(PrinterPort &printer, ShownTask &&shown) = delete;
 
     // Prints the shown task as one job, ending the document.
     void PrintTask();

@@ -236,7 +236,8 @@ private slots:
                   return float(s.size()) * 100.0f;
               };
         MeasuringPrinter printer(pageWidth, width);
-        PrintToDefault job(printer, task(text));
+        const ShownTask shown = task(text);
+        PrintToDefault job(printer, shown);
         job.PrintTask();
 
         const float margin = float(qint16(std::nearbyint(pageWidth / 10.0f)));
@@ -249,7 +250,8 @@ private slots:
     {
         QRandomGenerator random(3);
         MeasuringPrinter printer(900, kernedWidth);
-        PrintToDefault job(printer, task(randomText(random, 3000)));
+        const ShownTask shown = task(randomText(random, 3000));
+        PrintToDefault job(printer, shown);
         QList<int> told;
         QList<int> printsWhenTold;
         job.setPageStarted([&](int page) {
@@ -275,7 +277,8 @@ private slots:
         QRandomGenerator random(7);
         const QString text = randomText(random, 20000);
         MeasuringPrinter printer(11520, kernedWidth);
-        PrintToDefault job(printer, task(text));
+        const ShownTask shown = task(text);
+        PrintToDefault job(printer, shown);
         job.PrintTask();
         QVERIFY(bodyLines(printer.inner().calls).size() > 100);
         // Measuring the whole line before each word takes about 20 times the text here.
