@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QDir>
 #include <QLocale>
 #include <QTextStream>
 
@@ -34,10 +33,7 @@ int main(int argc, char *argv[])
         if (code != CommandLine::Proceed && code != CommandLine::Remind)
             return code;
     }
-    // Otherwise the notebook is the one in the folder the program was started in: the only
-    // look at the current folder, handed down from here.
-    if (folder.isEmpty())
-        folder = QDir::currentPath();
+    folder = notebookFolder(folder);
     if (code == CommandLine::Remind) {
         // No window and no display: the notices and their answers are all there is.
         int coreArgc = 1;

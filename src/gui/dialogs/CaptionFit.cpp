@@ -53,6 +53,8 @@ QSize neededSize(const QWidget *control)
     }
     if (qobject_cast<const QRadioButton *>(control) || qobject_cast<const QCheckBox *>(control))
         return control->sizeHint();
+    // Only measured here, never given text: the dialogs make their labels Qt::PlainText, so a
+    // caption is measured as the same characters it shows.
     if (const auto *label = qobject_cast<const QLabel *>(control)) {
         if (!label->wordWrap() && label->pixmap().isNull())
             return label->sizeHint();

@@ -134,3 +134,8 @@ int Main(const QString &notebookFolder, const CommandLine::TaskToShow &show)
     }
     return code;
 }
+
+QString notebookFolder(const QString &named)
+{
+    return named.isEmpty() ? QDir::currentPath() : named;
+}

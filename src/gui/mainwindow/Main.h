@@ -10,4 +10,8 @@
 // to select, in this program or in one that has the notebook open already. `notebookFolder` is
 // the absolute path of the folder whose notebook to open; the help file is looked for there
 // first.
+// The notebook's folder: the one the command line named, else the folder the program was started
+// in. The only look at the process's current folder; everything else is handed the result.
+QString notebookFolder(const QString &named);
+
 int Main(const QString &notebookFolder, const CommandLine::TaskToShow &show = {});
