@@ -1,0 +1,124 @@
+// SPDX-FileCopyrightText: The Jottero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Keeps the marks of line pieces true to the text after each edit.
+#include "gui/mainwindow/LinePieces.h"
+
+#include "core/notebook/DocumentText.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+LinePieces::LinePieces(QTextDocument *document)
+    : QObject(document)
+    , m_document(document)
+{
+    connect(document, &QTextDocument::contentsChange, this, &LinePieces::onChange);
+    connect(document, &QTextDocument::undoCommandAdded, this, [this] { m_commandAdded = true; });
+    reread();
+}
+
+LinePieces *LinePieces::of(const QTextDocument *document)
+{
+    return document ? document->findChild<LinePieces *>(QString(), Qt::FindDirectChildrenOnly)
+                    : nullptr;
+}
+
+void LinePieces::reread()
+{
+    m_joins.clear();
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        if (DocumentText::continues(block) && block.position() > 0)
+            m_joins.append(block.position() - 1);
+    }
+    m_redoSteps = m_document->availableRedoSteps();
+    m_commandAdded = false;
+    m_characters = m_document->characterCount();
+    m_blocks = m_document->blockCount();
+}
+
+bool LinePieces::joinBefore(int position) const
+{
+    return position > 0 && std::binary_search(m_joins.cbegin(), m_joins.cend(), position - 1);
+}
+
+void LinePieces::onChange(int position, int removed, int added)
+{
+    if (m_editing)
+        return;
+    // Undo and redo bring back a state whose marks were right (the corrections are part of the
+    // steps); so does a text put in whole, which is put in without undo history.
+    const bool replay = !m_commandAdded && m_document->availableRedoSteps() != m_redoSteps;
+    if (replay || !m_document->isUndoRedoEnabled()) {
+        reread();
+        return;
+    }
+    // A change of formats only (the same characters in the same blocks) moves no join.
+    const bool formats = removed == added && m_document->characterCount() == m_characters
+        && m_document->blockCount() == m_blocks;
+    m_editing = true;
+    QTextCursor cursor(m_document);
+    cursor.joinPreviousEditBlock();
+    settle(position, formats ? 0 : removed, added, formats ? 0 : added);
+    cursor.endEditBlock();
+    m_editing = false;
+    m_redoSteps = m_document->availableRedoSteps();
+    m_commandAdded = false;
+    m_characters = m_document->characterCount();
+    m_blocks = m_document->blockCount();
+}
+
+void LinePieces::replace(QTextCursor &cursor, const QString &text)
+{
+    m_editing = true;
+    cursor.beginEditBlock();
+    const int start = cursor.selectionStart();
+    const int removed = cursor.selectionEnd() - start;
+    cursor.removeSelectedText();
+    settle(start, removed, 0, 0);
+    cursor.insertText(text);
+    settle(start, 0, cursor.position() - start, cursor.position() - start);
+    cursor.endEditBlock();
+    m_editing = false;
+    m_redoSteps = m_document->availableRedoSteps();
+    m_commandAdded = false;
+    m_characters = m_document->characterCount();
+    m_blocks = m_document->blockCount();
+}
+
+void LinePieces::settle(int position, int removed, int added, int inserted)
+{
+    // The joins the edit removed go; those after it move.
+    const auto first = std::lower_bound(m_joins.begin(), m_joins.end(), position);
+    const auto past = std::lower_bound(first, m_joins.end(), position + removed);
+    for (auto it = past; it != m_joins.end(); ++it)
+        *it += inserted - removed;
+    m_joins.erase(first, past);
+
+    const QTextBlock last = m_document->findBlock(position + added);
+    bool tooLong = false;
+    QList<QTextBlock> wrong;
+    for (QTextBlock at = m_document->findBlock(position); at.isValid(); at = at.next()) {
+        // The block the edit began at keeps its own mark; every block it made is a line.
+        if (at.position() >= position && DocumentText::continues(at) != joinBefore(at.position()))
+            wrong.append(at);
+        tooLong = tooLong || at.length() - 1 > DocumentText::LongLine;
+        if (at == last)
+            break;
+    }
+    for (const QTextBlock &at : std::as_const(wrong)) {
+        QTextBlockFormat format = at.blockFormat();
+        if (joinBefore(at.position()))
+            format.setProperty(DocumentText::ContinuationProperty, true);
+        else
+            format.clearProperty(DocumentText::ContinuationProperty);
+        QTextCursor(at).setBlockFormat(format);
+    }
+    if (tooLong) {
+        QTextCursor cutter(m_document);
+        DocumentText::cutLongBlocks(cutter, position, position + added);
+        reread();
+    }
+}
