@@ -75,12 +75,13 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     }
     LinePieces *pieces = LinePieces::of(document());
     QTextCursor cursor = textCursor();
-    if (!isReadOnly() && pieces && pieces->any() && cursor.hasSelection()) {
-        // Typing over a selection is two edits in one: each is settled on its own.
+    if (!isReadOnly() && pieces && pieces->any()) {
+        // Typing over a selection is two edits in one, and the box's line break sets the new
+        // block's format as well: each step is settled on its own.
         const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
             && !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
         const QString text = event->text();
-        const bool typed = !text.isEmpty()
+        const bool typed = cursor.hasSelection() && !text.isEmpty()
             && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
             && (text.front().isPrint() || text.front() == u'\t'
                 || (text.front().isHighSurrogate() && text.size() > 1));

@@ -295,6 +295,43 @@ private slots:
         QCOMPARE(stored(), model);
     }
 
+    // Enter at a join, the cursor at either side of the break between the pieces, with and
+    // without a selection of just that break: a line break there.
+    void enterAtAJoin_data()
+    {
+        QTest::addColumn<bool>("pieceStart");
+        QTest::addColumn<bool>("selectBreak");
+        QTest::newRow("piece end") << false << false;
+        QTest::newRow("piece start") << true << false;
+        QTest::newRow("break selected") << true << true;
+    }
+
+    void enterAtAJoin()
+    {
+        QFETCH(bool, pieceStart);
+        QFETCH(bool, selectBreak);
+        const QString line = repeated(u"abcdefghij"_s, 30000);
+        QVERIFY(open(fileWith(line)));
+        const qsizetype join = joins().at(2);
+        putCursor(join);
+        QTextCursor cursor = m_box->textCursor();
+        QVERIFY(cursor.atBlockEnd());
+        if (pieceStart)
+            cursor.setPosition(cursor.position() + 1,
+                               selectBreak ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        m_box->setTextCursor(cursor);
+        QTest::keyClick(m_box.get(), Qt::Key_Return);
+        QString model = line;
+        model.insert(join, u"\r\n"_s);
+        QVERIFY2(stored() == model, qPrintable(difference(stored(), model)));
+        QTest::keyClick(m_box.get(), Qt::Key_Return);
+        model.insert(join + 2, u"\r\n"_s);
+        QVERIFY2(stored() == model, qPrintable(difference(stored(), model)));
+        for (int undo = 0; undo < 4; ++undo)
+            QTest::keyClick(m_box.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(stored(), line);
+    }
+
     void clipboardJoinsThePieces()
     {
         const QString line = repeated(u"0123456789"_s, 30000);
