@@ -40,9 +40,9 @@ saved_with_key() {
 # Autosave writes the key about two seconds after it was typed.
 e2e_wait_for 20 "the typed key in Jottero.dat" saved_with_key
 
-# In the middle: twelve characters around the break after the 244th piece of 2048 characters,
-# found, typed over, one key taken back and another typed.
-at=$((244 * 2048 - 6))
+# In the middle: twelve characters around a break between two pieces (a line without spaces is
+# cut every 1024 characters), found, typed over, one key taken back and another typed.
+at=$((488 * 1024 - 6))
 query=${blob:at:12}
 (($(grep -o -i -- "$query" <<<"$blob" | wc -l) == 1)) || e2e_fail "the stretch to find is not unique"
 xdotool key ctrl+f

@@ -25,7 +25,7 @@ namespace DocumentText {
 // Lines longer than this are held in pieces; shorter ones are one block, as always.
 constexpr qsizetype LongLine = 20000;
 // About the length of each piece: a few milliseconds of layout per key.
-constexpr qsizetype PieceLength = 2048;
+constexpr qsizetype PieceLength = 1024;
 // The block format property that marks a block as the next piece of the line before it.
 constexpr int ContinuationProperty = QTextFormat::UserProperty + 0x4a4c;
 
