@@ -59,10 +59,7 @@ void LinePieces::onChange(int position, int removed, int added)
     const bool formats = removed == added && m_document->characterCount() == m_characters
         && m_document->blockCount() == m_blocks;
     m_editing = true;
-    QTextCursor cursor(m_document);
-    cursor.joinPreviousEditBlock();
-    settle(position, formats ? 0 : removed, added, formats ? 0 : added);
-    cursor.endEditBlock();
+    settle(position, formats ? 0 : removed, added, formats ? 0 : added, true);
     m_editing = false;
     m_redoSteps = m_document->availableRedoSteps();
     m_commandAdded = false;
@@ -77,9 +74,9 @@ void LinePieces::replace(QTextCursor &cursor, const QString &text)
     const int start = cursor.selectionStart();
     const int removed = cursor.selectionEnd() - start;
     cursor.removeSelectedText();
-    settle(start, removed, 0, 0);
+    settle(start, removed, 0, 0, false);
     cursor.insertText(text);
-    settle(start, 0, cursor.position() - start, cursor.position() - start);
+    settle(start, 0, cursor.position() - start, cursor.position() - start, false);
     cursor.endEditBlock();
     m_editing = false;
     m_redoSteps = m_document->availableRedoSteps();
@@ -88,7 +85,7 @@ void LinePieces::replace(QTextCursor &cursor, const QString &text)
     m_blocks = m_document->blockCount();
 }
 
-void LinePieces::settle(int position, int removed, int added, int inserted)
+void LinePieces::settle(int position, int removed, int added, int inserted, bool joinStep)
 {
     // The joins the edit removed go; those after it move.
     const auto first = std::lower_bound(m_joins.begin(), m_joins.end(), position);
@@ -108,6 +105,12 @@ void LinePieces::settle(int position, int removed, int added, int inserted)
         if (at == last)
             break;
     }
+    if (wrong.isEmpty() && !tooLong)
+        return;
+    // The corrections belong to the edit's undo step.
+    QTextCursor step(m_document);
+    if (joinStep)
+        step.joinPreviousEditBlock();
     for (const QTextBlock &at : std::as_const(wrong)) {
         QTextBlockFormat format = at.blockFormat();
         if (joinBefore(at.position()))
@@ -119,6 +122,9 @@ void LinePieces::settle(int position, int removed, int added, int inserted)
     if (tooLong) {
         QTextCursor cutter(m_document);
         DocumentText::cutLongBlocks(cutter, position, position + added);
-        reread();
     }
+    if (joinStep)
+        step.endEditBlock();
+    if (tooLong)
+        reread();
 }

@@ -42,8 +42,9 @@ private:
     // Brings the marks of the blocks an edit of the document at `position` touched back in line
     // with the text: `removed` characters were taken out, then `inserted` put in, and the
     // blocks up to `added` characters on were changed (`inserted`, or the length of a change of
-    // formats, which inserts nothing).
-    void settle(int position, int removed, int added, int inserted);
+    // formats, which inserts nothing). The corrections join the last undo step when `joinStep`,
+    // else the edit block open now.
+    void settle(int position, int removed, int added, int inserted, bool joinStep);
     // Reads where the pieces begin from the document.
     void reread();
     bool joinBefore(int position) const;
