@@ -46,8 +46,16 @@ bool LinePieces::joinBefore(int position) const
 
 void LinePieces::onChange(int position, int removed, int added)
 {
-    if (m_editing)
+    if (m_editing) {
+        m_reported = true;
         return;
+    }
+    if (m_settled) {
+        // The report of an edit block that held a replace(), reaching over the steps it settled.
+        m_settled = false;
+        reread();
+        return;
+    }
     // Undo and redo bring back a state whose marks were right (the corrections are part of the
     // steps); so does a text put in whole, which is put in without undo history.
     const bool replay = !m_commandAdded && m_document->availableRedoSteps() != m_redoSteps;
@@ -69,16 +77,29 @@ void LinePieces::onChange(int position, int removed, int added)
 
 void LinePieces::replace(QTextCursor &cursor, const QString &text)
 {
+    move(cursor, cursor, text);
+}
+
+void LinePieces::move(QTextCursor &from, QTextCursor &to, const QString &text)
+{
     m_editing = true;
-    cursor.beginEditBlock();
-    const int start = cursor.selectionStart();
-    const int removed = cursor.selectionEnd() - start;
-    cursor.removeSelectedText();
+    m_reported = false;
+    QTextCursor step(m_document);
+    step.beginEditBlock();
+    const int start = from.selectionStart();
+    const int removed = from.selectionEnd() - start;
+    from.removeSelectedText();
     settle(start, removed, 0, 0, false);
-    cursor.insertText(text);
-    settle(start, 0, cursor.position() - start, cursor.position() - start, false);
-    cursor.endEditBlock();
+    // `to` followed the removal.
+    to.clearSelection();
+    const int at = to.position();
+    to.insertText(text);
+    settle(at, 0, to.position() - at, to.position() - at, false);
+    step.endEditBlock();
     m_editing = false;
+    // Inside an edit block of the caller (a drop) the document reports the change when that
+    // block ends.
+    m_settled = !m_reported;
     m_redoSteps = m_document->availableRedoSteps();
     m_commandAdded = false;
     m_characters = m_document->characterCount();

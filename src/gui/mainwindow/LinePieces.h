@@ -36,6 +36,9 @@ public:
 
     // Replaces the selection of `cursor` by `text` (line breaks as LF) in one undo step.
     void replace(QTextCursor &cursor, const QString &text);
+    // Takes the selection of `from` out and puts `text` in where `to` is then, in one undo step
+    // (text dragged within the box). `to` ends after the text put in.
+    void move(QTextCursor &from, QTextCursor &to, const QString &text);
 
 private:
     void onChange(int position, int removed, int added);
@@ -59,4 +62,8 @@ private:
     bool m_commandAdded = false;
     // Set while this object edits the document itself.
     bool m_editing = false;
+    // Whether the document reported a change while this object edited it.
+    bool m_reported = false;
+    // A replace() inside a longer edit block whose report is still to come.
+    bool m_settled = false;
 };

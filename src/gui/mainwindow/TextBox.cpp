@@ -8,6 +8,7 @@
 #include "gui/mainwindow/LinePieces.h"
 #include "gui/mainwindow/TextBoxLayout.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -185,6 +186,33 @@ bool TextBox::keyAtJoin(QKeyEvent *event)
         return true;
     }
     return false;
+}
+
+void TextBox::dropEvent(QDropEvent *event)
+{
+    LinePieces *pieces = LinePieces::of(document());
+    const QTextCursor selection = textCursor();
+    const QMimeData *data = event->mimeData();
+    if (isReadOnly() || !pieces || !pieces->any() || event->source() != this
+        || event->dropAction() != Qt::MoveAction || !data || !data->hasText()
+        || !selection.hasSelection()) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    QTextCursor to = cursorForPosition(event->position().toPoint());
+    if (to.position() >= selection.selectionStart() && to.position() <= selection.selectionEnd()) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    // Text dragged within the box: taken out and put in as two settled steps of one edit. The
+    // box's drag state ends as when the drag leaves it.
+    QDragLeaveEvent leave;
+    QPlainTextEdit::dragLeaveEvent(&leave);
+    QTextCursor from = selection;
+    pieces->move(from, to, data->text());
+    setTextCursor(to);
+    event->acceptProposedAction();
+    ensureCursorVisible();
 }
 
 QMimeData *TextBox::createMimeDataFromSelection() const

@@ -19,6 +19,8 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
     // Pasted and dropped text in steps that keep the pieces right.
     void insertFromMimeData(const QMimeData *source) override;
+    // Text dragged within the box moves in steps that keep the pieces right.
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // Keys at the break between two pieces act as inside a line; false: not such a key.

@@ -4,11 +4,13 @@
 #include "core/notebook/DataFile.h"
 #include "core/notebook/DocumentText.h"
 #include "core/notebook/Notebook.h"
+#include "gui/mainwindow/LinePieces.h"
 #include "gui/mainwindow/TextBinding.h"
 #include "gui/mainwindow/TextBox.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
@@ -360,6 +362,71 @@ private slots:
             QVERIFY(block.length() <= DocumentText::LongLine);
         QTest::keyClick(m_box.get(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(stored(), u"above\r\n"_s + line + u"\r\nbelow"_s);
+    }
+
+    // Text dropped from elsewhere onto a piece, with a line break in it: a line break there.
+    void dropIntoAPiece()
+    {
+        const QString line = repeated(u"abcdefghij"_s, 30000);
+        QVERIFY(open(fileWith(line)));
+        m_box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_box.get()));
+        // The second piece's first visible line, a few characters in.
+        QTextBlock piece = document()->firstBlock().next();
+        QVERIFY(DocumentText::continues(piece));
+        m_box->setTextCursor(QTextCursor(piece));
+        m_box->ensureCursorVisible();
+        QTextCursor inside(piece);
+        inside.setPosition(piece.position() + 3);
+        const QPoint at = m_box->cursorRect(inside).center() + QPoint(1, 0);
+        const int target = m_box->cursorForPosition(at).position();
+        QVERIFY(target > piece.position() && target < piece.position() + 10);
+        QMimeData data;
+        data.setText(u"dropped\nlines"_s);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_box->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_box->viewport(), &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_box->viewport(), &drop);
+        QString model = line;
+        const qsizetype logical = target - 1; // one join before the second piece
+        model.insert(logical, u"dropped\r\nlines"_s);
+        QVERIFY2(stored() == model, qPrintable(difference(stored(), model)));
+    }
+
+    // Text moved within the box (a drag), from a stretch over joins to another piece and back.
+    void movedAcrossJoins()
+    {
+        const QString line = repeated(u"abc def "_s, 30000);
+        QVERIFY(open(fileWith(u"first\r\n"_s + line)));
+        LinePieces *pieces = LinePieces::of(document());
+        QVERIFY(pieces && pieces->any());
+        const QList<qsizetype> at = joins();
+        QVERIFY(at.size() > 10);
+        // From just before the second join to just after the third, to the middle of the ninth
+        // piece; then the first line's break and the start of the long line, to its end.
+        QString model = u"first\n"_s + line;
+        const auto moveText = [&](qsizetype from, qsizetype to, qsizetype target) {
+            const DocumentText::Plain plain = DocumentText::plain(*document());
+            QTextCursor source(document());
+            source.setPosition(plain.documentPosition(from));
+            source.setPosition(plain.documentPosition(to), QTextCursor::KeepAnchor);
+            QTextCursor destination(document());
+            destination.setPosition(plain.documentPosition(target));
+            const QString text = model.sliced(from, to - from);
+            pieces->move(source, destination, text);
+            model.remove(from, to - from);
+            model.insert(target > from ? target - (to - from) : target, text);
+            QVERIFY2(stored() == QString(model).replace(u"\n"_s, u"\r\n"_s),
+                     qPrintable(difference(stored(), QString(model).replace(u"\n"_s, u"\r\n"_s))));
+        };
+        moveText(at[1] - 2, at[2] + 3, at[8] + 100);
+        moveText(3, 9, model.size());
+        // Each move is one undo step.
+        QTest::keyClick(m_box.get(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(m_box.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(stored(), u"first\r\n"_s + line);
     }
 
     void plainTextMapsPositions()
