@@ -9,6 +9,7 @@
 #include "gui/mainwindow/TextBoxLayout.h"
 
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -186,6 +187,23 @@ bool TextBox::keyAtJoin(QKeyEvent *event)
         return true;
     }
     return false;
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    LinePieces *pieces = LinePieces::of(document());
+    QTextCursor cursor = textCursor();
+    // A composed text typed over a selection, as a typed key over one.
+    if (!isReadOnly() && pieces && pieces->any() && cursor.hasSelection()
+        && !event->commitString().isEmpty() && event->preeditString().isEmpty()
+        && event->replacementLength() == 0 && event->attributes().isEmpty()) {
+        pieces->replace(cursor, event->commitString());
+        setTextCursor(cursor);
+        event->accept();
+        ensureCursorVisible();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
 }
 
 void TextBox::dropEvent(QDropEvent *event)

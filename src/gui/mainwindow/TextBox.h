@@ -19,6 +19,8 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
     // Pasted and dropped text in steps that keep the pieces right.
     void insertFromMimeData(const QMimeData *source) override;
+    // Composed text over a selection in steps that keep the pieces right.
+    void inputMethodEvent(QInputMethodEvent *event) override;
     // Text dragged within the box moves in steps that keep the pieces right.
     void dropEvent(QDropEvent *event) override;
 

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QSet>
@@ -331,6 +332,23 @@ private slots:
         QVERIFY2(stored() == model, qPrintable(difference(stored(), model)));
         for (int undo = 0; undo < 4; ++undo)
             QTest::keyClick(m_box.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(stored(), line);
+    }
+
+    // A composed character committed over a selection from one piece into the next.
+    void composedOverAJoin()
+    {
+        const QString line = repeated(u"abcdefghij"_s, 30000);
+        QVERIFY(open(fileWith(line)));
+        const qsizetype join = joins().at(3);
+        putCursor(join + 4, join - 4);
+        QInputMethodEvent commit;
+        commit.setCommitString(u"\u00E9\n"_s);
+        QApplication::sendEvent(m_box.get(), &commit);
+        QString model = line;
+        model.replace(join - 4, 8, u"\u00E9\r\n"_s);
+        QVERIFY2(stored() == model, qPrintable(difference(stored(), model)));
+        QTest::keyClick(m_box.get(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(stored(), line);
     }
 
