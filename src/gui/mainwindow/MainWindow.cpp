@@ -31,7 +31,6 @@
 #include "gui/mainwindow/TabStrip.h"
 #include "gui/mainwindow/TextBinding.h"
 #include "gui/mainwindow/TextBox.h"
-#include "gui/mainwindow/TextBoxLayout.h"
 #include "gui/print/PrintCommand.h"
 
 #include <QApplication>

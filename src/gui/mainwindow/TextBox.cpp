@@ -83,8 +83,11 @@ void TextBox::keyPressEvent(QKeyEvent *event)
         const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
             && !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
         const QString text = event->text();
-        const bool typed = cursor.hasSelection() && !text.isEmpty()
-            && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        // As the box takes typed text: not with Ctrl (a shortcut), but with AltGr (Ctrl+Alt).
+        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        const bool shortcut = mods == Qt::ControlModifier
+            || mods == (Qt::ControlModifier | Qt::ShiftModifier) || (mods & Qt::MetaModifier);
+        const bool typed = cursor.hasSelection() && !text.isEmpty() && !shortcut
             && (text.front().isPrint() || text.front() == u'\t'
                 || (text.front().isHighSurrogate() && text.size() > 1));
         if (enter || typed) {
