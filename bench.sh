@@ -47,6 +47,7 @@ echo "measuring typing..." >&2
 for mb in 1 2 5; do
     "$build/bench/bench_gui" typing "$mb" "$runs" >>"$samples" 2>>"$work/log"
 done
+"$build/bench/bench_gui" inline "$runs" >>"$samples" 2>>"$work/log"
 echo "measuring find as you type..." >&2
 "$build/bench/bench_find" "$work/notebook-30.dat" "$runs" >>"$samples" 2>>"$work/log"
 echo "measuring the group strip..." >&2
@@ -127,6 +128,7 @@ END {
     row("Typing one key, 1 MB text vs bare QPlainTextEdit", "typing1", "floortyping1", "<= 2x, flat")
     row("Typing one key, 2 MB text vs bare QPlainTextEdit", "typing2", "floortyping2", "<= 2x, flat")
     row("Typing one key, 5 MB text vs bare QPlainTextEdit", "typing5", "floortyping5", "<= 2x, flat")
+    row("Typing one key in the middle of a 1,000,000-character line vs in a 60-character line", "keyinline", "floorkeyinline", "usual speed")
     if ("find" in wall) {
         printf "| Find as you type, 30 MB: key to results shown vs a byte search of the file for every place of the same text | %s | %s | %s | %s | %s | %s | <= 50 ms median, <= 100 ms 95th |\n", spread(wall["find"]), spread(wall["floorfind"]), ratio(wall["find"], wall["floorfind"]), spread(cpu["find"]), spread(cpu["floorfind"]), ratio(cpu["find"], cpu["floorfind"])
         printf "| Find: the handling of the key itself, all that typing waits for | %s | | | %s | | | <= 16 ms median |\n", spread(wall["findkey"]), spread(cpu["findkey"])

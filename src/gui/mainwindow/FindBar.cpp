@@ -4,6 +4,7 @@
 #include "gui/mainwindow/FindBar.h"
 
 #include "core/notebook/BackgroundSearch.h"
+#include "core/notebook/DocumentText.h"
 #include "core/notebook/Notebook.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/TabStrip.h"
@@ -382,12 +383,15 @@ bool FindBar::showTask(int g, int t)
 void FindBar::selectMatch(int which)
 {
     QPlainTextEdit *box = m_window.textBox();
-    const QList<Span> matches = NotebookSearch::matchesIn(box->toPlainText(), m_query);
+    // Searched with the pieces of a very long line joined, as the line reads.
+    const DocumentText::Plain shown = DocumentText::plain(*box->document());
+    const QList<Span> matches = NotebookSearch::matchesIn(shown.text, m_query);
     QTextCursor cursor(box->document());
     if (!matches.isEmpty()) {
         const Span &span = matches[which < 0 ? matches.size() + which : which];
-        cursor.setPosition(int(span.start));
-        cursor.setPosition(int(span.start + span.length), QTextCursor::KeepAnchor);
+        cursor.setPosition(shown.documentPosition(span.start));
+        cursor.setPosition(shown.documentPosition(span.start + span.length),
+                           QTextCursor::KeepAnchor);
     }
     box->setTextCursor(cursor);
     box->ensureCursorVisible();
@@ -428,8 +432,10 @@ void FindBar::step(int direction)
         // Within the shown task first: the match after (or before) the selected one.
         QPlainTextEdit *box = m_window.textBox();
         const QTextCursor cursor = box->textCursor();
-        const QList<Span> matches = NotebookSearch::matchesIn(box->toPlainText(), m_query);
-        const qsizetype at = cursor.hasSelection() ? cursor.selectionStart() : cursor.position();
+        const DocumentText::Plain shown = DocumentText::plain(*box->document());
+        const QList<Span> matches = NotebookSearch::matchesIn(shown.text, m_query);
+        const qsizetype at = shown.textPosition(cursor.hasSelection() ? cursor.selectionStart()
+                                                                      : cursor.position());
         if (direction > 0) {
             for (qsizetype i = 0; i < matches.size(); ++i) {
                 if (cursor.hasSelection() ? matches[i].start > at : matches[i].start >= at) {
