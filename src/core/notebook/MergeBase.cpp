@@ -60,6 +60,14 @@ QString MergeBase::remember(const Notebook &nb)
     return saved.ok ? QString() : saved.error;
 }
 
+void MergeBase::rememberUnchanged(const Notebook &nb)
+{
+    Notebook copy;
+    copy = nb;
+    copy.setChangeObserver({});
+    m_base = std::move(copy);
+}
+
 QList<Notebook> MergeBase::earlier() const
 {
     if (m_file.isEmpty())

@@ -28,6 +28,10 @@ public:
     // The notebook now matches its data file. Returns an empty string, or why the base could
     // not be written (the one in memory is kept all the same).
     QString remember(const Notebook &nb);
+    // The notebook holds again what the base already holds (its file read back unchanged): it
+    // is kept in place of the copy in memory, so the older bytes can go, and nothing is
+    // written.
+    void rememberUnchanged(const Notebook &nb);
     // The last base remembered in this run, or else the one in the state file, if any.
     std::optional<Notebook> recall() const;
 
