@@ -193,10 +193,10 @@ bool NotebookStore::loadOnce(Notebook &nb, bool &created, QString *error)
     fresh.FirstRun = nb.FirstRun || created;
     nb.replaceWith(std::move(fresh));
     m_stamp = stamp;
-    // A reload of the very file this store last saved (as adding or deleting a group does)
-    // finds the base already holding it: writing it out again would only cost a second write
-    // of the whole notebook.
-    if (stamp.exists && stamp == m_baseStamp)
+    // A reload of the very file this store last saved (as adding or deleting a group does),
+    // or a start after a clean end, finds the base already holding it: writing it out again
+    // would only cost a second write of the whole notebook.
+    if ((stamp.exists && stamp == m_baseStamp) || m_base.fileHolds(nb))
         m_base.rememberUnchanged(nb);
     else
         rememberBase(nb);

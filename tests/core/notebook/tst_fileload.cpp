@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: The Jottero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the data file: the bytes read whole from any offset, a large file read into memory
-// advised for huge pages that the texts then share, and a reload of the file just saved that
-// does not write the base for merging again.
+// advised for huge pages that the texts then share, and a reload of the file just saved (or a
+// start on the file the base holds) that does not write the base for merging again.
 #include "core/notebook/DataFile.h"
 #include "core/notebook/FileBytes.h"
 #include "core/notebook/MergeBase.h"
@@ -202,6 +202,17 @@ private slots:
         // The base is that notebook all the same, in memory and in its file.
         QCOMPARE(DataFile::write(*store.mergeBase().recall()), DataFile::write(nb));
         QVERIFY(*MergeBase(baseFile).recall() == nb);
+
+        // The next start after a clean end finds the base holding the file and leaves it.
+        {
+            NotebookStore next(dataFile);
+            next.setMergeBase(MergeBase(baseFile));
+            Notebook again;
+            QVERIFY(next.LoadData(again, port));
+            QCOMPARE(stampOf(baseFile), saved);
+            QCOMPARE(QDir(earlier).entryList(QDir::Files), earlierAfterSave);
+            QCOMPARE(DataFile::write(*next.mergeBase().recall()), DataFile::write(again));
+        }
 
         // A file another program wrote is a new base, written out.
         QByteArray theirs = notebookOfSize(1000);
