@@ -140,7 +140,6 @@ FindBar::FindBar(MainWindow &window, QWidget *parent)
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("txtFind"));
     m_field->setAccessibleName(tr("Find in all tasks"));
-    m_field->setClearButtonEnabled(true);
     label->setBuddy(m_field);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("lblFindCount"));
@@ -207,6 +206,9 @@ void FindBar::open()
     if (focus && !isAncestorOf(focus))
         m_returnFocus = focus;
     if (isHidden()) {
+        // The clear button's picture comes from the icon theme, whose files are read at the
+        // first look-up: a cost for the first opening of the bar rather than for every start.
+        m_field->setClearButtonEnabled(true);
         show();
         emit shownOrHidden();
         // The texts are folded while the first word is being thought of.
