@@ -5,10 +5,16 @@
 # blob of data) shows in a few seconds, not minutes; keys typed at its start and in its middle
 # (over a stretch found with the find bar that spans a break between two of the pieces the text
 # box holds the line in) are saved with every other character of the line unchanged, and SIGTERM
-# ends jottero with status 0.
+# ends jottero with status 0. The find bar's count is read as a screen reader reads it (AT-SPI),
+# which needs a session bus of its own: the test runs inside dbus-run-session.
+if [ -z "${E2E_SESSION_BUS:-}" ]; then
+    command -v dbus-run-session >/dev/null || { echo "missing tool: dbus-run-session (run test.sh)" >&2; exit 77; }
+    E2E_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 
 # Letters and digits, seeded, so the line is the same on every run.
 blob=$(awk 'BEGIN {
@@ -47,6 +53,9 @@ query=${blob:at:12}
 (($(grep -o -i -- "$query" <<<"$blob" | wc -l) == 1)) || e2e_fail "the stretch to find is not unique"
 xdotool key ctrl+f
 xdotool type --delay 40 "$query"
+# The search runs beside the window; keys typed before its result would still go to the field.
+/usr/bin/python3 "$(dirname "$0")/atspi_check.py" "label|Results: 1 of 1|" \
+    || e2e_fail "the find bar does not show the one found stretch"
 xdotool key Return
 xdotool type --delay 40 -- "-=-"
 xdotool key BackSpace
