@@ -14,7 +14,6 @@
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 
 using DocumentText::continues;
 
@@ -24,17 +23,6 @@ bool plainKey(const QKeyEvent *event, Qt::Key key, bool shift)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     return event->key() == key && mods == (shift ? Qt::ShiftModifier : Qt::NoModifier);
-}
-
-// Whether any block after the one holding `from`, up to the one holding `to`, continues a line.
-bool joinBetween(const QTextDocument *document, int from, int to)
-{
-    for (QTextBlock block = document->findBlock(from).next();
-         block.isValid() && block.position() <= to; block = block.next()) {
-        if (continues(block))
-            return true;
-    }
-    return false;
 }
 
 // Whether the selection of `cursor` holds only breaks between the pieces of a line.
@@ -242,19 +230,20 @@ QMimeData *TextBox::createMimeDataFromSelection() const
     const QTextDocument *document = this->document();
     const int start = selection.selectionStart();
     const int end = selection.selectionEnd();
-    if (!selection.hasSelection() || !joinBetween(document, start, end))
+    if (!selection.hasSelection())
         return QPlainTextEdit::createMimeDataFromSelection();
-    // Each block's part as the box would give it, the pieces of a line joined.
+    // Each block's characters as they are, so a copy pasted back is the text it came from
+    // (the box's own plain text would turn no-break spaces into spaces and line separators
+    // into line breaks), the pieces of a line joined.
     QString text;
     for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() <= end;
          block = block.next()) {
         if (block.position() > start && !continues(block))
             text += u'\n';
-        QTextCursor part(const_cast<QTextDocument *>(document));
-        part.setPosition(qMax(start, block.position()));
-        part.setPosition(qMin(end, block.position() + block.length() - 1), QTextCursor::KeepAnchor);
-        if (part.hasSelection())
-            text += QTextDocumentFragment(part).toPlainText();
+        const int from = qMax(start, block.position()) - block.position();
+        const int to = qMin(end, block.position() + block.length() - 1) - block.position();
+        if (to > from)
+            text += QStringView(block.text()).sliced(from, to - from);
     }
     auto *data = new QMimeData;
     data->setText(text);

@@ -15,7 +15,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    // The text of a selection with the pieces of its lines joined (copy, cut and drag).
+    // The text of a selection, every character kept and the pieces of its lines joined (copy,
+    // cut and drag).
     QMimeData *createMimeDataFromSelection() const override;
     // Pasted and dropped text in steps that keep the pieces right.
     void insertFromMimeData(const QMimeData *source) override;

@@ -352,6 +352,22 @@ private slots:
         QCOMPARE(stored(), line);
     }
 
+    void copyAndPasteKeepEveryCharacter()
+    {
+        // A short text and a line in pieces: a copy pasted back gives the same bytes.
+        const QString special = u"Prix\u00A0: 10\u202F\u20AC\tA\u2028B"_s;
+        for (const QString &text : { special, special + repeated(u"x "_s, 15000) + special }) {
+            QVERIFY(open(fileWith(u"above\r\n"_s + text + u"\r\nbelow"_s)));
+            m_box->selectAll();
+            QTest::keyClick(m_box.get(), Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QApplication::clipboard()->text(), u"above\n"_s + text + u"\nbelow"_s);
+            QTest::keyClick(m_box.get(), Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(m_box.get(), Qt::Key_V, Qt::ControlModifier);
+            const QString once = u"above\r\n"_s + text + u"\r\nbelow"_s;
+            QCOMPARE(stored(), once + once);
+        }
+    }
+
     void clipboardJoinsThePieces()
     {
         const QString line = repeated(u"0123456789"_s, 30000);
@@ -616,11 +632,8 @@ void TestLongLines::randomRun(quint32 seed, int steps)
                 continue;
             what = u"cut"_s;
             QTest::keyClick(m_box.get(), Qt::Key_X, Qt::ControlModifier);
-            // The clipboard has the box's plain text: no-break spaces as spaces, line separators
-            // as line breaks.
-            clipboard = model.sliced(selectionStart(), qAbs(cursor - anchor))
-                            .replace(u'\u00A0', u' ')
-                            .replace(u'\u2028', u'\n');
+            // The clipboard has the text as it is: no-break spaces and line separators kept.
+            clipboard = model.sliced(selectionStart(), qAbs(cursor - anchor));
             QCOMPARE(QApplication::clipboard()->text(), clipboard);
             replaceSelection(QString());
             break;
