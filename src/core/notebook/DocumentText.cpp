@@ -33,4 +33,20 @@ QString stored(const QTextDocument &document)
     return text;
 }
 
+QString storedFromRaw(QStringView raw)
+{
+    QString text;
+    text.reserve(raw.size() + raw.count(QChar::ParagraphSeparator));
+    for (;;) {
+        const qsizetype end = raw.indexOf(QChar::ParagraphSeparator);
+        if (end < 0) {
+            text.append(raw);
+            return text;
+        }
+        text.append(raw.first(end));
+        text.append(u"\r\n");
+        raw = raw.sliced(end + 1);
+    }
+}
+
 } // namespace DocumentText

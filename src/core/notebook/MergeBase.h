@@ -28,6 +28,11 @@ public:
     // The notebook now matches its data file. Returns an empty string, or why the base could
     // not be written (the one in memory is kept all the same).
     QString remember(const Notebook &nb);
+    // The two halves of remember, for a save that writes on another thread: the base in memory
+    // (on the thread that owns this object), and the base's file, which touches nothing of the
+    // object and may run anywhere.
+    void rememberInMemory(const Notebook &nb);
+    static QString storeFile(const QString &file, const Notebook &nb);
     // The last base remembered in this run, or else the one in the state file, if any.
     std::optional<Notebook> recall() const;
 
