@@ -18,11 +18,21 @@
 
 #include <thread>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // A save that keeps being overtaken by another program's writes gives up after this many tries
 // rather than asking without end.
 constexpr int MostOvertakes = 5;
+
+// The writing thread's niceness: low enough that the window's thread wins a busy processor,
+// not so low that a save waits long behind other programs' work.
+constexpr int WriterNiceness = 5;
 
 bool askRetry(StoreQuestions &answers, const QString &sentence, const QString &reason)
 {
@@ -412,6 +422,11 @@ bool NotebookStore::startBackgroundSave(Notebook &nb, WindowPort &port,
         [running, dataFile = m_dataFile, previous = keeping ? previousFile() : QString(),
          expected = m_stamp, hook = m_beforeReplace, versions = m_versions,
          baseFile = m_base.file(), finished = std::move(finished)] {
+#ifdef Q_OS_LINUX
+            // Behind the window's thread when the processors are busy, so a save never holds
+            // up a key; Linux gives each thread its own niceness.
+            setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), WriterNiceness);
+#endif
             if (running->editGroup > 0) {
                 StoredText &slot
                     = running->snapshot.storedTaskText(running->editGroup, running->editTask);
