@@ -50,6 +50,10 @@ for mb in 1 2 5; do
     "$build/bench/bench_gui" typing "$mb" "$runs" >>"$samples" 2>>"$work/log"
 done
 "$build/bench/bench_gui" inline "$runs" >>"$samples" 2>>"$work/log"
+echo "measuring typing through an autosave..." >&2
+"$build/bench/bench_gui" autosave "$work/notebook-30.dat" 5 "$runs" >>"$samples" 2>>"$work/log"
+echo "measuring the bytes written while typing (30 s)..." >&2
+"$build/bench/bench_gui" writevolume "$work/notebook-30.dat" 30 >>"$samples" 2>>"$work/log"
 echo "measuring find as you type..." >&2
 "$build/bench/bench_find" "$work/notebook-30.dat" "$runs" >>"$samples" 2>>"$work/log"
 echo "measuring the group strip..." >&2
@@ -154,6 +158,11 @@ END {
     row("Typing one key, 2 MB text vs bare QPlainTextEdit", "typing2", "floortyping2", "<= 2x, flat")
     row("Typing one key, 5 MB text vs bare QPlainTextEdit", "typing5", "floortyping5", "<= 2x, flat")
     row("Typing one key in the middle of a 1,000,000-character line vs in a 60-character line", "keyinline", "floorkeyinline", "usual speed")
+    row("Longest hold of the window thread by one key typed through an autosave, 35 MB notebook (30 MB plus the 5 MB text shown), vs bare QPlainTextEdit", "autosavestall", "floorautosavestall", "<= 10 ms above; worst < 50 ms")
+    if ("writevolume" in wall) {
+        printf "| Bytes written to the notebook per minute of typing (30 MB; 3 s bursts, 2.5 s pauses) | %s | | | | | | one rewrite per 30 s |\n", fig(wall["writevolume"])
+        printf "| Bytes the program wrote to any file per minute of the same typing | %s | | | | | | |\n", fig(wall["writeall"])
+    }
     if ("find" in wall) {
         printf "| Find as you type, 30 MB: key to results shown vs a byte search of the file for every place of the same text | %s | %s | %s | %s | %s | %s | <= 50 ms median, <= 100 ms 95th |\n", spread(wall["find"]), spread(wall["floorfind"]), ratio(wall["find"], wall["floorfind"]), spread(cpu["find"]), spread(cpu["floorfind"]), ratio(cpu["find"], cpu["floorfind"])
         printf "| Find: the handling of the key itself, all that typing waits for | %s | | | %s | | | <= 16 ms median |\n", spread(wall["findkey"]), spread(cpu["findkey"])

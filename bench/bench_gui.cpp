@@ -10,6 +10,15 @@
 //   bench_gui exit FILE RUNS          a close with nothing changed, over the notebook FILE
 //                                     (an absolute path)
 //   bench_gui idle jottero|bare MS    an idle window for MS milliseconds (one program per run)
+//   bench_gui autosave FILE MEGABYTES RUNS
+//                                     keys typed through an autosave of the notebook FILE with a
+//                                     task text of that size shown; the longest the window thread
+//                                     is held by one key (and whatever ran before it was
+//                                     handled), against a bare text box under the same keys
+//   bench_gui writevolume FILE SECONDS
+//                                     typing in bursts with pauses for SECONDS, with the real
+//                                     autosave intervals: bytes written to the notebook per
+//                                     minute, and bytes the process wrote to any file per minute
 //
 // Prints one "sample KEY CPU_MS WALL_MS" line per run; KEY is the row name, with "floor" in
 // front for the bare widget.
@@ -36,6 +45,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -263,6 +273,148 @@ int exitUnchanged(Notebook &nb, const QString &source, int runs)
     return 0;
 }
 
+double threadCpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Keys typed into `target` one every 15 ms until `enough` says so; each key's span runs from
+// the key to the end of what the event loop then had to do (a save's snapshot, its end), the
+// gaps between keys hold nothing. Prints the longest span's window-thread CPU and wall time.
+template<typename Enough> void stallProbe(const QByteArray &key, QWidget *target, Enough enough)
+{
+    double longestWall = 0;
+    double longestCpu = 0;
+    for (int typed = 0; !enough(typed); ++typed) {
+        QThread::msleep(15);
+        QElapsedTimer wall;
+        const double cpu0 = threadCpuMs();
+        wall.start();
+        typeKey(target);
+        QApplication::processEvents();
+        const double wallMs = double(wall.nsecsElapsed()) / 1e6;
+        if (wallMs > longestWall) {
+            longestWall = wallMs;
+            longestCpu = threadCpuMs() - cpu0;
+        }
+    }
+    std::printf("sample %s %.3f %.3f\n", key.constData(), longestCpu, longestWall);
+    std::fflush(stdout);
+}
+
+int autosaveStall(Notebook &nb, const QString &source, double megabytes, int runs)
+{
+    const QString dataFile = QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName));
+    if (!QFile::copy(source, dataFile))
+        return 1;
+    NotebookStore store(dataFile);
+    QUndoStack windowHistory;
+    MainWindow window(nb, store, windowHistory);
+    if (!store.LoadData(nb, window))
+        return 1;
+    nb.TaskText(1, 1) = largeText(qint64(megabytes * 1000 * 1000));
+    nb.CurrentTask(1) = 1;
+    window.Load();
+    window.show();
+    // The file holds the large text before the runs; only the probe's own saves follow.
+    if (!store.SaveData(nb, window))
+        return 1;
+    AutoSave *autoSave = window.autoSave();
+    autoSave->start();
+    autoSave->setIntervals(3600000, 3600000);
+    QPlainTextEdit bare;
+    bare.setPlainText(
+        QString(nb.TaskText(1, 1)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    bare.resize(window.textBox()->size());
+    bare.show();
+    QApplication::processEvents();
+    window.textBox()->moveCursor(QTextCursor::End);
+    bare.moveCursor(QTextCursor::End);
+    constexpr int Keys = 40;
+    for (int run = 0; run < runs; ++run) {
+        stallProbe("floorautosavestall", &bare, [](int typed) { return typed >= Keys; });
+        // The save begins with the second key's turn of the event loop, as its timer would.
+        bool written = false;
+        const QMetaObject::Connection done
+            = QObject::connect(autoSave, &AutoSave::written, [&written] { written = true; });
+        stallProbe("autosavestall", window.textBox(), [&](int typed) {
+            if (typed == 1)
+                QTimer::singleShot(0, autoSave, [autoSave] { autoSave->saveIfChanged(); });
+            return typed >= Keys && written;
+        });
+        QObject::disconnect(done);
+    }
+    return 0;
+}
+
+qint64 processWrittenBytes()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return 0;
+}
+
+// Typing as a person types: bursts of a few seconds, pauses longer than the autosave's quiet
+// interval, for `seconds`; the notebook's rewrites are counted by its file's identity.
+int writeVolume(Notebook &nb, const QString &source, int seconds)
+{
+    const QString dataFile = QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName));
+    if (!QFile::copy(source, dataFile))
+        return 1;
+    NotebookStore store(dataFile);
+    QUndoStack windowHistory;
+    MainWindow window(nb, store, windowHistory);
+    if (!store.LoadData(nb, window))
+        return 1;
+    window.Load();
+    window.show();
+    // The first save of a run also keeps the previous version: made before the count starts.
+    nb.contentChanged();
+    if (!store.SaveData(nb, window))
+        return 1;
+    window.autoSave()->start();
+    window.textBox()->moveCursor(QTextCursor::End);
+    QApplication::processEvents();
+    double notebookBytes = 0;
+    QByteArray identity = fileIdentity(dataFile);
+    const qint64 written0 = processWrittenBytes();
+    QElapsedTimer clock;
+    clock.start();
+    const auto wait = [&](int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(5);
+            const QByteArray now = fileIdentity(dataFile);
+            if (now != identity) {
+                identity = now;
+                notebookBytes += double(QFileInfo(dataFile).size());
+            }
+        }
+    };
+    while (clock.elapsed() < qint64(seconds) * 1000) {
+        // About 3 s of typing at 8 keys a second, then a 2.5 s pause.
+        for (int k = 0; k < 24; ++k) {
+            typeKey(window.textBox());
+            wait(125);
+        }
+        wait(2500);
+    }
+    const double minutes = double(clock.elapsed()) / 60000.0;
+    const double all = double(processWrittenBytes() - written0);
+    std::printf("sample writevolume %.0f %.0f\n", notebookBytes / minutes, notebookBytes / minutes);
+    std::printf("sample writeall %.0f %.0f\n", all / minutes, all / minutes);
+    return 0;
+}
+
 // An idle, shown window: CPU time and wake-ups (voluntary context switches) over `ms`.
 int idle(Notebook &nb, bool jottero, int ms)
 {
@@ -323,9 +475,15 @@ int main(int argc, char *argv[])
         return exitUnchanged(nb, QFileInfo(args.at(2)).absoluteFilePath(), args.at(3).toInt());
     if (args.value(1) == QLatin1String("idle") && args.size() == 4)
         return idle(nb, args.at(2) == QLatin1String("jottero"), args.at(3).toInt());
-    std::fprintf(
-        stderr,
-        "usage: bench_gui typing MEGABYTES RUNS | inline RUNS | strip RUNS | exit FILE RUNS"
-        " | idle jottero|bare MS\n");
+    if (args.value(1) == QLatin1String("autosave") && args.size() == 5)
+        return autosaveStall(nb, QFileInfo(args.at(2)).absoluteFilePath(), args.at(3).toDouble(),
+                             args.at(4).toInt());
+    if (args.value(1) == QLatin1String("writevolume") && args.size() == 4)
+        return writeVolume(nb, QFileInfo(args.at(2)).absoluteFilePath(), args.at(3).toInt());
+    std::fprintf(stderr,
+                 "usage: bench_gui typing MEGABYTES RUNS | inline RUNS | strip RUNS"
+                 " | exit FILE RUNS | idle jottero|bare MS | autosave FILE MEGABYTES RUNS"
+                 " | writevolume FILE SECONDS
+");
     return 2;
 }

@@ -228,4 +228,21 @@ Plain plain(const QTextDocument &document)
     return result;
 }
 
+
+QString storedFromRaw(QStringView raw)
+{
+    QString text;
+    text.reserve(raw.size() + raw.count(QChar::ParagraphSeparator));
+    for (;;) {
+        const qsizetype end = raw.indexOf(QChar::ParagraphSeparator);
+        if (end < 0) {
+            text.append(raw);
+            return text;
+        }
+        text.append(raw.first(end));
+        text.append(u"\r\n");
+        raw = raw.sliced(end + 1);
+    }
+}
+
 } // namespace DocumentText

@@ -75,4 +75,9 @@ struct Plain
 };
 Plain plain(const QTextDocument &document);
 
+// The stored form of a document's raw characters (QTextDocument::toRawText, which copies them
+// without a pass over the text): its block separators (U+2029) become CR LF, every other
+// character stays. A pure function, so a save makes it on its own thread.
+QString storedFromRaw(QStringView raw);
+
 } // namespace DocumentText

@@ -30,6 +30,12 @@ QString MergeBase::earlierFolder() const
 
 QString MergeBase::remember(const Notebook &nb)
 {
+    rememberInMemory(nb);
+    return storeFile(m_file, nb);
+}
+
+void MergeBase::rememberInMemory(const Notebook &nb)
+{
     // Copies share the texts' bytes, so keeping one costs little.
     Notebook copy;
     copy = nb;
@@ -40,23 +46,28 @@ QString MergeBase::remember(const Notebook &nb)
             m_earlier.removeLast();
     }
     m_base = std::move(copy);
-    if (m_file.isEmpty())
+}
+
+QString MergeBase::storeFile(const QString &file, const Notebook &nb)
+{
+    if (file.isEmpty())
         return QString();
-    if (!QDir().mkpath(earlierFolder()))
-        return QStringLiteral("the folder %1 cannot be made").arg(earlierFolder());
+    const QString earlierName = file + QStringLiteral(".earlier");
+    if (!QDir().mkpath(earlierName))
+        return QStringLiteral("the folder %1 cannot be made").arg(earlierName);
     // The base it replaces goes among the earlier ones by a rename, which costs no writing.
-    if (QFileInfo::exists(m_file)) {
+    if (QFileInfo::exists(file)) {
         const QString name = QStringLiteral("%1.dat").arg(QDateTime::currentMSecsSinceEpoch(), 16,
                                                           10, QLatin1Char('0'));
-        QFile::rename(m_file, QDir(earlierFolder()).filePath(name));
-        QDir folder(earlierFolder());
+        QFile::rename(file, QDir(earlierName).filePath(name));
+        QDir folder(earlierName);
         const QStringList kept = folder.entryList({ QStringLiteral("*.dat") }, QDir::Files,
                                                   QDir::Name | QDir::Reversed);
         for (qsizetype i = KeptEarlier; i < kept.size(); ++i)
             folder.remove(kept.at(i));
     }
     const SafeFile::SaveOutcome saved = SafeFile::writeFileAtomically(
-        m_file, [&nb](const SafeFile::Sink &sink) { return DataFile::write(nb, sink); });
+        file, [&nb](const SafeFile::Sink &sink) { return DataFile::write(nb, sink); });
     return saved.ok ? QString() : saved.error;
 }
 

@@ -35,6 +35,11 @@ public:
     // Whether the base's file already holds exactly the bytes of `nb` (as at a start after a
     // clean end), found without writing anything.
     bool fileHolds(const Notebook &nb) const;
+    // The two halves of remember, for a save that writes on another thread: the base in memory
+    // (on the thread that owns this object), and the base's file, which touches nothing of the
+    // object and may run anywhere.
+    void rememberInMemory(const Notebook &nb);
+    static QString storeFile(const QString &file, const Notebook &nb);
     // The last base remembered in this run, or else the one in the state file, if any.
     std::optional<Notebook> recall() const;
 

@@ -5,6 +5,7 @@
 #include "core/notebook/NotebookStore.h"
 
 #include "core/notebook/DataFile.h"
+#include "core/notebook/DocumentText.h"
 #include "core/notebook/Notebook.h"
 #include "core/notebook/VisibleText.h"
 #include "core/notebook/WindowPort.h"
@@ -15,11 +16,23 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <thread>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // A save that keeps being overtaken by another program's writes gives up after this many tries
 // rather than asking without end.
 constexpr int MostOvertakes = 5;
+
+// The writing thread's niceness: low enough that the window's thread wins a busy processor,
+// not so low that a save waits long behind other programs' work.
+constexpr int WriterNiceness = 5;
 
 bool askRetry(StoreQuestions &answers, const QString &sentence, const QString &reason)
 {
@@ -28,11 +41,47 @@ bool askRetry(StoreQuestions &answers, const QString &sentence, const QString &r
 
 } // namespace
 
+// A save on a thread of its own: the notebook as it was when the save began, and what came of
+// writing it. Only the writing thread touches it until it is joined.
+struct NotebookStore::Job
+{
+    Notebook snapshot;
+    const Notebook *notebook = nullptr;
+    quint64 changes = 0;
+    QVector<qint16> currentTasks;
+    // The window's pending edit, in its document's form; stored into the snapshot here.
+    int editGroup = 0;
+    int editTask = 0;
+    QString editRaw;
+    SafeFile::SaveOutcome outcome;
+    QString historyFailure;
+    QString baseFailure;
+    std::thread thread;
+};
+
 NotebookStore::NotebookStore(const QString &dataFile, const VersionHistory &versions)
     : m_dataFile(dataFile)
     , m_versions(versions)
 {
 }
+
+NotebookStore::~NotebookStore()
+{
+    if (m_job)
+        m_job->thread.join();
+}
+
+namespace {
+
+// Besides Jottero.dat~, which the next such save replaces, the version goes to the history
+// that keeps several; a failure there does not fail the save.
+QString keepInHistory(VersionHistory versions, const QString &previous)
+{
+    const SafeFile::ReadOutcome read = SafeFile::readRegularFile(previous);
+    return read.ok ? versions.keep(read.bytes, QDateTime::currentDateTime()) : QString();
+}
+
+} // namespace
 
 QString NotebookStore::previousFile() const
 {
@@ -53,6 +102,7 @@ void NotebookStore::setBeforeReplaceForTesting(std::function<void()> hook)
 // version is not overwritten unasked.
 bool NotebookStore::changedByAnotherProgram() const
 {
+    settle();
     if (!m_stamp.exists)
         return false;
     const SafeFile::Stamp now = SafeFile::stampOf(m_dataFile);
@@ -61,6 +111,7 @@ bool NotebookStore::changedByAnotherProgram() const
 
 bool NotebookStore::fileIsCurrent() const
 {
+    settle();
     return m_stamp.exists && SafeFile::stampOf(m_dataFile) == m_stamp;
 }
 
@@ -79,6 +130,7 @@ QVector<qint16> currentTasks(const Notebook &nb)
 
 bool NotebookStore::holds(const Notebook &nb) const
 {
+    settle();
     if (m_held != &nb || nb.changeCount() != m_heldChanges || !m_stamp.exists
         || currentTasks(nb) != m_heldCurrentTasks)
         return false;
@@ -115,15 +167,9 @@ NotebookStore::Write NotebookStore::writeWhole(const SafeFile::Producer &produce
     m_held = nullptr;
     m_firstSaveDone = true;
     if (keeping) {
-        // Besides Jottero.dat~, which the next such save replaces, the version goes to the
-        // history that keeps several; a failure there does not fail the save.
-        const SafeFile::ReadOutcome previous = SafeFile::readRegularFile(previousFile());
-        if (previous.ok) {
-            const QString failure = m_versions.keep(previous.bytes, QDateTime::currentDateTime());
-            if (!failure.isEmpty())
-                qWarning("The previous version was not kept in the history: %s",
-                         qPrintable(failure));
-        }
+        const QString failure = keepInHistory(m_versions, previousFile());
+        if (!failure.isEmpty())
+            qWarning("The previous version was not kept in the history: %s", qPrintable(failure));
     }
     return Write::Done;
 }
@@ -217,6 +263,7 @@ StoreResult NotebookStore::LoadData(Notebook &nb, WindowPort &port)
 
 StoreResult NotebookStore::LoadData(Notebook &nb, WindowPort &, StoreQuestions &answers)
 {
+    settle();
     bool created = false;
     for (;;) {
         QString error;
@@ -242,6 +289,10 @@ StoreResult NotebookStore::SaveData(Notebook &nb, WindowPort &port, StoreQuestio
                                     KeepPrevious keep)
 {
     port.flushEdits();
+    // A save on its own thread ends first; whatever it failed at, this one settles.
+    settle();
+    if (m_finished && !m_finished->ok)
+        m_finished->superseded = true;
     port.setPointer(BusyPointer::ArrowHourglass);
     port.setStatusText(QCoreApplication::translate("NotebookStore", "Saving data. Please wait"));
     const bool outer = !m_saving;
@@ -311,6 +362,7 @@ void NotebookStore::rememberBase(const Notebook &nb)
 
 NotebookStore::OtherVersion NotebookStore::readOtherVersion(Notebook &into)
 {
+    settle();
     OtherVersion other;
     const SafeFile::ReadOutcome read = SafeFile::readRegularFile(m_dataFile);
     if (!read.ok) {
@@ -337,6 +389,7 @@ NotebookStore::OtherVersion NotebookStore::readOtherVersion(Notebook &into)
 
 void NotebookStore::ResetNotebook(Notebook &nb, WindowPort &port)
 {
+    settle();
     QString error;
     // A version another program wrote meanwhile is kept beside the file, not wiped.
     const bool kept = !changedByAnotherProgram() || keepOtherVersion(&error);
@@ -347,4 +400,105 @@ void NotebookStore::ResetNotebook(Notebook &nb, WindowPort &port)
     if (!kept || writeWhole(reset, KeepPrevious::Yes, &error) != Write::Done)
         port.showMessage(visibleOneLine(error));
     LoadData(nb, port);
+}
+
+bool NotebookStore::startBackgroundSave(Notebook &nb, WindowPort &port,
+                                        std::function<void()> finished)
+{
+    if (m_saving || m_job)
+        return false;
+    WindowPort::HeldEdit edit;
+    const bool held = port.heldEditForSave(edit);
+    if (changedByAnotherProgram())
+        return false;
+    auto job = std::make_unique<Job>();
+    // Copies share the texts' bytes and characters; the window goes on changing its own.
+    job->snapshot = nb;
+    job->snapshot.setChangeObserver({});
+    job->notebook = &nb;
+    job->changes = nb.changeCount();
+    job->currentTasks = currentTasks(nb);
+    if (held) {
+        job->editGroup = edit.group;
+        job->editTask = edit.task;
+        job->editRaw = std::move(edit.raw);
+    }
+    const bool keeping = !m_firstSaveDone;
+    Job *running = job.get();
+    // Everything the thread needs goes with it by value: the store stays the window thread's.
+    running->thread = std::thread(
+        [running, dataFile = m_dataFile, previous = keeping ? previousFile() : QString(),
+         expected = m_stamp, hook = m_beforeReplace, versions = m_versions,
+         baseFile = m_base.file(), finished = std::move(finished)] {
+#ifdef Q_OS_LINUX
+            // Behind the window's thread when the processors are busy, so a save never holds
+            // up a key; Linux gives each thread its own niceness.
+            setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), WriterNiceness);
+#endif
+            if (running->editGroup > 0) {
+                StoredText &slot
+                    = running->snapshot.storedTaskText(running->editGroup, running->editTask);
+                const quint64 mark = slot.mark();
+                slot = StoredText(DocumentText::storedFromRaw(running->editRaw));
+                slot.setMark(mark);
+                running->editRaw = QString();
+            }
+            const Notebook &snapshot = running->snapshot;
+            // As in a save on the window's thread: a version another program put there while the
+            // bytes were written is not replaced unseen.
+            const auto stillCurrent = [&] {
+                if (hook)
+                    hook();
+                const SafeFile::Stamp now = SafeFile::stampOf(dataFile);
+                return !(expected.exists && now.exists && now != expected);
+            };
+            running->outcome = SafeFile::writeFileAtomically(
+                dataFile,
+                [&snapshot](const SafeFile::Sink &sink) { return DataFile::write(snapshot, sink); },
+                previous, stillCurrent);
+            if (running->outcome.ok) {
+                if (!previous.isEmpty())
+                    running->historyFailure = keepInHistory(versions, previous);
+                running->baseFailure = MergeBase::storeFile(baseFile, snapshot);
+            }
+            if (finished)
+                finished();
+        });
+    m_job = std::move(job);
+    return true;
+}
+
+void NotebookStore::settle() const
+{
+    if (!m_job)
+        return;
+    // The store is never a const object; only the callers that merely look are const.
+    auto *self = const_cast<NotebookStore *>(this);
+    std::unique_ptr<Job> job = std::move(self->m_job);
+    job->thread.join();
+    BackgroundOutcome outcome;
+    outcome.ok = job->outcome.ok;
+    outcome.overtaken = job->outcome.overtaken;
+    outcome.error = job->outcome.error;
+    outcome.changes = job->changes;
+    if (job->outcome.ok) {
+        self->m_stamp = job->outcome.stamp;
+        self->m_firstSaveDone = true;
+        if (!job->historyFailure.isEmpty())
+            qWarning("The previous version was not kept in the history: %s",
+                     qPrintable(job->historyFailure));
+        if (!job->baseFailure.isEmpty())
+            qWarning("The base for merging was not kept: %s", qPrintable(job->baseFailure));
+        self->m_base.rememberInMemory(job->snapshot);
+        self->m_held = job->notebook;
+        self->m_heldChanges = job->changes;
+        self->m_heldCurrentTasks = std::move(job->currentTasks);
+    }
+    self->m_finished = outcome;
+}
+
+std::optional<NotebookStore::BackgroundOutcome> NotebookStore::finishBackgroundSave()
+{
+    settle();
+    return std::exchange(m_finished, std::nullopt);
 }

@@ -15,6 +15,8 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class Notebook;
 class WindowPort;
@@ -59,6 +61,8 @@ public:
     // The notebook in the file `dataFile` (an absolute path; Jottero.dat~ and Jottero.dat.other
     // go beside it). Each version it replaces as the previous one is also kept in `versions`.
     explicit NotebookStore(const QString &dataFile, const VersionHistory &versions = {});
+    // Waits for a save under way on its thread.
+    ~NotebookStore();
     NotebookStore(const NotebookStore &) = delete;
     NotebookStore &operator=(const NotebookStore &) = delete;
 
@@ -83,6 +87,32 @@ public:
     StoreResult SaveData(Notebook &nb, WindowPort &port, StoreQuestions &answers,
                          KeepPrevious keep = KeepPrevious::No);
 
+    // A save that writes on a thread of its own, so the window goes on while the file is written
+    // and synced. Here only the notebook is copied (the texts' bytes are shared, not copied)
+    // after the window has stored its edit (WindowPort::flushEditsForSave); `finished` is then
+    // called on the writing thread once the file is written, and the owner of the store calls
+    // finishBackgroundSave on its own thread. Nothing is started, and false returned, when a
+    // save runs already or another program changed the file (saving then has to ask first,
+    // which SaveData does). Every other call of this store that reads or writes the file first
+    // waits for the save under way, so saves keep their order.
+    bool startBackgroundSave(Notebook &nb, WindowPort &port, std::function<void()> finished);
+    bool backgroundSaveRunning() const { return m_job != nullptr; }
+    struct BackgroundOutcome
+    {
+        bool ok = false;
+        // Another program's version appeared while it was written: nothing was replaced.
+        bool overtaken = false;
+        // A save made after it (by SaveData) has since settled what it failed at.
+        bool superseded = false;
+        QString error;
+        // The notebook's change counter as the file now holds it, when ok.
+        quint64 changes = 0;
+    };
+    // Waits for the save started by startBackgroundSave, takes its outcome in (what the file now
+    // holds, the merge base) and returns it; nothing when no such save was started since the
+    // last call.
+    std::optional<BackgroundOutcome> finishBackgroundSave();
+
     // Replaces all groups and tasks by one default group, keeping font and policies, then loads.
     // The file it replaces is kept as the previous version.
     void ResetNotebook(Notebook &nb, WindowPort &port);
@@ -94,7 +124,8 @@ public:
     // Whether a save is under way: its question or failure box may be up, or answered with the
     // answer not yet acted on. Whatever would save or look at the file then waits for its end,
     // or the same question would be asked twice.
-    bool saving() const { return m_saving; }
+    // A save on its own thread counts as well.
+    bool saving() const { return m_saving || m_job != nullptr; }
 
     // Whether the file is no longer the one this store last read or wrote.
     bool changedByAnotherProgram() const;
@@ -134,6 +165,11 @@ public:
     bool holds(const Notebook &nb) const;
 
 private:
+    struct Job;
+    // Waits for a save on its own thread and takes its outcome in. The store's view of the file
+    // (its stamp, what it holds) is only current once this has run; const callers may call it
+    // too, as it only completes what was already decided.
+    void settle() const;
     QString otherVersionName(const QByteArray &bytes) const;
     bool keepOtherVersion(QString *error);
     enum class Write { Done, Failed, Overtaken };
@@ -158,4 +194,6 @@ private:
     // The file's stamp when the base was last taken from what the file holds.
     SafeFile::Stamp m_baseStamp;
     bool m_saving = false;
+    std::unique_ptr<Job> m_job;
+    std::optional<BackgroundOutcome> m_finished;
 };

@@ -36,6 +36,21 @@ public:
     // Stores an edit the window holds back (the shown task's text) into the notebook; called
     // before anything reads or reorders the notebook's texts.
     virtual void flushEdits() { }
+    // For a save's snapshot, instead of flushEdits: the edit the window holds back, with the
+    // task it belongs to and its characters as the window's document holds them (see
+    // DocumentText::storedFromRaw), taken without a pass over the text; the notebook itself is
+    // left as it is. False when there is none.
+    struct HeldEdit
+    {
+        int group = 0;
+        int task = 0;
+        QString raw;
+    };
+    virtual bool heldEditForSave(HeldEdit &)
+    {
+        flushEdits();
+        return false;
+    }
     // Asked before a save would replace `fileName` after another program changed it: true to
     // load the changed file, false to keep the notebook (the other version then goes to
     // `keptAs` beside it first). A warning box in plain text; keeping is the default.

@@ -7,6 +7,10 @@
 #include "core/notebook/NotebookStore.h"
 #include "core/notebook/WindowPort.h"
 
+#include <QCoreApplication>
+
+#include <utility>
+
 namespace {
 
 // The window's answers, except that after the first failure has been put to the user the
@@ -82,8 +86,17 @@ void AutoSave::noteChange()
 void AutoSave::noteDeactivated()
 {
     // Queued: a box that takes the activation is up only once this event has been handled.
-    if (m_started && hasUnsaved())
+    // After a failure only a change tries again: the failure box itself takes the activation,
+    // and under load that news can come only after the save has ended.
+    if (m_started && hasUnsaved() && !(m_failedOnce && m_nb.changeCount() == m_failedAt))
         m_quiet.start(0);
+}
+
+AutoSave::~AutoSave()
+{
+    // The thread tells this object when it is done; it must be done before this object goes.
+    if (m_writing)
+        m_store.finishBackgroundSave();
 }
 
 bool AutoSave::saveIfChanged()
@@ -97,6 +110,13 @@ bool AutoSave::saveIfChanged()
     // meanwhile: a second try from here would only repeat it.
     if (m_saving)
         return false;
+    // Saves asked for while one is written come to one save after it.
+    if (m_writing) {
+        m_quiet.stop();
+        m_longest.stop();
+        m_again = true;
+        return false;
+    }
     // Another save (an entry's own, say) is under way: a box of its may have just been answered
     // without the answer acted on yet, so saving from here would ask the same question again.
     // Tried again once it has ended.
@@ -118,6 +138,68 @@ bool AutoSave::saveIfChanged()
     }
     m_quiet.stop();
     m_longest.stop();
+    if (!std::exchange(m_foreground, false)) {
+        const bool started = m_store.startBackgroundSave(m_nb, m_port, [this] {
+            // On the writing thread: only a queued call back to this object's thread.
+            QMetaObject::invokeMethod(this, &AutoSave::writtenInBackground, Qt::QueuedConnection);
+        });
+        if (started) {
+            m_writing = true;
+            m_writingSilently = silent;
+            return false;
+        }
+        // Another program changed the file: the save asks first, here.
+    }
+    return saveInForeground(silent);
+}
+
+bool AutoSave::finishWriting()
+{
+    writtenInBackground();
+    return !hasUnsaved();
+}
+
+void AutoSave::writtenInBackground()
+{
+    if (!m_writing)
+        return;
+    const std::optional<NotebookStore::BackgroundOutcome> outcome = m_store.finishBackgroundSave();
+    m_writing = false;
+    const bool again = std::exchange(m_again, false);
+    if (outcome && outcome->ok) {
+        m_savedCount = outcome->changes;
+        // Panel 1 no longer says the notebook is not saved (unless an entry's prompt is there).
+        if (std::exchange(m_failedOnce, false) && !(m_silent && m_silent()))
+            m_port.setStatusText(QCoreApplication::translate("NotebookStore", "Ready"));
+    } else if (outcome && !outcome->superseded) {
+        if (outcome->overtaken || (!m_failedOnce && !m_writingSilently)) {
+            // Asked about as every save asks (another program's version, or a retry), by a save
+            // on this thread.
+            m_foreground = true;
+            m_quiet.start(0);
+        } else if (m_writingSilently) {
+            // Put to the user once the entry has ended.
+            m_quiet.start(m_quietMs);
+        } else {
+            // Told once already; panel 1 says it, and the next change tries again.
+            m_failedAt = m_nb.changeCount();
+            if (m_failed)
+                m_failed(outcome->error);
+        }
+        emit written();
+        return;
+    }
+    if (hasUnsaved()) {
+        if (again)
+            m_quiet.start(0);
+        else
+            noteChange();
+    }
+    emit written();
+}
+
+bool AutoSave::saveInForeground(bool silent)
+{
     m_saving = true;
     m_savingSilently = silent;
     // Changes made while a failure box is up are counted after this one.
@@ -138,6 +220,7 @@ bool AutoSave::saveIfChanged()
     } else {
         // Told once; then only panel 1 says it, and the next change tries again.
         m_failedOnce = true;
+        m_failedAt = m_nb.changeCount();
         if (m_failed)
             m_failed(result.reason());
     }

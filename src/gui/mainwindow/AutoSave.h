@@ -32,6 +32,8 @@ public:
     AutoSave(Notebook &nb, NotebookStore &store, WindowPort &port, StoreQuestions &answers,
              std::function<bool()> busy, std::function<bool()> silent,
              std::function<void(const QString &reason)> failed, QObject *parent = nullptr);
+    // Waits for its save still being written.
+    ~AutoSave() override;
 
     // From now on changes are saved; what the notebook holds now counts as saved.
     void start();
@@ -41,8 +43,17 @@ public:
     // The window lost activation: saves at once (as soon as nothing blocks).
     void noteDeactivated();
     // Saves now when there is something to save and nothing blocks; otherwise tries again after
-    // the quiet interval while something blocks. Returns true when the file holds the notebook.
+    // the quiet interval while something blocks. The file is written on a thread of its own:
+    // returns true only when the file already holds the notebook. A save that has to ask
+    // (another program changed the file, or writing failed) asks from here, on the window's
+    // thread, as every save does. Called while a save is being written, it saves once more as
+    // soon as that one has ended.
     bool saveIfChanged();
+    // Whether a save is being written on its own thread.
+    bool writing() const { return m_writing; }
+    // Waits for a save being written and takes in what came of it; true when the file then
+    // holds the notebook.
+    bool finishWriting();
 
     bool hasUnsaved() const;
     // A save made during an entry is under way: the window keeps the entry's prompt in panel 1
@@ -56,7 +67,14 @@ public:
     QTimer *quietTimer() { return &m_quiet; }
     QTimer *longestTimer() { return &m_longest; }
 
+signals:
+    // A save written on its own thread has ended, whatever came of it (tests wait for it).
+    void written();
+
 private:
+    void writtenInBackground();
+    bool saveInForeground(bool silent);
+
     Notebook &m_nb;
     NotebookStore &m_store;
     WindowPort &m_port;
@@ -73,4 +91,12 @@ private:
     bool m_saving = false;
     bool m_savingSilently = false;
     bool m_failedOnce = false;
+    // The change counter when the last save failed.
+    quint64 m_failedAt = 0;
+    bool m_writing = false;
+    bool m_writingSilently = false;
+    // A save was asked for while one was written: one more follows it.
+    bool m_again = false;
+    // The next save is made on the window's thread, where it can ask.
+    bool m_foreground = false;
 };

@@ -654,6 +654,11 @@ void MainWindow::flushEdits()
     m_textBinding->flush();
 }
 
+bool MainWindow::heldEditForSave(HeldEdit &edit)
+{
+    return m_textBinding->heldEdit(edit.group, edit.task, edit.raw);
+}
+
 bool MainWindow::askLoadChangedFile(const QString &fileName, const QString &keptAs)
 {
     // Nobody to answer: the other program's version is kept beside the notebook, which is

@@ -76,6 +76,7 @@ public:
     void RenameTab(TabKind kind) override;
     void showMessage(const QString &text) override;
     void flushEdits() override;
+    bool heldEditForSave(HeldEdit &edit) override;
 
     // StoreQuestions
     bool askRetry(const QString &text) override;

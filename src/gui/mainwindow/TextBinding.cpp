@@ -5,6 +5,7 @@
 
 #include "core/notebook/DocumentText.h"
 #include "core/notebook/Notebook.h"
+#include "gui/mainwindow/LinePieces.h"
 #include "gui/mainwindow/TextBoxLayout.h"
 
 #include <QCoreApplication>
@@ -152,20 +153,44 @@ void TextBinding::flush()
     if (!m_edited)
         return;
     m_edited = false;
+    int g = 0;
+    int t = 0;
+    if (!target(g, t))
+        return;
+    StoredText &slot = m_nb.storedTaskText(g, t);
+    slot = StoredText(DocumentText::stored(*m_box->document()));
+    slot.setMark(m_shownMark);
+}
+
+bool TextBinding::target(int &g, int &t) const
+{
     // Stored where the text was shown; should the tasks have moved meanwhile, where the text
     // with its mark went.
-    int g = m_group;
-    int t = m_task;
+    g = m_group;
+    t = m_task;
     const bool inRange = g >= 1 && g <= m_nb.GroupCount && t >= 1 && t <= MaxTasks;
     if (!(inRange && m_nb.storedTaskText(g, t).mark() == m_shownMark) && !find(m_shownMark, g, t)) {
         // No task carries the mark any more (its text was changed from elsewhere): the
         // positions it was shown at, as always before marks.
         if (!inRange)
-            return;
+            return false;
+        g = m_group;
+        t = m_task;
     }
-    StoredText &slot = m_nb.storedTaskText(g, t);
-    slot = StoredText(DocumentText::stored(*m_box->document()));
-    slot.setMark(m_shownMark);
+    return true;
+}
+
+bool TextBinding::heldEdit(int &group, int &task, QString &raw) const
+{
+    if (!m_edited || !target(group, task))
+        return false;
+    const QTextDocument *document = m_box->document();
+    const LinePieces *pieces = LinePieces::of(document);
+    // The raw characters break the pieces of a long line apart like lines; such a text is
+    // rare enough to be joined here (it holds no paragraph separator then, so it passes as
+    // raw characters unchanged).
+    raw = pieces && pieces->any() ? DocumentText::stored(*document) : document->toRawText();
+    return true;
 }
 
 void TextBinding::onChanged()

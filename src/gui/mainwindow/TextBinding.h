@@ -29,6 +29,10 @@ public:
     // Stores the box's text into the bound task when the user changed it since it was shown or
     // last stored; an unedited text stays exactly as stored, whatever line breaks it holds.
     void flush();
+    // For a save's snapshot: the edit's task and the box's raw characters (a copy of the
+    // document's own, without a pass over them; see DocumentText::storedFromRaw). The edit
+    // stays pending. False when there is none, or no task to store it in.
+    bool heldEdit(int &group, int &task, QString &raw) const;
     // Whether the box holds a change the notebook does not have yet.
     bool edited() const { return m_edited; }
     int group() const { return m_group; }
@@ -52,6 +56,8 @@ private:
     };
 
     void onChanged();
+    // Where the pending edit goes: the task it was shown for, or where its text moved.
+    bool target(int &group, int &task) const;
     // Where the text marked `mark` is now, false when no task holds it any more.
     bool find(quint64 mark, int &group, int &task) const;
     // Takes the document kept for the text marked `mark` out of the kept ones (none: empty).

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving soon after a change: after a pause, at the latest after a longer while, on leaving the
 // window; never while a modal box waits, and during an entry without a word; a failure asked
-// about once; a question answered for one save is not asked again by another.
+// about once; a question answered for one save is not asked again by another. The file is
+// written on a thread of its own; saves asked for meanwhile come to one, and a close waits.
 #include "core/notebook/DiskFaults.h"
 #include "core/operations/GroupOperations.h"
 #include "core/operations/TaskOperations.h"
@@ -15,9 +16,14 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSaveFile>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSet>
+#include <QThread>
 
+#include <atomic>
 #include <memory>
+#include <utility>
 
 using namespace Driver;
 
@@ -222,6 +228,7 @@ private slots:
                  triedDuringEntry = true;
                  QTest::keyClicks(window->upTab(), QStringLiteral("New"));
                  autoSave->saveIfChanged();
+                 autoSave->finishWriting();
                  onDiskDuringEntry = readData(m_fixture.dataFilePath());
                  promptDuringEntry = window->panelText(1);
                  runningAfterSave = window->entryRunning();
@@ -373,6 +380,121 @@ private slots:
         QVERIFY(readData(m_fixture.dataFilePath()).contains("\"H/T1abc\""));
         QCOMPARE(window->panelText(1), QStringLiteral("Ready"));
         QCOMPARE(answerer.seen, 1);
+    }
+
+    // The file is written on another thread while the window goes on; the bytes are those of
+    // the notebook when the save began, typing meanwhile included in the one save after it.
+    void writesOnItsOwnThreadAndCoalesces()
+    {
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(1, 3600000);
+        QSemaphore entered;
+        QSemaphore go;
+        std::atomic<int> writes = 0;
+        std::atomic<bool> onWindowThread = false;
+        QThread *windowThread = QThread::currentThread();
+        // However the test ends, the writing thread is let go, or the window's end would wait
+        // for it for ever.
+        const auto letGo = qScopeGuard([&] {
+            window->store().setBeforeReplaceForTesting({});
+            go.release(100);
+        });
+        window->store().setBeforeReplaceForTesting([&] {
+            ++writes;
+            if (QThread::currentThread() == windowThread)
+                onWindowThread = true;
+            entered.release();
+            go.acquire();
+        });
+        typeInto(window, QStringLiteral("x"));
+        QTRY_VERIFY_WITH_TIMEOUT(entered.available() > 0, 10000);
+        entered.acquire();
+        QVERIFY(autoSave->writing());
+        QVERIFY(window->store().saving());
+        // The window takes keys while the first save waits before its rename.
+        typeInto(window, QStringLiteral("yz"));
+        QCOMPARE(window->textBox()->toPlainText(), QStringLiteral("H/T1xyz"));
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(!autoSave->saveIfChanged());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(writes.load(), 1);
+        go.release();
+        // The second save, for all three asks, begins only once the first has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(entered.available() > 0, 10000);
+        entered.acquire();
+        QVERIFY(readData(m_fixture.dataFilePath()).contains("\"H/T1x\""));
+        go.release();
+        QTRY_VERIFY(!autoSave->writing() && !autoSave->hasUnsaved());
+        QCOMPARE(writes.load(), 2);
+        QVERIFY(!onWindowThread);
+        QVERIFY(readData(m_fixture.dataFilePath()).contains("\"H/T1xyz\""));
+        window->store().setBeforeReplaceForTesting({});
+    }
+
+    // A close while a save is being written waits for it, then writes what came after it; the
+    // file ends with the last text, never with the earlier one written last.
+    void aCloseWaitsForTheSaveUnderWay()
+    {
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(1, 3600000);
+        QSemaphore entered;
+        window->store().setBeforeReplaceForTesting([&] {
+            entered.release();
+            // Long enough for the close to come while this save still runs.
+            QThread::msleep(200);
+        });
+        typeInto(window, QStringLiteral("first"));
+        QTRY_VERIFY_WITH_TIMEOUT(entered.available() > 0, 10000);
+        entered.acquire();
+        typeInto(window, QStringLiteral(" second"));
+        QVERIFY(autoSave->writing());
+        QVERIFY(window->saveOnExit());
+        window->store().setBeforeReplaceForTesting({});
+        QVERIFY(readData(m_fixture.dataFilePath()).contains("\"H/T1first second\""));
+        QVERIFY(window->store().holds(m_fixture.notebook()));
+        // The save that was under way reports in later and changes nothing.
+        QTRY_VERIFY(!autoSave->writing());
+        QVERIFY(readData(m_fixture.dataFilePath()).contains("\"H/T1first second\""));
+    }
+
+    // Another program writes the file while the save is being written: nothing is replaced
+    // unseen, and the question comes on the window's thread, as it does for every save.
+    void anOvertakenSaveAsks()
+    {
+        MainWindow *window = open();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(1, 3600000);
+        const QByteArray theirs = dataFile({ group(QStringLiteral("Theirs"), 1) });
+        bool wrote = false;
+        window->store().setBeforeReplaceForTesting([&] {
+            if (std::exchange(wrote, true))
+                return;
+            QSaveFile file(m_fixture.dataFilePath());
+            if (file.open(QIODevice::WriteOnly) && file.write(theirs) == theirs.size())
+                file.commit();
+        });
+        QSet<QWidget *> boxes;
+        QTimer answerer;
+        connect(&answerer, &QTimer::timeout, [&] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                boxes.insert(box);
+                QTest::keyClick(box, Qt::Key_Escape); // keep Jottero's notebook
+            }
+        });
+        answerer.start(5);
+        typeInto(window, QStringLiteral("mine"));
+        QTRY_VERIFY(!autoSave->writing() && !autoSave->hasUnsaved());
+        window->store().setBeforeReplaceForTesting({});
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(readData(m_fixture.dataFilePath()).contains("\"H/T1mine\""));
+        QCOMPARE(readData(QDir(m_fixture.folder()).filePath(QStringLiteral("Jottero.dat.other"))),
+                 theirs);
     }
 };
 

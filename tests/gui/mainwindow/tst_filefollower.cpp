@@ -150,6 +150,7 @@ private slots:
         m_window->history().addTask(1);
         QTRY_VERIFY(!m_window->entryRunning() || (m_window->stopEntry(), true));
         m_window->autoSave()->saveIfChanged();
+        m_window->autoSave()->finishWriting();
         QVERIFY(m_stack->count() > 0);
 
         QVector<Group> other = start();
@@ -314,7 +315,8 @@ private slots:
         cursor.movePosition(QTextCursor::End);
         m_window->textBox()->setTextCursor(cursor);
         QTest::keyClicks(m_window->textBox(), QStringLiteral(" and tea"));
-        QVERIFY(m_window->autoSave()->saveIfChanged());
+        m_window->autoSave()->saveIfChanged();
+        QVERIFY(m_window->autoSave()->finishWriting());
         // Another task shown since: the notebook's selection is no longer the file's.
         m_window->selectGroup(2);
         m_nb->CurrentTask(2) = 2;

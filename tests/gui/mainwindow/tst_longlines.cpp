@@ -368,6 +368,24 @@ private slots:
         }
     }
 
+    void saveSnapshotJoinsThePieces()
+    {
+        // An autosave takes the box's characters as they are and converts them on its own
+        // thread: the breaks between pieces must not become line breaks there.
+        const QString line = repeated(u"0123456789"_s, 30000);
+        QVERIFY(open(fileWith(u"above\r\n"_s + line + u"\r\nbelow"_s)));
+        QVERIFY(joins().size() > 10);
+        putCursor(joins().at(3) + 2);
+        QTest::keyClick(m_box.get(), Qt::Key_Q);
+        int group = 0, task = 0;
+        QString raw;
+        QVERIFY(m_binding->heldEdit(group, task, raw));
+        QCOMPARE(group, 1);
+        QCOMPARE(task, 1);
+        QCOMPARE(DocumentText::storedFromRaw(raw), stored());
+        QVERIFY(stored().count(u"\r\n"_s) == 2);
+    }
+
     void clipboardJoinsThePieces()
     {
         const QString line = repeated(u"0123456789"_s, 30000);

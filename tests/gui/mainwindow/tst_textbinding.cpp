@@ -193,6 +193,11 @@ private slots:
         QString walked;
         DocumentText::walk(document, [&walked](QStringView piece) { walked += piece; });
         QCOMPARE(walked, stored);
+        // A save's snapshot takes the raw characters, converted on its own thread.
+        QCOMPARE(DocumentText::storedFromRaw(document.toRawText()), stored);
+        // Edits leave the document in pieces; the raw characters are the same text.
+        QTextCursor(&document).insertText(QStringLiteral("x\ny"));
+        QCOMPARE(DocumentText::storedFromRaw(document.toRawText()), DocumentText::stored(document));
     }
 
     // Tasks only looked at keep no document of their own: the box loads each text into the one
