@@ -483,7 +483,6 @@ int main(int argc, char *argv[])
     std::fprintf(stderr,
                  "usage: bench_gui typing MEGABYTES RUNS | inline RUNS | strip RUNS"
                  " | exit FILE RUNS | idle jottero|bare MS | autosave FILE MEGABYTES RUNS"
-                 " | writevolume FILE SECONDS
-");
+                 " | writevolume FILE SECONDS\n");
     return 2;
 }
