@@ -5,6 +5,7 @@
 
 #include "core/layout/Twips.h"
 #include "gui/mainwindow/LampIcons.h"
+#include "gui/mainwindow/TabBarInternals.h"
 #include "gui/mainwindow/TabStripAccessible.h"
 
 #include <QAccessible>
@@ -76,38 +77,37 @@ TabStrip::TabStrip(QWidget *parent)
 void TabStrip::Clear()
 {
     const QSignalBlocker blocker(this);
-    // QTabBar lays all its tabs out again after each added tab. Until the rebuild that starts
-    // here ends, every tab counts as one pixel wide, which makes those layouts cheap; the real
-    // layout is made once, at the end.
-    if (!m_rebuilding) {
-        m_rebuilding = true;
-        // A rebuild that no select() ends is ended once control is back in the event loop.
-        QMetaObject::invokeMethod(this, &TabStrip::finishRebuild, Qt::QueuedConnection);
-    }
-    while (count() > 0)
-        removeTab(count() - 1);
+    // QTabBar lays all its tabs out again after each tab removed or added, which made a refill
+    // grow with the square of the tabs. The tabs go at once and the layout waits until the
+    // strip is filled again.
+    TabBarInternals::removeAll(this);
+    deferLayout();
     m_selectionMade = false;
+}
+
+void TabStrip::deferLayout()
+{
+    if (m_layoutPending)
+        return;
+    m_layoutPending = true;
+    // A rebuild that no select() ends is ended once control is back in the event loop.
+    QMetaObject::invokeMethod(this, &TabStrip::finishRebuild, Qt::QueuedConnection);
 }
 
 void TabStrip::finishRebuild()
 {
-    if (!m_rebuilding)
+    if (!m_layoutPending)
         return;
-    m_rebuilding = false;
+    m_layoutPending = false;
     const QSignalBlocker blocker(this);
-    for (int index = 0; index < count(); ++index)
-        setTabVisible(index, true);
-    // Setting the elide mode lays the tabs out again and repaints them.
-    setElideMode(elideMode());
+    TabBarInternals::relayout(this);
 }
 
 void TabStrip::Add()
 {
     const QSignalBlocker blocker(this);
-    const int index = addTab(QString());
-    // A hidden tab costs the layouts of the following additions next to nothing.
-    if (m_rebuilding)
-        setTabVisible(index, false);
+    TabBarInternals::append(this);
+    deferLayout();
 }
 
 QString TabStrip::caption(int position) const
@@ -126,7 +126,10 @@ void TabStrip::setCaption(int position, const QString &caption)
     // An ampersand is part of the name, not a keyboard accelerator.
     QString shown = caption;
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    setTabText(position - 1, shown);
+    if (m_layoutPending)
+        TabBarInternals::setText(this, position - 1, shown);
+    else
+        setTabText(position - 1, shown);
     setTabToolTip(position - 1, plainToolTip(caption));
 }
 
@@ -156,7 +159,10 @@ void TabStrip::setImage(int position, int code)
     if (position < 1 || position > count())
         return;
     const QVariant before = tabData(position - 1);
-    setTabIcon(position - 1, lampIcon(code));
+    if (m_layoutPending)
+        TabBarInternals::setIcon(this, position - 1, lampIcon(code));
+    else
+        setTabIcon(position - 1, lampIcon(code));
     setTabData(position - 1, code);
     // A lamp that changes on a tab already shown (at midnight) changes what a screen reader
     // says of it.
@@ -216,8 +222,6 @@ void TabStrip::setFixedTabWidth(int pixels)
 
 QSize TabStrip::tabSizeHint(int index) const
 {
-    if (m_rebuilding)
-        return QSize(1, 1);
     QSize size = QTabBar::tabSizeHint(index);
     if (m_fixedTabWidth > 0)
         size.setWidth(m_fixedTabWidth);
@@ -228,14 +232,22 @@ QSize TabStrip::tabSizeHint(int index) const
 
 QSize TabStrip::minimumTabSizeHint(int index) const
 {
-    if (m_rebuilding)
-        return QSize(1, 1);
     if (m_fixedTabWidth > 0)
         return tabSizeHint(index);
     QSize size = QTabBar::minimumTabSizeHint(index);
     if (m_tabHeightLimit > 0)
         size.setHeight(qMin(size.height(), m_tabHeightLimit));
     return size;
+}
+
+void TabStrip::paintEvent(QPaintEvent *event)
+{
+    // QTabBar asks the style about every tab for each paint; only the tabs in view are painted.
+    const auto styleOption = [this](QStyleOptionTab *option, int index) {
+        initStyleOption(option, index);
+    };
+    if (!TabBarInternals::paintTabsInView(this, styleOption))
+        QTabBar::paintEvent(event);
 }
 
 void TabStrip::tabLayoutChange()
