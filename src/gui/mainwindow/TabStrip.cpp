@@ -81,6 +81,7 @@ void TabStrip::Clear()
     // grow with the square of the tabs. The tabs go at once and the layout waits until the
     // strip is filled again.
     TabBarInternals::removeAll(this);
+    forgetTabSizes();
     deferLayout();
     m_selectionMade = false;
 }
@@ -220,9 +221,38 @@ void TabStrip::setFixedTabWidth(int pixels)
     update();
 }
 
+QSize TabStrip::styleTabSize(int index) const
+{
+    // QTabBar measures every tab (text, elided text, style) at each layout, and it lays all tabs
+    // out again for every resize: a tab's size is kept until what it depends on changes.
+    std::vector<MeasuredTab> &sizes = m_measuringMinimum ? m_minimumSizes : m_sizes;
+    if (index < 0 || index >= count())
+        return QTabBar::tabSizeHint(index);
+    if (sizes.size() != size_t(count()))
+        sizes.resize(size_t(count()));
+    MeasuredTab &kept = sizes[size_t(index)];
+    const QString text = tabText(index);
+    const bool icon = !tabIcon(index).isNull();
+    const bool selected = index == currentIndex();
+    if (!kept.size.isValid() || kept.text != text || kept.icon != icon
+        || kept.selected != selected) {
+        kept.size = QTabBar::tabSizeHint(index);
+        kept.text = text;
+        kept.icon = icon;
+        kept.selected = selected;
+    }
+    return kept.size;
+}
+
+void TabStrip::forgetTabSizes()
+{
+    m_sizes.clear();
+    m_minimumSizes.clear();
+}
+
 QSize TabStrip::tabSizeHint(int index) const
 {
-    QSize size = QTabBar::tabSizeHint(index);
+    QSize size = styleTabSize(index);
     if (m_fixedTabWidth > 0)
         size.setWidth(m_fixedTabWidth);
     if (m_tabHeightLimit > 0)
@@ -234,10 +264,20 @@ QSize TabStrip::minimumTabSizeHint(int index) const
 {
     if (m_fixedTabWidth > 0)
         return tabSizeHint(index);
+    // QTabBar measures the tab with its text shortened, through tabSizeHint.
+    m_measuringMinimum = true;
     QSize size = QTabBar::minimumTabSizeHint(index);
+    m_measuringMinimum = false;
     if (m_tabHeightLimit > 0)
         size.setHeight(qMin(size.height(), m_tabHeightLimit));
     return size;
+}
+
+void TabStrip::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        forgetTabSizes();
+    QTabBar::changeEvent(event);
 }
 
 void TabStrip::paintEvent(QPaintEvent *event)

@@ -6,6 +6,8 @@
 
 #include <QTabBar>
 
+#include <vector>
+
 class QToolButton;
 
 class TabStrip final : public QTabBar
@@ -81,6 +83,7 @@ protected:
     QSize minimumTabSizeHint(int index) const override;
     void tabLayoutChange() override;
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -92,6 +95,8 @@ protected:
 
 private:
     void deferLayout();
+    QSize styleTabSize(int index) const;
+    void forgetTabSizes();
     void onCurrentChanged(int index);
     void emitCharacters(const QString &text);
     double twipsAlong(const QMouseEvent *event) const;
@@ -111,4 +116,16 @@ private:
     int m_firstTabXAtPress = 0;
     bool m_paging = false;
     bool m_capturingTyping = false;
+
+    // A tab's size as the style gives it, and what it was measured for.
+    struct MeasuredTab
+    {
+        QString text;
+        QSize size;
+        bool icon = false;
+        bool selected = false;
+    };
+    mutable std::vector<MeasuredTab> m_sizes;
+    mutable std::vector<MeasuredTab> m_minimumSizes;
+    mutable bool m_measuringMinimum = false;
 };
