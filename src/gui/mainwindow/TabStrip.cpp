@@ -160,10 +160,16 @@ void TabStrip::setImage(int position, int code)
     if (position < 1 || position > count())
         return;
     const QVariant before = tabData(position - 1);
-    if (m_layoutPending)
-        TabBarInternals::setIcon(this, position - 1, lampIcon(code));
-    else
-        setTabIcon(position - 1, lampIcon(code));
+    const QIcon icon = lampIcon(code);
+    // A lamp that comes or goes changes the tab's width, after which QTabBar lays every tab out
+    // again; when the date changes that may happen to every tab of the strip, so the layout
+    // waits until all have their lamps.
+    if (m_layoutPending || icon.isNull() != tabIcon(position - 1).isNull()) {
+        TabBarInternals::setIcon(this, position - 1, icon);
+        deferLayout();
+    } else {
+        setTabIcon(position - 1, icon);
+    }
     setTabData(position - 1, code);
     // A lamp that changes on a tab already shown (at midnight) changes what a screen reader
     // says of it.
@@ -282,6 +288,9 @@ void TabStrip::changeEvent(QEvent *event)
 
 void TabStrip::paintEvent(QPaintEvent *event)
 {
+    // A paint that comes before the pending layout shows the strip as select() would leave it:
+    // laid out with the selected tab in view.
+    finishRebuild();
     // QTabBar asks the style about every tab for each paint; only the tabs in view are painted.
     const auto styleOption = [this](QStyleOptionTab *option, int index) {
         initStyleOption(option, index);

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A strip filled at once and painting only the tabs in view looks, pixel for pixel, like a plain
 // QTabBar given the same tabs one by one: tab places, scroll position, arrows, tears, lamps and
-// the selected tab, in two styles; also after a refill, and after the keyboard moves the
-// selection.
+// the selected tab, in two styles; also after a refill, after lamps change on the shown strip
+// and after the keyboard moves the selection.
 #include "core/layout/Twips.h"
 #include "gui/mainwindow/LampIcons.h"
 #include "gui/mainwindow/TabStrip.h"
@@ -142,6 +142,17 @@ private slots:
             return states;
         };
         QCOMPARE(arrows(strip), arrows(bare));
+        QCOMPARE(picture(strip), picture(bare));
+
+        // Lamps coming, going and changing on the shown strips, as when the date changes.
+        for (int p = 1; p <= count; ++p) {
+            const int lamp = (p * 3 + 1) % 8;
+            strip->setImage(p, lamp);
+            bare->setTabIcon(p - 1, lampIcon(lamp));
+        }
+        QCoreApplication::processEvents();
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(strip->tabRect(i), bare->tabRect(i));
         QCOMPARE(picture(strip), picture(bare));
 
         // The keyboard moves both the same way, scrolling where it must.
