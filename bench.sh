@@ -149,3 +149,10 @@ if [ -s "$work/print" ]; then
     echo ""
     cat "$work/print"
 fi
+# The group strip against the number of groups: start-up, growth per doubling, a group click.
+if [ -x "$build/bench/bench_manygroups" ]; then
+    echo ""
+    echo "Groups (bench/bench_manygroups: goal growth per doubling <= 2.1, 32,767 groups < 500 ms, a click < 10 ms):"
+    echo ""
+    "$build/bench/bench_manygroups" 2>>"$work/log" || echo "bench_manygroups failed" >&2
+fi
