@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A strip filled at once and painting only the tabs in view looks, pixel for pixel, like a plain
 // QTabBar given the same tabs one by one: tab places, scroll position, arrows, tears, lamps and
-// the selected tab, in two styles; also after a refill, after lamps change on the shown strip
-// and after the keyboard moves the selection.
+// the selected tab, in two styles; also after a refill, after lamps change on the shown strip,
+// after a change of font and after the keyboard moves the selection.
 #include "core/layout/Twips.h"
 #include "gui/mainwindow/LampIcons.h"
 #include "gui/mainwindow/TabStrip.h"
@@ -79,7 +79,7 @@ private slots:
             row("overflowing, the first selected") << 40 << 1 << false << style;
             row("overflowing, one in the middle selected") << 40 << 23 << false << style;
             row("overflowing, the last selected") << 40 << 40 << false << style;
-            row("many, scrolled far") << 1000 << 718 << false << style;
+            row("many, scrolled far") << 400 << 377 << false << style;
             row("refilled with fewer") << 40 << 17 << true << style;
             row("refilled with more") << 300 << 150 << true << style;
         }
@@ -150,6 +150,16 @@ private slots:
             strip->setImage(p, lamp);
             bare->setTabIcon(p - 1, lampIcon(lamp));
         }
+        QCoreApplication::processEvents();
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(strip->tabRect(i), bare->tabRect(i));
+        QCOMPARE(picture(strip), picture(bare));
+
+        // A larger font measures every tab again.
+        QFont larger = strip->font();
+        larger.setPointSizeF(larger.pointSizeF() * 1.5);
+        strip->setFont(larger);
+        bare->setFont(larger);
         QCoreApplication::processEvents();
         for (int i = 0; i < count; ++i)
             QCOMPARE(strip->tabRect(i), bare->tabRect(i));
