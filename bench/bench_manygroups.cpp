@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int Starts = 3;
+constexpr int Starts = 5;
 constexpr int Clicks = 21;
 
 QByteArray notebookFile(int groups)
