@@ -32,6 +32,8 @@ export QT_QPA_PLATFORM=offscreen LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8
 
 echo "measuring load and save ($runs runs)..." >&2
 "$build/bench/bench_datafile" timing "$work/notebook-10.dat" "$work/notebook-30.dat" "$runs" >>"$samples" 2>>"$work/log"
+echo "measuring repeated loads in one process..." >&2
+"$build/bench/bench_datafile" repeat "$work/notebook-30.dat" 30 "$runs" >>"$samples" 2>>"$work/log"
 echo "measuring peak memory..." >&2
 for _ in 1 2 3; do
     empty=$("$build/bench/bench_datafile" peak 2>>"$work/log" | awk '/^peak/ { print $2 }')
@@ -47,6 +49,7 @@ echo "measuring typing..." >&2
 for mb in 1 2 5; do
     "$build/bench/bench_gui" typing "$mb" "$runs" >>"$samples" 2>>"$work/log"
 done
+"$build/bench/bench_gui" inline "$runs" >>"$samples" 2>>"$work/log"
 echo "measuring find as you type..." >&2
 "$build/bench/bench_find" "$work/notebook-30.dat" "$runs" >>"$samples" 2>>"$work/log"
 echo "measuring the group strip..." >&2
@@ -61,6 +64,11 @@ done
 echo "measuring start-up..." >&2
 if ! bash "$root/bench/startup.sh" "$build" "$runs" samples >>"$samples" 2>"$work/startup.err"; then
     echo "start-up not measured: $(tail -1 "$work/startup.err")" >&2
+fi
+echo "measuring start-up to idle..." >&2
+if ! JOTTERO_BENCH_TO_IDLE=1 bash "$root/bench/startup.sh" "$build" "$runs" samples toidle \
+    >>"$samples" 2>"$work/startup.err"; then
+    echo "start-up to idle not measured: $(tail -1 "$work/startup.err")" >&2
 fi
 echo "measuring start-up with a task text of one 1,000,000-character line..." >&2
 awk 'BEGIN {
@@ -116,9 +124,27 @@ END {
     print ""
     print "| Row | Wall | Floor wall | Ratio | CPU | Floor CPU | Ratio | Goal |"
     print "|---|---|---|---|---|---|---|---|"
+    # The goals of the second round first; rows that other parts of the work will add stand in
+    # their places, marked "to be added", so the table keeps one order.
+    print "| **Second round** | | | | | | | |"
+    print "| Interface-thread stall while typing through an autosave, 36 MB notebook, 5 MB text shown, vs bare QPlainTextEdit (to be added) | | | | | | | <= 10 ms above; worst < 50 ms |"
+    row("Exit with nothing changed, 30 MB notebook, vs closing a bare window", "exit", "floorexit", "no write; <= 15 ms above")
+    if ("exitwritten" in wall)
+        printf "| Notebook bytes written by all those exits | %s | | | | | | 0 |\n", fig(wall["exitwritten"])
+    row("Idle shown window for 3 s vs a bare window with the same controls", "idle", "flooridle", "CPU <= 1.05x")
+    row("Wake-ups of that idle window in 3 s (count, not ms)", "idlewakeups", "flooridlewakeups", "no more than the bare window")
+    print "| Groups: to the first window from 2,000 to 32,767 groups, and a group click (to be added) | | | | | | | growth per doubling <= 2.1; < 0.5 s; click < 10 ms |"
+    row("Printing 1 MB to a PDF vs QTextDocument::print of the same text", "print", "floorprint", "<= 1.0x")
+    row("Load 30 MB, fresh memory each time, vs a read into huge pages plus one scan", "load30", "readhuge30", "<= 2x")
+    row("Load 30 MB again and again in one process (as adding a group does) vs the same floor", "loadagain30", "readhugeagain30", "<= 2x")
+    growth("Load growth per doubling (10->30 MB)", "load10", "load30", "<= 2.05")
+    row("Save 30 MB vs the streaming floor (a reused 1 MB buffer, fsync, rename, folder fsync)", "save30", "streamsave30", "<= 1.1x")
+    row("Start-up to idle vs the bare window with the same controls, both measured to idle", "toidle", "floortoidle", "<= 1.05x, CPU and wall")
+    print "| Write volume while editing a notebook over 1 MB (to be added) | | | | | | | one full rewrite per 30 s; typed text on disk within 2 s |"
+    print "| Keys in a 1,000,000-character line (to be added) | | | | | | | the usual speed |"
+    print "| **First round** | | | | | | | |"
     row("Load 30 MB vs reading the bytes", "load30", "read30", "<= 3x")
-    row("Save 30 MB vs write+fsync+rename", "save30", "floorsave30", "<= 1.3x")
-    growth("Load growth per doubling (10->30 MB)", "load10", "load30", "<= 2.1x")
+    row("Save 30 MB vs write+fsync+rename of one ready buffer", "save30", "floorsave30", "<= 1.3x")
     growth("Save growth per doubling (10->30 MB)", "save10", "save30", "<= 2.1x")
     if ("memory" in wall)
         printf "| Peak memory, 30 MB open (bytes per file byte above the empty program) | %s | | | | | | <= 2.5 |\n", fig(wall["memory"])
@@ -127,6 +153,7 @@ END {
     row("Typing one key, 1 MB text vs bare QPlainTextEdit", "typing1", "floortyping1", "<= 2x, flat")
     row("Typing one key, 2 MB text vs bare QPlainTextEdit", "typing2", "floortyping2", "<= 2x, flat")
     row("Typing one key, 5 MB text vs bare QPlainTextEdit", "typing5", "floortyping5", "<= 2x, flat")
+    row("Typing one key in the middle of a 1,000,000-character line vs in a 60-character line", "keyinline", "floorkeyinline", "usual speed")
     if ("find" in wall) {
         printf "| Find as you type, 30 MB: key to results shown vs a byte search of the file for every place of the same text | %s | %s | %s | %s | %s | %s | <= 50 ms median, <= 100 ms 95th |\n", spread(wall["find"]), spread(wall["floorfind"]), ratio(wall["find"], wall["floorfind"]), spread(cpu["find"]), spread(cpu["floorfind"]), ratio(cpu["find"], cpu["floorfind"])
         printf "| Find: the handling of the key itself, all that typing waits for | %s | | | %s | | | <= 16 ms median |\n", spread(wall["findkey"]), spread(cpu["findkey"])
@@ -135,12 +162,6 @@ END {
     row("Start-up to first mapped window vs bare window", "startup", "floorstartup", "<= 1.10x")
     row("Start-up to first mapped window, a task of one 1,000,000-character line, vs bare window", "longline", "floorlongline", "window within 1 s of CPU")
     row("Refill group strip, 50 groups vs bare QTabBar", "strip", "floorstrip", "<= 1.3x")
-    row("Printing 1 MB to a PDF vs QTextDocument::print of the same text", "print", "floorprint", "<= 1.0x")
-    row("Exit with nothing changed, 30 MB notebook, vs closing a bare window", "exit", "floorexit", "no write; <= 15 ms above")
-    if ("exitwritten" in wall)
-        printf "| Notebook bytes written by all those exits | %s | | | | | | 0 |\n", fig(wall["exitwritten"])
-    row("Idle shown window for 3 s vs a bare window with the same controls", "idle", "flooridle", "CPU <= 1.05x")
-    row("Wake-ups of that idle window in 3 s (count, not ms)", "idlewakeups", "flooridlewakeups", "no more than the bare window")
 }' "$samples"
 # Printing is held against its own growth: each doubling of the text at most 2.3 times the time.
 if [ -s "$work/print" ]; then

@@ -16,9 +16,21 @@ int main(int argc, char *argv[])
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Bare Window"));
+    // The main window's menus with their entries.
     QMenu *file = window.menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&Options..."));
+    file->addSeparator();
+    file->addAction(QStringLiteral("Print Task"));
+    file->addSeparator();
     file->addAction(QStringLiteral("E&xit"), &window, &QWidget::close);
+    QMenu *edit = window.menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->addAction(QStringLiteral("&Undo"));
+    edit->addAction(QStringLiteral("&Redo"));
+    edit->addSeparator();
+    edit->addAction(QStringLiteral("&Find..."));
     QMenu *help = window.menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(QStringLiteral("&Contents"));
+    help->addSeparator();
     help->addAction(QStringLiteral("&About"));
 
     auto *client = new QWidget(&window);

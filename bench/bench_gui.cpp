@@ -3,6 +3,9 @@
 // Window costs against bare Qt widgets doing the same, measured alternately in one process.
 //
 //   bench_gui typing MEGABYTES RUNS   one key typed into a task text of that size
+//   bench_gui inline RUNS             one key typed in the middle of a task text that is one
+//                                     line of 1,000,000 characters, against the same key typed
+//                                     in the middle of a one-line task text of 60 characters
 //   bench_gui strip RUNS              refilling the group strip at 50 groups
 //   bench_gui exit FILE RUNS          a close with nothing changed, over the notebook FILE
 //                                     (an absolute path)
@@ -13,6 +16,7 @@
 #include "BenchClock.h"
 #include "core/notebook/Notebook.h"
 #include "core/notebook/NotebookStore.h"
+#include "gui/mainwindow/AutoSave.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/TabStrip.h"
 
@@ -95,6 +99,57 @@ int typing(Notebook &nb, double megabytes, int runs)
     for (int run = 0; run < runs; ++run) {
         sample("floor" + key, [&bare] { typeKey(&bare); });
         sample(key, [&window] { typeKey(window.textBox()); });
+    }
+    return 0;
+}
+
+// A main window of its own showing `text` as its one task's text, its cursor in the middle.
+struct TextWindow
+{
+    explicit TextWindow(const QString &folder, const QString &text)
+        : store(QDir(folder).absoluteFilePath(QString::fromLatin1(DataFileName)))
+        , window(nb, store, history)
+    {
+        ok = QDir().mkpath(folder) && store.LoadData(nb, window);
+        nb.TaskText(1, 1) = text;
+        window.Load();
+        // Nothing but the keys is measured.
+        window.autoSave()->setIntervals(3600000, 3600000);
+        window.show();
+        QApplication::processEvents();
+        QTextCursor cursor(window.textBox()->document());
+        cursor.setPosition(window.textBox()->document()->characterCount() / 2);
+        window.textBox()->setTextCursor(cursor);
+        QApplication::processEvents();
+    }
+
+    Notebook nb;
+    NotebookStore store;
+    QUndoStack history;
+    MainWindow window;
+    bool ok = false;
+};
+
+int typingInLine(int runs)
+{
+    // Letters and digits, no space: a pasted blob of data.
+    const QString alphabet
+        = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    QString line(1000000, QChar());
+    quint32 state = 29;
+    for (QChar &c : line) {
+        state = state * 1664525u + 1013904223u;
+        c = alphabet.at(int((state >> 8) % quint32(alphabet.size())));
+    }
+    TextWindow longLine(QStringLiteral("long"), line);
+    TextWindow shortLine(QStringLiteral("short"), line.left(60));
+    if (!longLine.ok || !shortLine.ok)
+        return 1;
+    typeKey(longLine.window.textBox()); // warm-up
+    typeKey(shortLine.window.textBox());
+    for (int run = 0; run < runs; ++run) {
+        sample("floorkeyinline", [&shortLine] { typeKey(shortLine.window.textBox()); });
+        sample("keyinline", [&longLine] { typeKey(longLine.window.textBox()); });
     }
     return 0;
 }
@@ -260,14 +315,17 @@ int main(int argc, char *argv[])
     const QStringList args = QApplication::arguments();
     if (args.value(1) == QLatin1String("typing") && args.size() == 4)
         return typing(nb, args.at(2).toDouble(), args.at(3).toInt());
+    if (args.value(1) == QLatin1String("inline") && args.size() == 3)
+        return typingInLine(args.at(2).toInt());
     if (args.value(1) == QLatin1String("strip") && args.size() == 3)
         return strip(nb, args.at(2).toInt());
     if (args.value(1) == QLatin1String("exit") && args.size() == 4)
         return exitUnchanged(nb, QFileInfo(args.at(2)).absoluteFilePath(), args.at(3).toInt());
     if (args.value(1) == QLatin1String("idle") && args.size() == 4)
         return idle(nb, args.at(2) == QLatin1String("jottero"), args.at(3).toInt());
-    std::fprintf(stderr,
-                 "usage: bench_gui typing MEGABYTES RUNS | strip RUNS | exit FILE RUNS"
-                 " | idle jottero|bare MS\n");
+    std::fprintf(
+        stderr,
+        "usage: bench_gui typing MEGABYTES RUNS | inline RUNS | strip RUNS | exit FILE RUNS"
+        " | idle jottero|bare MS\n");
     return 2;
 }

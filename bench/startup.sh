@@ -4,6 +4,10 @@
 # Start-up benchmark: time from exec to the first mapped window, jottero against a bare Qt window.
 #
 # Usage: bench/startup.sh [BUILD_DIR] [RUNS] [samples [KEY NOTEBOOK]]   (defaults: build, 20)
+# With JOTTERO_BENCH_TO_IDLE=1 the figures are taken once the program has gone idle after its
+# window appeared instead: the wall time to the last CPU it used before a quiet second (less
+# than 0.2 ms of CPU in that second), and the CPU time of all its threads up to then (read from
+# /proc every 10 ms), so that what a program does just after mapping (its icon) counts.
 # With "samples" it prints one "sample KEY|floorKEY CPU_MS WALL_MS" line per run (KEY is
 # "startup" unless given; with NOTEBOOK, jottero starts on a copy of that file each time) for
 # bench.sh instead of the summary; the CPU time is that of all the program's threads at the
@@ -78,6 +82,44 @@ stdbuf -oL xev -root -event substructure >"$dir/xev.fifo" 2>/dev/null &
 xev_pid=$!
 sleep 0.5 # xev selects its events once it is connected; nothing to race before the first run
 
+# CPU microseconds of all threads of process $1 so far.
+cpu_of() {
+    local total=0 t ns
+    for t in /proc/"$1"/task/*/schedstat; do
+        read -r ns _ <"$t" 2>/dev/null || continue
+        total=$((total + ns / 1000))
+    done
+    echo "$total"
+}
+
+# Waits until process $1 has used less than 0.2 ms of CPU in a second; prints the wall stamp
+# (microseconds) of the last CPU it used before that second and its CPU microseconds then.
+wait_idle() {
+    local pid=$1 deadline=$((SECONDS + 30)) now cpu last_cpu last_at quiet_from
+    mkfifo "$dir/tick" 2>/dev/null || true
+    exec 9<>"$dir/tick"
+    last_cpu=$(cpu_of "$pid")
+    last_at=${EPOCHREALTIME/[,.]/}
+    quiet_from=$last_at
+    while ((SECONDS < deadline)); do
+        read -rt 0.01 -u 9 _ || true
+        now=${EPOCHREALTIME/[,.]/}
+        cpu=$(cpu_of "$pid")
+        if ((cpu - last_cpu > 200)); then
+            last_cpu=$cpu
+            last_at=$now
+            quiet_from=$now
+        elif ((now - quiet_from >= 1000000)); then
+            exec 9<&-
+            echo "$last_at $last_cpu"
+            return
+        fi
+    done
+    exec 9<&-
+    echo "$pid never went idle" >&2
+    exit 1
+}
+
 # Runs one program, prints microseconds from exec to its first mapped window, and ends it.
 time_one() {
     local bin=$1 before start mapped
@@ -103,6 +145,9 @@ time_one() {
         ((SECONDS < deadline)) || { echo "no CPU time noted by $bin" >&2; exit 1; }
         [ -s "$dir/cpu" ] && read -r cpu_us <"$dir/cpu"
     done
+    if [ "${JOTTERO_BENCH_TO_IDLE:-}" = 1 ]; then
+        read -r mapped cpu_us < <(wait_idle "$app_pid")
+    fi
     kill "$app_pid" 2>/dev/null || true
     wait "$app_pid" 2>/dev/null || true
     app_pid=""

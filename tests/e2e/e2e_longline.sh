@@ -2,8 +2,10 @@
 # SPDX-FileCopyrightText: The Jottero developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: a task text that is one line of a million characters without a space (a pasted
-# blob of data) shows in a few seconds, not minutes; a typed key is saved with every other
-# character of the line unchanged, and SIGTERM ends jottero with status 0.
+# blob of data) shows in a few seconds, not minutes; keys typed at its start and in its middle
+# (over a stretch found with the find bar that spans a break between two of the pieces the text
+# box holds the line in) are saved with every other character of the line unchanged, and SIGTERM
+# ends jottero with status 0.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
@@ -38,6 +40,20 @@ saved_with_key() {
 # Autosave writes the key about two seconds after it was typed.
 e2e_wait_for 20 "the typed key in Jottero.dat" saved_with_key
 
+# In the middle: twelve characters around a break between two pieces (a line without spaces is
+# cut every 1024 characters), found, typed over, one key taken back and another typed.
+at=$((488 * 1024 - 6))
+query=${blob:at:12}
+(($(grep -o -i -- "$query" <<<"$blob" | wc -l) == 1)) || e2e_fail "the stretch to find is not unique"
+xdotool key ctrl+f
+xdotool type --delay 40 "$query"
+xdotool key Return
+xdotool type --delay 40 -- "-=-"
+xdotool key BackSpace
+xdotool type --delay 40 -- "+"
+saved_in_middle() { grep -q -F -- "-=+" "$E2E_WORK/Jottero.dat"; }
+e2e_wait_for 20 "the keys typed in the middle in Jottero.dat" saved_in_middle
+
 kill -TERM "$JOTTERO_PID"
 deadline=$((SECONDS + 10))
 until e2e_process_ended "$JOTTERO_PID"; do
@@ -50,6 +66,7 @@ JOTTERO_PID=""
 [ "$rc" -eq 0 ] || e2e_fail "jottero ended with exit status $rc after SIGTERM"
 
 expected="$E2E_DIR/expected.dat"
-printf '%s\r\n' "$head" '1,"Group 1",1' "\"Task 1\",#1962-01-01#,\"Z$blob\"" >"$expected"
-cmp -s "$expected" "$E2E_WORK/Jottero.dat" || e2e_fail "Jottero.dat differs from the line with Z typed"
+typed="Z${blob:0:at}-=+${blob:at+12}"
+printf '%s\r\n' "$head" '1,"Group 1",1' "\"Task 1\",#1962-01-01#,\"$typed\"" >"$expected"
+cmp -s "$expected" "$E2E_WORK/Jottero.dat" || e2e_fail "Jottero.dat differs from the line as typed"
 e2e_pass

@@ -9,10 +9,10 @@ source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 
 e2e_start_jottero
-# The window carries the program icon, once the window is up, at every size Qt hands the window
-# system (it leaves out the 256-pixel one).
+# The window carries the program icon, once the window is up, at every window icon size (up to
+# 64 pixels; larger pictures come from the installed scalable icon).
 icon_sizes() { xprop -id "$JOTTERO_WID" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' '; }
-all_sizes='Icon (16 x 16) Icon (22 x 22) Icon (24 x 24) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) Icon (128 x 128) '
+all_sizes='Icon (16 x 16) Icon (22 x 22) Icon (24 x 24) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) '
 has_icon() { [ "$(icon_sizes)" = "$all_sizes" ]; }
 e2e_wait_for 10 "the program icon on the window" has_icon
 e2e_close

@@ -3,6 +3,7 @@
 // Writer and reader of the data file's comma-separated items.
 #include "core/notebook/DataFile.h"
 
+#include "core/notebook/FileBytes.h"
 #include "core/notebook/VisibleText.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QUtf8StringView>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -612,12 +614,23 @@ bool read(QIODevice &device, Notebook &out, QString *error)
     QString ignored;
     if (!error)
         error = &ignored;
-    // Read whole: the notebook keeps the texts as these very bytes until they are needed.
-    const QByteArray bytes = device.readAll();
-    if (const auto *file = qobject_cast<QFileDevice *>(&device);
-        file && file->error() != QFileDevice::NoError) {
-        *error = isolated(file->errorString());
-        return false;
+    // Read whole: the notebook keeps the texts as these very bytes until they are needed. A
+    // file is read straight into memory advised for huge pages (a private copy: a mapping of
+    // the file would fault if another program shortened it while the texts still lie in it).
+    QByteArray bytes;
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    if (file && file->handle() >= 0 && !file->isSequential()) {
+        if (!FileBytes::readFrom(file->handle(), file->pos(), bytes)) {
+            *error = isolated(QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        file->seek(file->pos() + bytes.size());
+    } else {
+        bytes = device.readAll();
+        if (file && file->error() != QFileDevice::NoError) {
+            *error = isolated(file->errorString());
+            return false;
+        }
     }
     error->clear();
     return read(bytes, out, error);

@@ -60,6 +60,31 @@ QString MergeBase::remember(const Notebook &nb)
     return saved.ok ? QString() : saved.error;
 }
 
+void MergeBase::rememberUnchanged(const Notebook &nb)
+{
+    Notebook copy;
+    copy = nb;
+    copy.setChangeObserver({});
+    m_base = std::move(copy);
+}
+
+bool MergeBase::fileHolds(const Notebook &nb) const
+{
+    if (m_file.isEmpty())
+        return false;
+    QFile file(m_file);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Compared piece by piece as the writer makes them; the first difference ends it.
+    QByteArray kept;
+    const bool same = DataFile::write(nb, [&file, &kept](QByteArrayView piece) {
+        kept.resize(piece.size());
+        return file.read(kept.data(), piece.size()) == piece.size()
+            && QByteArrayView(kept) == piece;
+    });
+    return same && file.atEnd();
+}
+
 QList<Notebook> MergeBase::earlier() const
 {
     if (m_file.isEmpty())

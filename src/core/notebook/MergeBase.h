@@ -28,6 +28,13 @@ public:
     // The notebook now matches its data file. Returns an empty string, or why the base could
     // not be written (the one in memory is kept all the same).
     QString remember(const Notebook &nb);
+    // The notebook holds again what the base already holds (its file read back unchanged): it
+    // is kept in place of the copy in memory, so the older bytes can go, and nothing is
+    // written.
+    void rememberUnchanged(const Notebook &nb);
+    // Whether the base's file already holds exactly the bytes of `nb` (as at a start after a
+    // clean end), found without writing anything.
+    bool fileHolds(const Notebook &nb) const;
     // The last base remembered in this run, or else the one in the state file, if any.
     std::optional<Notebook> recall() const;
 

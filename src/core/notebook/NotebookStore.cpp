@@ -193,7 +193,14 @@ bool NotebookStore::loadOnce(Notebook &nb, bool &created, QString *error)
     fresh.FirstRun = nb.FirstRun || created;
     nb.replaceWith(std::move(fresh));
     m_stamp = stamp;
-    rememberBase(nb);
+    // A reload of the very file this store last saved (as adding or deleting a group does),
+    // or a start after a clean end, finds the base already holding it: writing it out again
+    // would only cost a second write of the whole notebook.
+    if ((stamp.exists && stamp == m_baseStamp) || m_base.fileHolds(nb))
+        m_base.rememberUnchanged(nb);
+    else
+        rememberBase(nb);
+    m_baseStamp = stamp;
     // The default file made at start is in its compact first-run form; the first save or end
     // writes it out in the form every save writes.
     if (created)
@@ -279,6 +286,7 @@ StoreResult NotebookStore::SaveData(Notebook &nb, WindowPort &port, StoreQuestio
         const Write written = writeWhole(produce, keep, &error);
         if (written == Write::Done) {
             rememberBase(nb);
+            m_baseStamp = m_stamp;
             m_held = &nb;
             m_heldChanges = changes;
             m_heldCurrentTasks = std::move(current);

@@ -104,7 +104,11 @@ public:
 
     // Where the notebook as last read or written is remembered, as the base of a merge with
     // another program's version; until set, in memory only.
-    void setMergeBase(const MergeBase &base) { m_base = base; }
+    void setMergeBase(const MergeBase &base)
+    {
+        m_base = base;
+        m_baseStamp = {};
+    }
     const MergeBase &mergeBase() const { return m_base; }
 
     // The version another program put in place of the file, read whole; `changed` is false when
@@ -151,5 +155,7 @@ private:
     QVector<qint16> m_heldCurrentTasks;
     std::function<void()> m_beforeReplace;
     MergeBase m_base;
+    // The file's stamp when the base was last taken from what the file holds.
+    SafeFile::Stamp m_baseStamp;
     bool m_saving = false;
 };

@@ -62,10 +62,12 @@ QPixmap renderFitted(const QString &name, QSize logicalSize, qreal devicePixelRa
 
 QIcon programIcon()
 {
-    // Read once, drawn at every size.
+    // Read once, drawn at the sizes of title bars, task bars and window lists. Every size given
+    // is drawn, converted and sent to the window system at each start; launchers and large
+    // switchers find the installed scalable icon through the desktop entry instead.
     QSvgRenderer renderer(resourceName(QStringLiteral("jottero")));
     QIcon icon;
-    for (int size : { 16, 22, 24, 32, 48, 64, 128, 256 })
+    for (int size : WindowIconSizes)
         icon.addPixmap(drawWith(renderer, QSize(size, size), 1.0, Qt::transparent, false));
     return icon;
 }

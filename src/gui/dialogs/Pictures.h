@@ -10,7 +10,10 @@
 
 namespace Pictures {
 
-// The program icon at the usual icon sizes.
+// The sizes the window's own icon comes in: those of title bars, task bars and window lists.
+inline constexpr int WindowIconSizes[] = { 16, 22, 24, 32, 48, 64 };
+
+// The program icon at the window icon sizes.
 QIcon programIcon();
 
 // A picture (by its base name: "jottero", "logo", "use", "help") rendered to fill a logical

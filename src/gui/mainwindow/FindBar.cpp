@@ -4,6 +4,7 @@
 #include "gui/mainwindow/FindBar.h"
 
 #include "core/notebook/BackgroundSearch.h"
+#include "core/notebook/DocumentText.h"
 #include "core/notebook/Notebook.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/TabStrip.h"
@@ -139,7 +140,6 @@ FindBar::FindBar(MainWindow &window, QWidget *parent)
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("txtFind"));
     m_field->setAccessibleName(tr("Find in all tasks"));
-    m_field->setClearButtonEnabled(true);
     label->setBuddy(m_field);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("lblFindCount"));
@@ -206,6 +206,9 @@ void FindBar::open()
     if (focus && !isAncestorOf(focus))
         m_returnFocus = focus;
     if (isHidden()) {
+        // The clear button's picture comes from the icon theme, whose files are read at the
+        // first look-up: a cost for the first opening of the bar rather than for every start.
+        m_field->setClearButtonEnabled(true);
         show();
         emit shownOrHidden();
         // The texts are folded while the first word is being thought of.
@@ -382,12 +385,15 @@ bool FindBar::showTask(int g, int t)
 void FindBar::selectMatch(int which)
 {
     QPlainTextEdit *box = m_window.textBox();
-    const QList<Span> matches = NotebookSearch::matchesIn(box->toPlainText(), m_query);
+    // Searched with the pieces of a very long line joined, as the line reads.
+    const DocumentText::Plain shown = DocumentText::plain(*box->document());
+    const QList<Span> matches = NotebookSearch::matchesIn(shown.text, m_query);
     QTextCursor cursor(box->document());
     if (!matches.isEmpty()) {
         const Span &span = matches[which < 0 ? matches.size() + which : which];
-        cursor.setPosition(int(span.start));
-        cursor.setPosition(int(span.start + span.length), QTextCursor::KeepAnchor);
+        cursor.setPosition(shown.documentPosition(span.start));
+        cursor.setPosition(shown.documentPosition(span.start + span.length),
+                           QTextCursor::KeepAnchor);
     }
     box->setTextCursor(cursor);
     box->ensureCursorVisible();
@@ -428,8 +434,10 @@ void FindBar::step(int direction)
         // Within the shown task first: the match after (or before) the selected one.
         QPlainTextEdit *box = m_window.textBox();
         const QTextCursor cursor = box->textCursor();
-        const QList<Span> matches = NotebookSearch::matchesIn(box->toPlainText(), m_query);
-        const qsizetype at = cursor.hasSelection() ? cursor.selectionStart() : cursor.position();
+        const DocumentText::Plain shown = DocumentText::plain(*box->document());
+        const QList<Span> matches = NotebookSearch::matchesIn(shown.text, m_query);
+        const qsizetype at = shown.textPosition(cursor.hasSelection() ? cursor.selectionStart()
+                                                                      : cursor.position());
         if (direction > 0) {
             for (qsizetype i = 0; i < matches.size(); ++i) {
                 if (cursor.hasSelection() ? matches[i].start > at : matches[i].start >= at) {

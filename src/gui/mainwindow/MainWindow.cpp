@@ -7,6 +7,7 @@
 #include "core/help/HelpLookup.h"
 #include "core/layout/TextFont.h"
 #include "core/layout/Twips.h"
+#include "core/notebook/DocumentText.h"
 #include "core/notebook/Notebook.h"
 #include "core/notebook/NotebookStore.h"
 #include "core/notebook/VisibleText.h"
@@ -29,7 +30,7 @@
 #include "gui/mainwindow/StatusBar.h"
 #include "gui/mainwindow/TabStrip.h"
 #include "gui/mainwindow/TextBinding.h"
-#include "gui/mainwindow/TextBoxLayout.h"
+#include "gui/mainwindow/TextBox.h"
 #include "gui/print/PrintCommand.h"
 
 #include <QApplication>
@@ -217,8 +218,7 @@ void MainWindow::createControls()
 
     UpTab = new TabStrip(client);
     UpTab->setObjectName(QStringLiteral("UpTab"));
-    Text = new QPlainTextEdit(client);
-    TextBoxLayout::install(Text);
+    Text = new TextBox(client);
     Text->setObjectName(QStringLiteral("Text"));
     Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The task strip lies in front of the group strip and the text box where they overlap.
@@ -432,7 +432,7 @@ ShownTask MainWindow::shownTask() const
     shown.groupCaption = UpTab->selectedCaption();
     shown.taskCaption = TaskTab->selectedCaption();
     shown.alertText = m_statusBar->panelText(3);
-    shown.text = Text->toPlainText();
+    shown.text = DocumentText::plain(*Text->document()).text;
     shown.fontName = m_nb.TextFontName;
     shown.fontSize = float(m_nb.TextFontSize);
     shown.fontBold = m_nb.TextFontBold != 0;

@@ -120,8 +120,17 @@ void TextBinding::show(int group, int task)
     }
     if (next.mark == 0) {
         // The box reads CR LF, a lone CR and a lone LF each as one line break, so the stored
-        // text goes in as it is, without a pass of our own.
-        m_box->setPlainText(std::as_const(m_nb).TaskText(group, task));
+        // text goes in as it is, without a pass of our own; a text with a very long line goes
+        // in with that line in pieces, in the same single edit.
+        const QString &text = std::as_const(m_nb).TaskText(group, task);
+        if (DocumentText::hasLongLine(text)) {
+            m_box->setPlainText(QString());
+            DocumentText::fill(*m_box->document(), text);
+            m_box->moveCursor(QTextCursor::Start);
+            m_box->document()->setModified(false);
+        } else {
+            m_box->setPlainText(text);
+        }
         // The box holds the characters now; the notebook keeps the text as the file's bytes.
         stored.releaseDecoded();
     } else {

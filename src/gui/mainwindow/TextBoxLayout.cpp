@@ -3,6 +3,8 @@
 // The text box's layout: wraps anywhere a paragraph that word wrapping would take minutes over.
 #include "gui/mainwindow/TextBoxLayout.h"
 
+#include "gui/mainwindow/LinePieces.h"
+
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -48,6 +50,7 @@ qint64 unbreakableWork(QStringView paragraph, qint64 budget)
 TextBoxLayout::TextBoxLayout(QTextDocument *document)
     : QPlainTextDocumentLayout(document)
 {
+    new LinePieces(document);
 }
 
 void TextBoxLayout::install(QPlainTextEdit *box)

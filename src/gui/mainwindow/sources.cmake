@@ -12,6 +12,7 @@ target_sources(jottero_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/FindBar.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPlaceEntry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardAccess.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LinePieces.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LampIcons.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Main.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainWindow.cpp
@@ -23,6 +24,7 @@ target_sources(jottero_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/TabStrip.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TabStripAccessible.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextBinding.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextBoxLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowLook.cpp
 )

@@ -155,8 +155,11 @@ private slots:
         window()->taskTab()->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), window()->taskTab());
         QVERIFY(bar()->isHidden());
+        // The clear button, a theme picture, is looked up only when the bar first opens.
+        QVERIFY(!field()->isClearButtonEnabled());
         key(keyCode, Qt::KeyboardModifiers(modifiers));
         QVERIFY(bar()->isVisible());
+        QVERIFY(field()->isClearButtonEnabled());
         QCOMPARE(QApplication::focusWidget(), field());
         // Esc from the list as well as from the field.
         key(Qt::Key_Tab);

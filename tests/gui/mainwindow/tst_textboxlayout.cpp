@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The text box's layout: ordinary texts wrap at word boundaries as before; a line of a million
 // characters without a break shows and takes keys in linear time, its text unchanged.
+#include "core/notebook/DocumentText.h"
 #include "gui/mainwindow/TextBoxLayout.h"
 
 #include <QApplication>
@@ -135,7 +136,9 @@ private slots:
         QTest::keyClick(m_box.get(), 'Q');
         QCoreApplication::processEvents();
         QVERIFY2(timer.elapsed() < GenerousMs, qPrintable(u"%1 ms"_s.arg(timer.elapsed())));
-        QCOMPARE(m_box->toPlainText(), u'Z' + text + u'Q');
+        // The edited line is held in pieces from then on, which read as the one line.
+        QVERIFY(m_box->document()->blockCount() > 100);
+        QCOMPARE(DocumentText::plain(*m_box->document()).text, u'Z' + text + u'Q');
 
         // The next ordinary text wraps at word boundaries again.
         const QString plain = words(3000, 9);
@@ -161,8 +164,12 @@ private slots:
         QTest::keyClick(m_box.get(), Qt::Key_V, Qt::ControlModifier);
         QCoreApplication::processEvents();
         QVERIFY2(timer.elapsed() < GenerousMs, qPrintable(u"%1 ms"_s.arg(timer.elapsed())));
-        QCOMPARE(m_box->toPlainText(), before + pasted);
-        QVERIFY(m_box->document()->lastBlock().layout()->lineCount() > 1000);
+        QCOMPARE(DocumentText::plain(*m_box->document()).text, before + pasted);
+        // In pieces of a few thousand characters; the one shown at the end is wrapped.
+        for (QTextBlock block = m_box->document()->begin(); block.isValid(); block = block.next())
+            QVERIFY(block.length() <= DocumentText::LongLine);
+        QVERIFY(m_box->document()->blockCount() > 100);
+        QVERIFY(m_box->document()->lastBlock().layout()->lineCount() > 10);
     }
 };
 
