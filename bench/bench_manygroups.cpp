@@ -4,7 +4,9 @@
 // the file to the first painted window, its growth per doubling of the groups, and a click on a
 // group tab near the end of the strip (the strip repainted) against the same click on a plain
 // QTabBar of 50 tabs, which is what a strip ought to cost whatever it holds.
-// Usage: bench_manygroups [GROUPS...]   (default 2000 4000 8000 16000 32767)
+// Usage: bench_manygroups [samples] [GROUPS...]   (default 2000 4000 8000 16000 32767)
+// With "samples", every start and click is also printed as a "sample KEY CPU_MS WALL_MS" line
+// for bench.sh: groupsN, groupclickN and floorgroupclick.
 #include "BenchClock.h"
 #include "core/notebook/Notebook.h"
 #include "core/notebook/NotebookStore.h"
@@ -97,8 +99,17 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QList<int> counts;
-    for (int i = 1; i < argc; ++i)
-        counts << QByteArray(argv[i]).toInt();
+    bool samples = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "samples")
+            samples = true;
+        else
+            counts << QByteArray(argv[i]).toInt();
+    }
+    const auto printSamples = [samples](const QByteArray &key, const Figure &figure) {
+        for (size_t i = 0; samples && i < figure.cpu.size(); ++i)
+            std::printf("sample %s %.3f %.3f\n", key.constData(), figure.cpu[i], figure.wall[i]);
+    };
     if (counts.isEmpty())
         counts = { 2000, 4000, 8000, 16000, 32767 };
 
@@ -107,6 +118,7 @@ int main(int argc, char *argv[])
         return 1;
     const QString path = QDir(dir.path()).absoluteFilePath(QString::fromLatin1(DataFileName));
     const Figure floor = floorClick();
+    printSamples("floorgroupclick", floor);
     std::vector<double> startCpu;
     std::vector<double> startWall;
     std::printf("Median of %d starts and of %d clicks; a click's floor is a plain QTabBar of 50 "
@@ -145,6 +157,8 @@ int main(int argc, char *argv[])
                 clickTabs(strip, groups - 2, groups - 3, click);
             }
         }
+        printSamples("groups" + QByteArray::number(groups), start);
+        printSamples("groupclick" + QByteArray::number(groups), click);
         startCpu.push_back(median(start.cpu));
         startWall.push_back(median(start.wall));
         std::printf("%6d groups: %8.1f ms wall, %8.1f ms CPU to the painted window; a group click "
