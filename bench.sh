@@ -58,6 +58,9 @@ echo "measuring find as you type..." >&2
 "$build/bench/bench_find" "$work/notebook-30.dat" "$runs" >>"$samples" 2>>"$work/log"
 echo "measuring the group strip..." >&2
 "$build/bench/bench_gui" strip "$runs" >>"$samples" 2>>"$work/log"
+echo "measuring many groups..." >&2
+"$build/bench/bench_manygroups" samples >"$work/groups" 2>>"$work/log" || echo "bench_manygroups failed" >&2
+grep '^sample ' "$work/groups" >>"$samples" || true
 echo "measuring an exit with nothing changed..." >&2
 "$build/bench/bench_gui" exit "$work/notebook-30.dat" "$runs" >>"$samples" 2>>"$work/log"
 echo "measuring the idle window..." >&2
@@ -137,7 +140,14 @@ END {
         printf "| Notebook bytes written by all those exits | %s | | | | | | 0 |\n", fig(wall["exitwritten"])
     row("Idle shown window for 3 s vs a bare window with the same controls", "idle", "flooridle", "CPU <= 1.05x")
     row("Wake-ups of that idle window in 3 s (count, not ms)", "idlewakeups", "flooridlewakeups", "no more than the bare window")
-    print "| Groups: to the first window from 2,000 to 32,767 groups, and a group click (to be added) | | | | | | | growth per doubling <= 2.1; < 0.5 s; click < 10 ms |"
+    if (("groups2000" in wall) && ("groups32767" in wall)) {
+        # Per doubling of the groups, from the medians at 2,000 and 32,767 (log2 16.4 doublings).
+        w = (median(wall["groups32767"]) / median(wall["groups2000"])) ^ (1 / (log(32767 / 2000) / log(2)))
+        c = (median(cpu["groups32767"]) / median(cpu["groups2000"])) ^ (1 / (log(32767 / 2000) / log(2)))
+        printf "| Groups: to the first window, growth per doubling from 2,000 to 32,767 groups | 2,000 %.2f, 32,767 %.2f ms | | %.2f | 2,000 %.2f, 32,767 %.2f ms | | %.2f | growth per doubling <= 2.1; 32,767 < 500 ms |\n", median(wall["groups2000"]), median(wall["groups32767"]), w, median(cpu["groups2000"]), median(cpu["groups32767"]), c
+    } else
+        print "| Groups: to the first window, growth per doubling from 2,000 to 32,767 groups | not measured | | | | | | growth per doubling <= 2.1; 32,767 < 500 ms |"
+    row("A group click at 32,767 groups, strip repainted, vs the same click on a plain QTabBar of 50 tabs", "groupclick32767", "floorgroupclick", "< 10 ms")
     row("Printing 1 MB to a PDF vs QTextDocument::print of the same text", "print", "floorprint", "<= 1.0x")
     row("Load 30 MB, fresh memory each time, vs a read into huge pages plus one scan", "load30", "readhuge30", "<= 2x")
     row("Load 30 MB again and again in one process (as adding a group does) vs the same floor", "loadagain30", "readhugeagain30", "<= 2x")
@@ -178,4 +188,11 @@ if [ -s "$work/print" ]; then
     echo "Printing (bench/bench_print: CPU time per text size, ratio per doubling, goal <= 2.3):"
     echo ""
     cat "$work/print"
+fi
+# The group strip at each number of groups: start-up, growth per doubling, a group click.
+if grep -qv '^sample ' "$work/groups" 2>/dev/null; then
+    echo ""
+    echo "Groups (bench/bench_manygroups: goal growth per doubling <= 2.1, 32,767 groups < 500 ms, a click < 10 ms):"
+    echo ""
+    grep -v '^sample ' "$work/groups"
 fi

@@ -92,7 +92,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Libraries from what the program links; the fonts its windows name (Arial, Times New Roman)
 # resolve to through fontconfig.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
+# The tab strips reach into QTabBar through Qt's private header, which holds only for the Qt
+# release the program was built against.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-base-abi (= ${Qt6_VERSION})")
 # Qt's Wayland platform, so the program runs natively on a Wayland desktop, and Qt's own
 # translations of its standard dialogs and buttons.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")

@@ -14,4 +14,4 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-l10n-tools zlib1g-dev libgl-dev libxkbcommon-dev fonts-liberation)
+BUILD_PACKAGES=(build-essential cmake qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-l10n-tools zlib1g-dev libgl-dev libxkbcommon-dev fonts-liberation)

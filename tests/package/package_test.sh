@@ -47,6 +47,9 @@ log "Depends: $depends"
 for dep in fonts-liberation libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep"
 done
+# Built against Qt's private tab bar header: the package holds only with the same Qt release.
+abi=$(dpkg-query -W -f='${Provides}' libqt6core6 | grep -o 'qt6-base-abi (= [^)]*)')
+grep -qF -- "$abi" <<<"$depends" || fail "Depends lacks $abi"
 [ "$(dpkg-deb --field "$deb" Section)" = utils ] || fail "Section: $(dpkg-deb --field "$deb" Section)"
 [ "$(dpkg-deb --field "$deb" Priority)" = optional ] || fail "Priority: $(dpkg-deb --field "$deb" Priority)"
 recommends=$(dpkg-deb --field "$deb" Recommends)

@@ -5,6 +5,7 @@
 
 #include "core/layout/Twips.h"
 #include "gui/mainwindow/LampIcons.h"
+#include "gui/mainwindow/TabBarInternals.h"
 #include "gui/mainwindow/TabStripAccessible.h"
 
 #include <QAccessible>
@@ -76,38 +77,38 @@ TabStrip::TabStrip(QWidget *parent)
 void TabStrip::Clear()
 {
     const QSignalBlocker blocker(this);
-    // QTabBar lays all its tabs out again after each added tab. Until the rebuild that starts
-    // here ends, every tab counts as one pixel wide, which makes those layouts cheap; the real
-    // layout is made once, at the end.
-    if (!m_rebuilding) {
-        m_rebuilding = true;
-        // A rebuild that no select() ends is ended once control is back in the event loop.
-        QMetaObject::invokeMethod(this, &TabStrip::finishRebuild, Qt::QueuedConnection);
-    }
-    while (count() > 0)
-        removeTab(count() - 1);
+    // QTabBar lays all its tabs out again after each tab removed or added, which made a refill
+    // grow with the square of the tabs. The tabs go at once and the layout waits until the
+    // strip is filled again.
+    TabBarInternals::removeAll(this);
+    forgetTabSizes();
+    deferLayout();
     m_selectionMade = false;
+}
+
+void TabStrip::deferLayout()
+{
+    if (m_layoutPending)
+        return;
+    m_layoutPending = true;
+    // A rebuild that no select() ends is ended once control is back in the event loop.
+    QMetaObject::invokeMethod(this, &TabStrip::finishRebuild, Qt::QueuedConnection);
 }
 
 void TabStrip::finishRebuild()
 {
-    if (!m_rebuilding)
+    if (!m_layoutPending)
         return;
-    m_rebuilding = false;
+    m_layoutPending = false;
     const QSignalBlocker blocker(this);
-    for (int index = 0; index < count(); ++index)
-        setTabVisible(index, true);
-    // Setting the elide mode lays the tabs out again and repaints them.
-    setElideMode(elideMode());
+    TabBarInternals::relayout(this);
 }
 
 void TabStrip::Add()
 {
     const QSignalBlocker blocker(this);
-    const int index = addTab(QString());
-    // A hidden tab costs the layouts of the following additions next to nothing.
-    if (m_rebuilding)
-        setTabVisible(index, false);
+    TabBarInternals::append(this);
+    deferLayout();
 }
 
 QString TabStrip::caption(int position) const
@@ -126,7 +127,10 @@ void TabStrip::setCaption(int position, const QString &caption)
     // An ampersand is part of the name, not a keyboard accelerator.
     QString shown = caption;
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    setTabText(position - 1, shown);
+    if (m_layoutPending)
+        TabBarInternals::setText(this, position - 1, shown);
+    else
+        setTabText(position - 1, shown);
     setTabToolTip(position - 1, plainToolTip(caption));
 }
 
@@ -156,7 +160,16 @@ void TabStrip::setImage(int position, int code)
     if (position < 1 || position > count())
         return;
     const QVariant before = tabData(position - 1);
-    setTabIcon(position - 1, lampIcon(code));
+    const QIcon icon = lampIcon(code);
+    // A lamp that comes or goes changes the tab's width, after which QTabBar lays every tab out
+    // again; when the date changes that may happen to every tab of the strip, so the layout
+    // waits until all have their lamps.
+    if (m_layoutPending || icon.isNull() != tabIcon(position - 1).isNull()) {
+        TabBarInternals::setIcon(this, position - 1, icon);
+        deferLayout();
+    } else {
+        setTabIcon(position - 1, icon);
+    }
     setTabData(position - 1, code);
     // A lamp that changes on a tab already shown (at midnight) changes what a screen reader
     // says of it.
@@ -214,11 +227,38 @@ void TabStrip::setFixedTabWidth(int pixels)
     update();
 }
 
+QSize TabStrip::styleTabSize(int index) const
+{
+    // QTabBar measures every tab (text, elided text, style) at each layout, and it lays all tabs
+    // out again for every resize: a tab's size is kept until what it depends on changes.
+    std::vector<MeasuredTab> &sizes = m_measuringMinimum ? m_minimumSizes : m_sizes;
+    if (index < 0 || index >= count())
+        return QTabBar::tabSizeHint(index);
+    if (sizes.size() != size_t(count()))
+        sizes.resize(size_t(count()));
+    MeasuredTab &kept = sizes[size_t(index)];
+    const QString text = tabText(index);
+    const bool icon = !tabIcon(index).isNull();
+    const bool selected = index == currentIndex();
+    if (!kept.size.isValid() || kept.text != text || kept.icon != icon
+        || kept.selected != selected) {
+        kept.size = QTabBar::tabSizeHint(index);
+        kept.text = text;
+        kept.icon = icon;
+        kept.selected = selected;
+    }
+    return kept.size;
+}
+
+void TabStrip::forgetTabSizes()
+{
+    m_sizes.clear();
+    m_minimumSizes.clear();
+}
+
 QSize TabStrip::tabSizeHint(int index) const
 {
-    if (m_rebuilding)
-        return QSize(1, 1);
-    QSize size = QTabBar::tabSizeHint(index);
+    QSize size = styleTabSize(index);
     if (m_fixedTabWidth > 0)
         size.setWidth(m_fixedTabWidth);
     if (m_tabHeightLimit > 0)
@@ -228,14 +268,35 @@ QSize TabStrip::tabSizeHint(int index) const
 
 QSize TabStrip::minimumTabSizeHint(int index) const
 {
-    if (m_rebuilding)
-        return QSize(1, 1);
     if (m_fixedTabWidth > 0)
         return tabSizeHint(index);
+    // QTabBar measures the tab with its text shortened, through tabSizeHint.
+    m_measuringMinimum = true;
     QSize size = QTabBar::minimumTabSizeHint(index);
+    m_measuringMinimum = false;
     if (m_tabHeightLimit > 0)
         size.setHeight(qMin(size.height(), m_tabHeightLimit));
     return size;
+}
+
+void TabStrip::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        forgetTabSizes();
+    QTabBar::changeEvent(event);
+}
+
+void TabStrip::paintEvent(QPaintEvent *event)
+{
+    // A paint that comes before the pending layout shows the strip as select() would leave it:
+    // laid out with the selected tab in view.
+    finishRebuild();
+    // QTabBar asks the style about every tab for each paint; only the tabs in view are painted.
+    const auto styleOption = [this](QStyleOptionTab *option, int index) {
+        initStyleOption(option, index);
+    };
+    if (!TabBarInternals::paintTabsInView(this, styleOption))
+        QTabBar::paintEvent(event);
 }
 
 void TabStrip::tabLayoutChange()

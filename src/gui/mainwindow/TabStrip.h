@@ -6,6 +6,8 @@
 
 #include <QTabBar>
 
+#include <vector>
+
 class QToolButton;
 
 class TabStrip final : public QTabBar
@@ -16,9 +18,11 @@ public:
     explicit TabStrip(QWidget *parent = nullptr);
 
     // Removes all tabs; afterwards no tab is selected. Raises no event. The tabs added until the
-    // next select() are laid out once, at that select(), rather than each on its own.
+    // next select() are laid out once, at that select(), rather than each on its own, so a
+    // refill takes time in proportion to its tabs.
     void Clear();
-    // Appends a tab without caption or image; selects nothing and raises no event.
+    // Appends a tab without caption or image; selects nothing and raises no event. The layout
+    // waits for the next select(), finishRebuild() or the event loop.
     void Add();
 
     QString caption(int position) const;
@@ -78,6 +82,8 @@ protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override;
     void tabLayoutChange() override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -88,6 +94,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void deferLayout();
+    QSize styleTabSize(int index) const;
+    void forgetTabSizes();
     void onCurrentChanged(int index);
     void emitCharacters(const QString &text);
     double twipsAlong(const QMouseEvent *event) const;
@@ -97,7 +106,9 @@ private:
     // QTabBar makes its first added tab the current one; until a tab is selected after a
     // Clear, the strip has no selected tab although QTabBar has a current index.
     bool m_selectionMade = false;
-    bool m_rebuilding = false;
+    // Tabs were added, removed or changed without laying the strip out; the layout is made once,
+    // at select(), finishRebuild() or back in the event loop.
+    bool m_layoutPending = false;
     int m_fixedTabWidth = 0;
     int m_tabHeightLimit = 0;
     // Where the first tab was when a scroll arrow was pressed, and whether the arrow's click is
@@ -105,4 +116,16 @@ private:
     int m_firstTabXAtPress = 0;
     bool m_paging = false;
     bool m_capturingTyping = false;
+
+    // A tab's size as the style gives it, and what it was measured for.
+    struct MeasuredTab
+    {
+        QString text;
+        QSize size;
+        bool icon = false;
+        bool selected = false;
+    };
+    mutable std::vector<MeasuredTab> m_sizes;
+    mutable std::vector<MeasuredTab> m_minimumSizes;
+    mutable bool m_measuringMinimum = false;
 };

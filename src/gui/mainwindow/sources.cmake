@@ -20,6 +20,7 @@ target_sources(jottero_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Placement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StatusBar.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TabBarInternals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TabStrip.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TabStripAccessible.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextBinding.cpp
