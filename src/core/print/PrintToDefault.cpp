@@ -8,7 +8,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -19,6 +21,14 @@ constexpr char16_t Blank = 32;
 // fits: joining tokens at blanks changes a width by far less. Nearer the edge the whole line is
 // measured, as each test always did, so every line breaks where it did.
 constexpr float CertainShare = 0.9f;
+
+// Latin letters, digits and signs that shape alone as they shape among their neighbours: no
+// combining marks, no control or format characters, no surrogate halves.
+bool isPlainLetter(QChar c)
+{
+    const char16_t code = c.unicode();
+    return (code > 32 && code < 0x7f) || (code >= 0xa0 && code < 0x300 && code != 0xad);
+}
 
 } // namespace
 
@@ -90,6 +100,7 @@ void PrintToDefault::PrintPageHeader()
     m_printer.setFontItalic(m_shown.fontItalic);
     m_printer.setFontSize(m_shown.fontSize);
     m_characterWidths.clear();
+    m_plainWidths.fill(std::numeric_limits<float>::quiet_NaN());
 }
 
 bool PrintToDefault::PrintBodyLine()
@@ -117,7 +128,10 @@ bool PrintToDefault::PrintBodyLine()
         } else if (T.at(0) == LineFeed) {
             break;
         } else {
-            const float width = tokenWidth(T);
+            float width = tokenWidth(T);
+            // Whether a word fits a line at all is decided on its measured width.
+            if (L.isEmpty() && !(width < CertainShare * available))
+                width = m_printer.textWidth(T);
             if (L.isEmpty() && !(width <= available)) {
                 // Too wide for a whole line: printed alone and unbroken.
                 L = T;
@@ -144,13 +158,32 @@ bool PrintToDefault::PrintBodyLine()
 
 float PrintToDefault::tokenWidth(const QString &token)
 {
-    if (token.size() != 1)
-        return m_printer.textWidth(token);
-    const char16_t code = token.at(0).unicode();
+    if (token.size() != 1) {
+        // A word of plain letters is the sum of its letters: kerning and ligatures inside such a
+        // word move its width by hundredths of an em, far less than the share of the room the
+        // whole-line measure keeps for them. Any other word is measured as it is shaped.
+        if (!std::all_of(token.cbegin(), token.cend(), isPlainLetter))
+            return m_printer.textWidth(token);
+        float width = 0;
+        for (const QChar c : token)
+            width += characterWidth(c.unicode());
+        return width;
+    }
+    return characterWidth(token.at(0).unicode());
+}
+
+float PrintToDefault::characterWidth(char16_t code)
+{
+    if (code < m_plainWidths.size()) {
+        float &known = m_plainWidths[code];
+        if (std::isnan(known))
+            known = m_printer.textWidth(QString(QChar(code)));
+        return known;
+    }
     const auto known = m_characterWidths.constFind(code);
     if (known != m_characterWidths.constEnd())
         return *known;
-    const float width = m_printer.textWidth(token);
+    const float width = m_printer.textWidth(QString(QChar(code)));
     m_characterWidths.insert(code, width);
     return width;
 }

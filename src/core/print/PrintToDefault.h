@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <functional>
 
 class PrinterPort;
@@ -35,9 +36,10 @@ private:
 
     // Whether the text has a character above code 32 at the 1-based position.
     bool hasWordCharAt(qint32 pos) const;
-    // The width of one token in the body font; single characters (blanks above all) are
-    // measured once per page.
+    // The width of one token in the body font, for deciding which lines certainly fit.
     float tokenWidth(const QString &token);
+    // The width of one character alone, measured once per page.
+    float characterWidth(char16_t code);
 
     PrinterPort &m_printer;
     const ShownTask &m_shown;
@@ -50,6 +52,9 @@ private:
 
     float m_width = 0;
     float m_height = 0;
+    // Widths of the characters below the combining marks by code (NaN: not measured on this
+    // page), of the others by lookup.
+    std::array<float, 0x300> m_plainWidths {};
     QHash<char16_t, float> m_characterWidths;
     std::function<void(int)> m_pageStarted;
 };
