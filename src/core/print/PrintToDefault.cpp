@@ -8,7 +8,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -19,6 +21,18 @@ constexpr char16_t Blank = 32;
 // fits: joining tokens at blanks changes a width by far less. Nearer the edge the whole line is
 // measured, as each test always did, so every line breaks where it did.
 constexpr float CertainShare = 0.9f;
+// The same for a line of plain characters whose sum holds every widening its pairs of
+// neighbours showed when measured together: what is left is rounding and shapes that span more
+// than two characters, which only ever narrow Latin text (ligatures).
+constexpr float PlainShare = 0.99f;
+
+// Latin letters, digits, signs and the blank: they shape alone as they shape among their
+// neighbours apart from kerning and ligatures. No combining marks, no control or format
+// characters, no surrogate halves.
+bool isPlain(char16_t code)
+{
+    return (code >= 32 && code < 0x7f) || (code >= 0xa0 && code < 0x300 && code != 0xad);
+}
 
 } // namespace
 
@@ -39,6 +53,11 @@ void PrintToDefault::PrintTask()
 {
     TextPos = 0;
     PrevTextPos = 0;
+    // The body font is the same on every page, so its widths hold for the whole job.
+    m_characterWidths.clear();
+    m_plainWidths.fill(std::numeric_limits<float>::quiet_NaN());
+    m_pairExcess.assign(PairTableSize * PairTableSize, std::numeric_limits<float>::quiet_NaN());
+    m_otherPairExcess.clear();
     m_printer.setTwipsUnit();
     m_width = m_printer.printableWidth();
     // Halves go to the even neighbour under the default rounding mode.
@@ -89,7 +108,6 @@ void PrintToDefault::PrintPageHeader()
     m_printer.setFontBold(m_shown.fontBold);
     m_printer.setFontItalic(m_shown.fontItalic);
     m_printer.setFontSize(m_shown.fontSize);
-    m_characterWidths.clear();
 }
 
 bool PrintToDefault::PrintBodyLine()
@@ -99,6 +117,8 @@ bool PrintToDefault::PrintBodyLine()
     QString L;
     // The width of L: measured whole near the edge, added up token by token before it.
     float lineWidth = 0;
+    // Whether L holds only plain characters, so lineWidth is a bound with their pairs' widening.
+    bool plainLine = true;
     bool Finished = false;
     QString T = NextToken();
     // A lone blank before a word does not start a line.
@@ -117,7 +137,14 @@ bool PrintToDefault::PrintBodyLine()
         } else if (T.at(0) == LineFeed) {
             break;
         } else {
-            const float width = tokenWidth(T);
+            bool plainToken = false;
+            float width
+                = addedWidth(T, L.isEmpty() ? char16_t(0) : L.back().unicode(), &plainToken);
+            const bool plain = plainLine && plainToken;
+            const float certain = (plain ? PlainShare : CertainShare) * available;
+            // Whether a word fits a line at all is decided on its measured width.
+            if (L.isEmpty() && !(width < certain))
+                width = m_printer.textWidth(T);
             if (L.isEmpty() && !(width <= available)) {
                 // Too wide for a whole line: printed alone and unbroken.
                 L = T;
@@ -125,7 +152,7 @@ bool PrintToDefault::PrintBodyLine()
             }
             if (L.isEmpty()) {
                 lineWidth = width;
-            } else if (lineWidth + width < CertainShare * available) {
+            } else if (lineWidth + width < certain) {
                 lineWidth += width;
             } else {
                 lineWidth = m_printer.textWidth(L + T);
@@ -134,6 +161,7 @@ bool PrintToDefault::PrintBodyLine()
                     break;
                 }
             }
+            plainLine = plain;
             L += T;
         }
         T = NextToken();
@@ -142,15 +170,60 @@ bool PrintToDefault::PrintBodyLine()
     return Finished;
 }
 
-float PrintToDefault::tokenWidth(const QString &token)
+float PrintToDefault::addedWidth(const QString &token, char16_t before, bool *plain)
 {
-    if (token.size() != 1)
-        return m_printer.textWidth(token);
-    const char16_t code = token.at(0).unicode();
+    *plain
+        = std::all_of(token.cbegin(), token.cend(), [](QChar c) { return isPlain(c.unicode()); });
+    if (!*plain) {
+        // Measured as it is shaped; a single character once.
+        return token.size() == 1 ? characterWidth(token.at(0).unicode())
+                                 : m_printer.textWidth(token);
+    }
+    float width = 0;
+    char16_t previous = before;
+    for (const QChar c : token) {
+        width += characterWidth(c.unicode());
+        if (previous != 0)
+            width += pairExcess(previous, c.unicode());
+        previous = c.unicode();
+    }
+    return width;
+}
+
+float PrintToDefault::pairExcess(char16_t first, char16_t second)
+{
+    const auto measure = [&] {
+        const QChar pair[] = { QChar(first), QChar(second) };
+        const float joined = m_printer.textWidth(QString(pair, 2));
+        return std::max(0.0f, joined - characterWidth(first) - characterWidth(second));
+    };
+    if (first < PairTableSize && second < PairTableSize) {
+        float &known = m_pairExcess[first * PairTableSize + second];
+        if (std::isnan(known))
+            known = measure();
+        return known;
+    }
+    const quint32 key = (quint32(first) << 16) | second;
+    const auto known = m_otherPairExcess.constFind(key);
+    if (known != m_otherPairExcess.constEnd())
+        return *known;
+    const float excess = measure();
+    m_otherPairExcess.insert(key, excess);
+    return excess;
+}
+
+float PrintToDefault::characterWidth(char16_t code)
+{
+    if (code < m_plainWidths.size()) {
+        float &known = m_plainWidths[code];
+        if (std::isnan(known))
+            known = m_printer.textWidth(QString(QChar(code)));
+        return known;
+    }
     const auto known = m_characterWidths.constFind(code);
     if (known != m_characterWidths.constEnd())
         return *known;
-    const float width = m_printer.textWidth(token);
+    const float width = m_printer.textWidth(QString(QChar(code)));
     m_characterWidths.insert(code, width);
     return width;
 }

@@ -9,7 +9,9 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <vector>
 
 class PrinterPort;
 
@@ -35,9 +37,16 @@ private:
 
     // Whether the text has a character above code 32 at the 1-based position.
     bool hasWordCharAt(qint32 pos) const;
-    // The width of one token in the body font; single characters (blanks above all) are
-    // measured once per page.
-    float tokenWidth(const QString &token);
+    // The width the token adds after a line ending in `before` (0 for an empty line), for
+    // deciding which lines certainly fit. For a token of plain characters it is their widths
+    // alone plus every widening of their pairs of neighbours, and `plain` is set; any other
+    // token is measured alone.
+    float addedWidth(const QString &token, char16_t before, bool *plain);
+    // The width of one character alone, measured once per job.
+    float characterWidth(char16_t code);
+    // How much wider two characters are together than apart (0 when they come closer),
+    // measured once per job.
+    float pairExcess(char16_t first, char16_t second);
 
     PrinterPort &m_printer;
     const ShownTask &m_shown;
@@ -50,6 +59,13 @@ private:
 
     float m_width = 0;
     float m_height = 0;
+    // Widths of the characters below the combining marks by code (NaN: not measured yet), of
+    // the others by lookup.
+    std::array<float, 0x300> m_plainWidths {};
     QHash<char16_t, float> m_characterWidths;
+    // Pairs of ASCII characters by their codes (NaN: not measured yet), the others by lookup.
+    static constexpr char16_t PairTableSize = 0x80;
+    std::vector<float> m_pairExcess;
+    QHash<quint32, float> m_otherPairExcess;
     std::function<void(int)> m_pageStarted;
 };
