@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/notebook/Notebook.h"
+#include "core/notebook/SafeFile.h"
 
 #include <QList>
 #include <QString>
@@ -27,7 +28,10 @@ public:
 
     // The notebook now matches its data file. Returns an empty string, or why the base could
     // not be written (the one in memory is kept all the same).
-    QString remember(const Notebook &nb);
+    // `written`, when given, is the data file just written with exactly the bytes of `nb` and
+    // found with `stamp`: the base is then a hard link to it, which costs no second write.
+    QString remember(const Notebook &nb, const QString &written = QString(),
+                     const SafeFile::Stamp &stamp = SafeFile::Stamp());
     // The notebook holds again what the base already holds (its file read back unchanged): it
     // is kept in place of the copy in memory, so the older bytes can go, and nothing is
     // written.
@@ -39,7 +43,9 @@ public:
     // (on the thread that owns this object), and the base's file, which touches nothing of the
     // object and may run anywhere.
     void rememberInMemory(const Notebook &nb);
-    static QString storeFile(const QString &file, const Notebook &nb);
+    static QString storeFile(const QString &file, const Notebook &nb,
+                             const QString &written = QString(),
+                             const SafeFile::Stamp &stamp = SafeFile::Stamp());
     // The last base remembered in this run, or else the one in the state file, if any.
     std::optional<Notebook> recall() const;
 

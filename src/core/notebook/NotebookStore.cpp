@@ -336,7 +336,7 @@ StoreResult NotebookStore::SaveData(Notebook &nb, WindowPort &port, StoreQuestio
         QVector<qint16> current = currentTasks(nb);
         const Write written = writeWhole(produce, keep, &error);
         if (written == Write::Done) {
-            rememberBase(nb);
+            rememberBase(nb, m_dataFile, m_stamp);
             m_baseStamp = m_stamp;
             m_held = &nb;
             m_heldChanges = changes;
@@ -353,9 +353,10 @@ StoreResult NotebookStore::SaveData(Notebook &nb, WindowPort &port, StoreQuestio
     }
 }
 
-void NotebookStore::rememberBase(const Notebook &nb)
+void NotebookStore::rememberBase(const Notebook &nb, const QString &written,
+                                 const SafeFile::Stamp &stamp)
 {
-    const QString failure = m_base.remember(nb);
+    const QString failure = m_base.remember(nb, written, stamp);
     if (!failure.isEmpty())
         qWarning("The base for merging was not kept: %s", qPrintable(failure));
 }
@@ -459,7 +460,8 @@ bool NotebookStore::startBackgroundSave(Notebook &nb, WindowPort &port,
             if (running->outcome.ok) {
                 if (!previous.isEmpty())
                     running->historyFailure = keepInHistory(versions, previous);
-                running->baseFailure = MergeBase::storeFile(baseFile, snapshot);
+                running->baseFailure
+                    = MergeBase::storeFile(baseFile, snapshot, dataFile, running->outcome.stamp);
             }
             if (finished)
                 finished();

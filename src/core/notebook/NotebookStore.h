@@ -175,7 +175,9 @@ private:
     enum class Write { Done, Failed, Overtaken };
     Write writeWhole(const SafeFile::Producer &produce, KeepPrevious keep, QString *error);
     bool loadOnce(Notebook &nb, bool &created, QString *error);
-    void rememberBase(const Notebook &nb);
+    // `written`: the data file just written with the bytes of `nb` (see MergeBase::remember).
+    void rememberBase(const Notebook &nb, const QString &written = QString(),
+                      const SafeFile::Stamp &stamp = SafeFile::Stamp());
     void noteHeld(const Notebook &nb);
 
     QString m_dataFile;

@@ -6,6 +6,7 @@
 #include "core/notebook/DataFile.h"
 #include "core/notebook/MergeBase.h"
 #include "core/notebook/Notebook.h"
+#include "core/notebook/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,6 +96,59 @@ private slots:
         QVERIFY(recalled);
         QCOMPARE(DataFile::write(*recalled), DataFile::write(nb));
         QVERIFY(!MergeBase(state.filePath(QStringLiteral("none"))).recall());
+    }
+
+    // After a save the base is the saved file itself, linked, not a second copy; a program that
+    // rewrites the data file in place would change that base with it, so such a base is not
+    // used any more, while one whose file was replaced by a rename (as every save does) stays.
+    void baseLinkedToTheSavedFile()
+    {
+        QTemporaryDir state;
+        QTemporaryDir folder;
+        const QString dataFile = folder.filePath(QStringLiteral("Jottero.dat"));
+        const QString file = MergeBase::fileFor(state.path(), dataFile);
+        Notebook nb;
+        QString error;
+        QVERIFY(DataFile::read(DataFile::defaultContents(), nb, &error));
+        const auto save = [&](const QString &name) {
+            nb.GroupName(1) = name;
+            const SafeFile::SaveOutcome saved
+                = SafeFile::writeFileAtomically(dataFile, DataFile::write(nb));
+            QVERIFY(saved.ok);
+            MergeBase base(file);
+            QVERIFY(base.remember(nb, dataFile, saved.stamp).isEmpty());
+            QCOMPARE(SafeFile::stampOf(file).inode, SafeFile::stampOf(dataFile).inode);
+        };
+        save(QStringLiteral("First"));
+        QVERIFY(MergeBase(file).fileHolds(nb));
+        QCOMPARE(MergeBase(file).recall()->GroupName(1), QStringLiteral("First"));
+        QTest::qWait(2);
+        save(QStringLiteral("Second"));
+        // The first base went among the earlier ones and still holds its notebook.
+        QCOMPARE(MergeBase(file).earlier().size(), 1);
+        QCOMPARE(MergeBase(file).earlier().at(0).GroupName(1), QStringLiteral("First"));
+        QCOMPARE(MergeBase(file).recall()->GroupName(1), QStringLiteral("Second"));
+
+        // Another program writes into the data file itself.
+        QFile inPlace(dataFile);
+        QVERIFY(inPlace.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        Notebook other = nb;
+        other.GroupName(1) = QStringLiteral("Theirs");
+        QVERIFY(inPlace.write(DataFile::write(other)) > 0);
+        inPlace.close();
+        QVERIFY(!MergeBase(file).recall());
+        QVERIFY(!MergeBase(file).fileHolds(nb));
+        QVERIFY(!MergeBase(file).fileHolds(other));
+        QCOMPARE(MergeBase(file).earlier().at(0).GroupName(1), QStringLiteral("First"));
+
+        // A base that cannot be linked (no such file any more) is written as a copy.
+        QVERIFY(QFile::remove(dataFile));
+        SafeFile::Stamp gone;
+        gone.exists = true;
+        MergeBase base(file);
+        QVERIFY(base.remember(nb, dataFile, gone).isEmpty());
+        QCOMPARE(MergeBase(file).recall()->GroupName(1), QStringLiteral("Second"));
+        QVERIFY(MergeBase(file).fileHolds(nb));
     }
 
     void earlierBasesNewestFirst_data()
