@@ -131,10 +131,9 @@ END {
     print ""
     print "| Row | Wall | Floor wall | Ratio | CPU | Floor CPU | Ratio | Goal |"
     print "|---|---|---|---|---|---|---|---|"
-    # The goals of the second round first; rows that other parts of the work will add stand in
-    # their places, marked "to be added", so the table keeps one order.
+    # The goals of the second round first, so the table keeps one order.
     print "| **Second round** | | | | | | | |"
-    print "| Interface-thread stall while typing through an autosave, 36 MB notebook, 5 MB text shown, vs bare QPlainTextEdit (to be added) | | | | | | | <= 10 ms above; worst < 50 ms |"
+    row("Longest hold of the window thread by one key typed through an autosave, 35 MB notebook (30 MB plus the 5 MB text shown), vs bare QPlainTextEdit", "autosavestall", "floorautosavestall", "<= 10 ms above; worst < 50 ms")
     row("Exit with nothing changed, 30 MB notebook, vs closing a bare window", "exit", "floorexit", "no write; <= 15 ms above")
     if ("exitwritten" in wall)
         printf "| Notebook bytes written by all those exits | %s | | | | | | 0 |\n", fig(wall["exitwritten"])
@@ -154,8 +153,11 @@ END {
     growth("Load growth per doubling (10->30 MB)", "load10", "load30", "<= 2.05")
     row("Save 30 MB vs the streaming floor (a reused 1 MB buffer, fsync, rename, folder fsync)", "save30", "streamsave30", "<= 1.1x")
     row("Start-up to idle vs the bare window with the same controls, both measured to idle", "toidle", "floortoidle", "<= 1.05x, CPU and wall")
-    print "| Write volume while editing a notebook over 1 MB (to be added) | | | | | | | one full rewrite per 30 s; typed text on disk within 2 s |"
-    print "| Keys in a 1,000,000-character line (to be added) | | | | | | | the usual speed |"
+    if ("writevolume" in wall) {
+        printf "| Bytes written to the notebook per minute of typing (30 MB; 3 s bursts, 2.5 s pauses) | %s | | | | | | one rewrite per 30 s |\n", fig(wall["writevolume"])
+        printf "| Bytes the program wrote to any file per minute of the same typing | %s | | | | | | |\n", fig(wall["writeall"])
+    }
+    row("Typing one key in the middle of a 1,000,000-character line vs in a 60-character line", "keyinline", "floorkeyinline", "usual speed")
     print "| **First round** | | | | | | | |"
     row("Load 30 MB vs reading the bytes", "load30", "read30", "<= 3x")
     row("Save 30 MB vs write+fsync+rename of one ready buffer", "save30", "floorsave30", "<= 1.3x")
@@ -167,12 +169,6 @@ END {
     row("Typing one key, 1 MB text vs bare QPlainTextEdit", "typing1", "floortyping1", "<= 2x, flat")
     row("Typing one key, 2 MB text vs bare QPlainTextEdit", "typing2", "floortyping2", "<= 2x, flat")
     row("Typing one key, 5 MB text vs bare QPlainTextEdit", "typing5", "floortyping5", "<= 2x, flat")
-    row("Typing one key in the middle of a 1,000,000-character line vs in a 60-character line", "keyinline", "floorkeyinline", "usual speed")
-    row("Longest hold of the window thread by one key typed through an autosave, 35 MB notebook (30 MB plus the 5 MB text shown), vs bare QPlainTextEdit", "autosavestall", "floorautosavestall", "<= 10 ms above; worst < 50 ms")
-    if ("writevolume" in wall) {
-        printf "| Bytes written to the notebook per minute of typing (30 MB; 3 s bursts, 2.5 s pauses) | %s | | | | | | one rewrite per 30 s |\n", fig(wall["writevolume"])
-        printf "| Bytes the program wrote to any file per minute of the same typing | %s | | | | | | |\n", fig(wall["writeall"])
-    }
     if ("find" in wall) {
         printf "| Find as you type, 30 MB: key to results shown vs a byte search of the file for every place of the same text | %s | %s | %s | %s | %s | %s | <= 50 ms median, <= 100 ms 95th |\n", spread(wall["find"]), spread(wall["floorfind"]), ratio(wall["find"], wall["floorfind"]), spread(cpu["find"]), spread(cpu["floorfind"]), ratio(cpu["find"], cpu["floorfind"])
         printf "| Find: the handling of the key itself, all that typing waits for | %s | | | %s | | | <= 16 ms median |\n", spread(wall["findkey"]), spread(cpu["findkey"])

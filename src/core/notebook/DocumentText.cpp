@@ -228,7 +228,6 @@ Plain plain(const QTextDocument &document)
     return result;
 }
 
-
 QString storedFromRaw(QStringView raw)
 {
     QString text;
