@@ -151,7 +151,7 @@ END {
     row("Load 30 MB, fresh memory each time, vs a read into huge pages plus one scan", "load30", "readhuge30", "<= 2x")
     row("Load 30 MB again and again in one process (as adding a group does) vs the same floor", "loadagain30", "readhugeagain30", "<= 2x")
     growth("Load growth per doubling (10->30 MB)", "load10", "load30", "<= 2.05")
-    row("Save 30 MB vs the streaming floor (a reused 1 MB buffer, fsync, rename, folder fsync)", "save30", "streamsave30", "<= 1.1x")
+    row("Save 30 MB, an autosave after the first save of the session, vs the streaming floor (a reused 1 MB buffer, fsync, rename, folder fsync)", "save30", "streamsave30", "<= 1.1x")
     row("Start-up to idle vs the bare window with the same controls, both measured to idle", "toidle", "floortoidle", "<= 1.05x, CPU and wall")
     if ("writevolume" in wall) {
         printf "| Bytes written to the notebook per minute of typing (30 MB; 3 s bursts, 2.5 s pauses) | %s | | | | | | one rewrite per 30 s |\n", fig(wall["writevolume"])

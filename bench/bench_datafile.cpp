@@ -165,6 +165,11 @@ int timing(const QString &small, const QString &large, int runs)
             const QByteArray bytes = DataFile::write(nb);
             sample(("floorsave" + key).constData(), [&bytes] { writeSyncRename(bytes); });
             sample(("streamsave" + key).constData(), [&bytes] { streamSyncRename(bytes); });
+            // The store's first save also keeps the previous version (a link, then a read of
+            // it into the version history); the saves measured are the ones that follow, as
+            // every autosave of a session after its first (each run has a fresh store).
+            if (!store.SaveData(nb, window))
+                std::abort();
             sample(("save" + key).constData(), [&nb, &store, &window] {
                 if (!store.SaveData(nb, window))
                     std::abort();
