@@ -241,18 +241,42 @@ QByteArray fileIdentity(const QString &name)
         + QByteArray::number(qint64(st.st_mtim.tv_nsec));
 }
 
+// A copy of a notebook file in the current folder, loaded into a window as the program does.
+struct LoadedCopy
+{
+    LoadedCopy(Notebook &nb, const QString &file)
+        : dataFile(file)
+        , store(file)
+        , window(nb, store, history)
+    {
+    }
+    QString dataFile;
+    NotebookStore store;
+    QUndoStack history;
+    MainWindow window;
+};
+
+// Copies `source` into the current folder and loads it; null when either fails.
+std::unique_ptr<LoadedCopy> loadCopy(Notebook &nb, const QString &source)
+{
+    const QString dataFile = QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName));
+    if (!QFile::copy(source, dataFile))
+        return nullptr;
+    auto loaded = std::make_unique<LoadedCopy>(nb, dataFile);
+    if (!loaded->store.LoadData(nb, loaded->window))
+        return nullptr;
+    return loaded;
+}
+
 // A close with nothing changed against a bare window's close; afterwards how many bytes of the
 // notebook were written over all runs (a rewrite counts the whole file).
 int exitUnchanged(Notebook &nb, const QString &source, int runs)
 {
-    const QString dataFile = QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName));
-    if (!QFile::copy(source, dataFile))
+    const std::unique_ptr<LoadedCopy> loaded = loadCopy(nb, source);
+    if (!loaded)
         return 1;
-    NotebookStore store(dataFile);
-    QUndoStack windowHistory;
-    MainWindow window(nb, store, windowHistory);
-    if (!store.LoadData(nb, window))
-        return 1;
+    const QString &dataFile = loaded->dataFile;
+    MainWindow &window = loaded->window;
     window.Load();
     window.show();
     const std::unique_ptr<QMainWindow> bare = bareWindow();
@@ -306,14 +330,11 @@ template<typename Enough> void stallProbe(const QByteArray &key, QWidget *target
 
 int autosaveStall(Notebook &nb, const QString &source, double megabytes, int runs)
 {
-    const QString dataFile = QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName));
-    if (!QFile::copy(source, dataFile))
+    const std::unique_ptr<LoadedCopy> loaded = loadCopy(nb, source);
+    if (!loaded)
         return 1;
-    NotebookStore store(dataFile);
-    QUndoStack windowHistory;
-    MainWindow window(nb, store, windowHistory);
-    if (!store.LoadData(nb, window))
-        return 1;
+    NotebookStore &store = loaded->store;
+    MainWindow &window = loaded->window;
     nb.TaskText(1, 1) = largeText(qint64(megabytes * 1000 * 1000));
     nb.CurrentTask(1) = 1;
     window.Load();
@@ -365,14 +386,12 @@ qint64 processWrittenBytes()
 // interval, for `seconds`; the notebook's rewrites are counted by its file's identity.
 int writeVolume(Notebook &nb, const QString &source, int seconds)
 {
-    const QString dataFile = QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName));
-    if (!QFile::copy(source, dataFile))
+    const std::unique_ptr<LoadedCopy> loaded = loadCopy(nb, source);
+    if (!loaded)
         return 1;
-    NotebookStore store(dataFile);
-    QUndoStack windowHistory;
-    MainWindow window(nb, store, windowHistory);
-    if (!store.LoadData(nb, window))
-        return 1;
+    const QString &dataFile = loaded->dataFile;
+    NotebookStore &store = loaded->store;
+    MainWindow &window = loaded->window;
     window.Load();
     window.show();
     // The first save of a run also keeps the previous version: made before the count starts.

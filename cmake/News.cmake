@@ -8,13 +8,10 @@
 # jottero_news_releases(NEWS_FILE OUTPUT_VARIABLE) sets OUTPUT_VARIABLE to the XML, indented
 # for its place inside <component>.
 
+include(${CMAKE_CURRENT_LIST_DIR}/ListText.cmake)
+
 function(jottero_xml_escape text out)
-    string(ASCII 1 semicolon)
-    string(ASCII 2 open)
-    string(ASCII 3 close)
-    string(REPLACE "${semicolon}" ";" text "${text}")
-    string(REPLACE "${open}" "[" text "${text}")
-    string(REPLACE "${close}" "]" text "${text}")
+    jottero_list_text_restore("${text}" text)
     string(REPLACE "&" "&amp;" text "${text}")
     string(REPLACE "<" "&lt;" text "${text}")
     string(REPLACE ">" "&gt;" text "${text}")
@@ -27,12 +24,7 @@ function(jottero_news_releases news_file out)
     # One list entry a line, empty lines kept: they separate paragraphs. Semicolons and square
     # brackets mean something in a CMake list, so they wait as control characters until escaped.
     file(READ "${news_file}" text)
-    string(ASCII 1 semicolon)
-    string(ASCII 2 open)
-    string(ASCII 3 close)
-    string(REPLACE ";" "${semicolon}" text "${text}")
-    string(REPLACE "[" "${open}" text "${text}")
-    string(REPLACE "]" "${close}" text "${text}")
+    jottero_list_text_hide("${text}" text)
     string(REPLACE "\n" ";" lines "${text}")
 
     set(xml "")

@@ -1,6 +1,7 @@
 # SPDX-FileCopyrightText: The Jottero developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, built by `cpack -G DEB` (see package.sh) from the install rules.
+include(${CMAKE_CURRENT_LIST_DIR}/ListText.cmake)
 set(CPACK_PACKAGE_NAME jottero)
 set(CPACK_PACKAGE_VENDOR "The Jottero developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -40,14 +41,8 @@ function(jottero_description_from_metadata metadata out)
         string(REPLACE "&apos;" "'" text "${text}")
         string(REPLACE "&amp;" "&" text "${text}")
 
-        # Greedy wrapping: as many words on a line as fit in 72 characters. Semicolons and
-        # square brackets mean something in a CMake list; they wait as control characters.
-        string(ASCII 1 semicolon)
-        string(ASCII 2 open_bracket)
-        string(ASCII 3 close_bracket)
-        string(REPLACE ";" "${semicolon}" text "${text}")
-        string(REPLACE "[" "${open_bracket}" text "${text}")
-        string(REPLACE "]" "${close_bracket}" text "${text}")
+        # Greedy wrapping: as many words on a line as fit in 72 characters.
+        jottero_list_text_hide("${text}" text)
         string(REPLACE " " ";" words "${text}")
         set(wrapped "")
         set(line "")
@@ -63,9 +58,7 @@ function(jottero_description_from_metadata metadata out)
             endif()
         endforeach()
         string(APPEND wrapped "${line}")
-        string(REPLACE "${semicolon}" ";" wrapped "${wrapped}")
-        string(REPLACE "${open_bracket}" "[" wrapped "${wrapped}")
-        string(REPLACE "${close_bracket}" "]" wrapped "${wrapped}")
+        jottero_list_text_restore("${wrapped}" wrapped)
         if(paragraphs STREQUAL "")
             set(paragraphs "${wrapped}")
         else()

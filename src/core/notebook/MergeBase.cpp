@@ -147,6 +147,12 @@ void MergeBase::rememberUnchanged(const Notebook &nb)
     m_base = std::move(copy);
 }
 
+bool MergeBase::isLinkTo(const SafeFile::Stamp &stamp) const
+{
+    return !m_file.isEmpty() && stamp.exists && SafeFile::stampOf(m_file) == stamp
+        && QFileInfo::exists(stampFileOf(m_file)) && intact(m_file);
+}
+
 bool MergeBase::fileHolds(const Notebook &nb) const
 {
     if (m_file.isEmpty() || !intact(m_file))

@@ -39,6 +39,9 @@ public:
     // Whether the base's file already holds exactly the bytes of `nb` (as at a start after a
     // clean end), found without writing anything.
     bool fileHolds(const Notebook &nb) const;
+    // Whether the base's file is the file found with `stamp` (linked to it at a save) and
+    // unchanged since: then it holds that file's bytes.
+    bool isLinkTo(const SafeFile::Stamp &stamp) const;
     // The two halves of remember, for a save that writes on another thread: the base in memory
     // (on the thread that owns this object), and the base's file, which touches nothing of the
     // object and may run anywhere.

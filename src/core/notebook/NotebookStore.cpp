@@ -241,8 +241,9 @@ bool NotebookStore::loadOnce(Notebook &nb, bool &created, QString *error)
     m_stamp = stamp;
     // A reload of the very file this store last saved (as adding or deleting a group does),
     // or a start after a clean end, finds the base already holding it: writing it out again
-    // would only cost a second write of the whole notebook.
-    if ((stamp.exists && stamp == m_baseStamp) || m_base.fileHolds(nb))
+    // would only cost a second write of the whole notebook. After a save the base is that very
+    // file, linked, which is told without reading either.
+    if ((stamp.exists && stamp == m_baseStamp) || m_base.isLinkTo(stamp) || m_base.fileHolds(nb))
         m_base.rememberUnchanged(nb);
     else
         rememberBase(nb);

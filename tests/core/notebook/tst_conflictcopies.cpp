@@ -120,6 +120,7 @@ private slots:
             QCOMPARE(SafeFile::stampOf(file).inode, SafeFile::stampOf(dataFile).inode);
         };
         save(QStringLiteral("First"));
+        QVERIFY(MergeBase(file).isLinkTo(SafeFile::stampOf(dataFile)));
         QVERIFY(MergeBase(file).fileHolds(nb));
         QCOMPARE(MergeBase(file).recall()->GroupName(1), QStringLiteral("First"));
         QTest::qWait(2);
@@ -137,6 +138,7 @@ private slots:
         QVERIFY(inPlace.write(DataFile::write(other)) > 0);
         inPlace.close();
         QVERIFY(!MergeBase(file).recall());
+        QVERIFY(!MergeBase(file).isLinkTo(SafeFile::stampOf(dataFile)));
         QVERIFY(!MergeBase(file).fileHolds(nb));
         QVERIFY(!MergeBase(file).fileHolds(other));
         QCOMPARE(MergeBase(file).earlier().at(0).GroupName(1), QStringLiteral("First"));
@@ -149,6 +151,7 @@ private slots:
         QVERIFY(base.remember(nb, dataFile, gone).isEmpty());
         QCOMPARE(MergeBase(file).recall()->GroupName(1), QStringLiteral("Second"));
         QVERIFY(MergeBase(file).fileHolds(nb));
+        QVERIFY(!MergeBase(file).isLinkTo(SafeFile::stampOf(file)));
     }
 
     void earlierBasesNewestFirst_data()
