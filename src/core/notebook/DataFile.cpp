@@ -21,6 +21,11 @@ namespace {
 
 // Writes the items of the file into a buffer, each text converted once. With a sink, the
 // buffer is handed on whenever it holds a chunk, so a large notebook is never held twice.
+//
+// With a sink, texts still held as the bytes they were read from are not copied at all where
+// the file goes on as it was read: a run of the read buffer stays open while every byte written
+// after it equals the bytes that follow it there, and a long run is handed to the sink straight
+// from the read buffer. A notebook saved as it was loaded is then written from its own bytes.
 class ItemWriter
 {
 public:
@@ -28,7 +33,7 @@ public:
     explicit ItemWriter(const DataFile::Sink &sink)
         : m_sink(&sink)
     {
-        m_out.reserve(Chunk + Slice * 3 + 64);
+        m_out.reserve(InitialRoom);
     }
 
     void integer(qint16 value)
@@ -63,12 +68,19 @@ public:
         }
         separate();
         m_out += '"';
-        QByteArrayView bytes = text.utf8();
-        while (!bytes.isEmpty()) {
-            const qsizetype n = qMin(Slice, bytes.size());
-            appendDoublingQuotes(bytes.first(n));
-            bytes = bytes.sliced(n);
-            handOn();
+        if (m_sink && text.utf8QuoteFree()) {
+            continueRun(text.sharedUtf8());
+        } else {
+            QByteArrayView bytes = text.utf8();
+            while (!bytes.isEmpty()) {
+                const qsizetype n = qMin(Slice, bytes.size());
+                if (text.utf8QuoteFree())
+                    m_out += bytes.first(n);
+                else
+                    appendDoublingQuotes(bytes.first(n));
+                bytes = bytes.sliced(n);
+                handOn();
+            }
         }
         m_out += '"';
     }
@@ -94,10 +106,9 @@ public:
     // Hands the rest to the sink; false when the sink failed now or earlier.
     bool finish()
     {
-        if (m_failed)
-            return false;
-        if (!m_out.isEmpty() && !(*m_sink)(QByteArrayView(m_out)))
-            m_failed = true;
+        closeRun();
+        if (!m_out.isEmpty())
+            give(m_out);
         m_out.clear();
         return !m_failed;
     }
@@ -105,6 +116,12 @@ public:
 private:
     static constexpr qsizetype Chunk = 1024 * 1024;
     static constexpr qsizetype Slice = 16 * 1024;
+    static constexpr qsizetype InitialRoom = 64 * 1024;
+    // A run shorter than this is copied: handing it on alone would only add a write.
+    static constexpr qsizetype DirectRun = 64 * 1024;
+    // Bytes written after an open run that still match what follows it; past this many the
+    // file has surely moved on from the read buffer.
+    static constexpr qsizetype MostAfterRun = 64 * 1024;
 
     void separate()
     {
@@ -113,15 +130,76 @@ private:
         m_lineStart = false;
     }
 
+    // Hands `bytes` to the sink in pieces of at most a chunk. After a failure the rest is only
+    // dropped: the save is lost either way.
+    void give(QByteArrayView bytes)
+    {
+        while (!bytes.isEmpty() && !m_failed) {
+            const qsizetype n = qMin(Chunk, bytes.size());
+            if (!(*m_sink)(bytes.first(n)))
+                m_failed = true;
+            bytes = bytes.sliced(n);
+        }
+    }
+
     void handOn()
     {
-        if (!m_sink || m_out.size() < Chunk)
+        if (!m_sink)
             return;
-        // After a failure the rest is only dropped: the save is lost either way.
-        if (!m_failed && !(*m_sink)(QByteArrayView(m_out)))
-            m_failed = true;
-        // Emptied, not freed: the next chunk reuses the room reserved at the start.
+        if (!m_run.buffer.isNull()) {
+            // While a run is open, m_out holds only what was written after it.
+            if (m_out.size() <= MostAfterRun)
+                return;
+            closeRun();
+        }
+        if (m_out.size() < Chunk)
+            return;
+        give(m_out);
+        // Emptied, not freed: the next chunk reuses the room it grew to.
         m_out.resize(0);
+    }
+
+    // Writes the bytes of `text` (no quote among them): the open run grows by them when the
+    // read buffer goes on with exactly what was written since the run, then with them;
+    // otherwise the open run ends and they start a new one.
+    void continueRun(const StoredText::SharedUtf8 &text)
+    {
+        if (!m_run.buffer.isNull()) {
+            const qsizetype end = m_run.from + m_run.size;
+            if (text.buffer.constData() == m_run.buffer.constData()
+                && end + m_out.size() == text.from
+                && std::memcmp(m_run.buffer.constData() + end, m_out.constData(),
+                               size_t(m_out.size()))
+                    == 0) {
+                m_run.size = text.from + text.size - m_run.from;
+                m_out.resize(0);
+                return;
+            }
+            closeRun();
+        }
+        // What was written before the run waits in m_beforeRun; m_out gathers what follows.
+        m_out.swap(m_beforeRun);
+        m_out.resize(0);
+        m_run = text;
+    }
+
+    // Ends the open run: a long one is handed on from the read buffer itself, a short one is
+    // copied; either way the bytes keep their order.
+    void closeRun()
+    {
+        if (m_run.buffer.isNull())
+            return;
+        const QByteArrayView run = QByteArrayView(m_run.buffer).sliced(m_run.from, m_run.size);
+        if (run.size() >= DirectRun) {
+            give(m_beforeRun);
+            give(run);
+        } else {
+            m_beforeRun += run;
+            m_beforeRun += m_out;
+            m_out.swap(m_beforeRun);
+        }
+        m_beforeRun.resize(0);
+        m_run = StoredText::SharedUtf8();
     }
 
     // Converts in slices, each through a small reused temporary that stays in the cache, so no
@@ -162,6 +240,9 @@ private:
 
     QByteArray m_out;
     QByteArray m_slice;
+    // The open run of a read buffer, and what was written before it and not handed on yet.
+    StoredText::SharedUtf8 m_run;
+    QByteArray m_beforeRun;
     const DataFile::Sink *m_sink = nullptr;
     bool m_lineStart = true;
     bool m_failed = false;
@@ -298,7 +379,7 @@ public:
                     item.text = decodeItem(joined);
             } else {
                 if (keepBytes && isUtf8(slice(m_pos, close)))
-                    item.stored = StoredText::fromUtf8(m_source, m_pos, close - m_pos);
+                    item.stored = StoredText::fromUtf8(m_source, m_pos, close - m_pos, true);
                 else
                     item.text = decodeItem(slice(m_pos, close));
                 m_pos = close + 1;
