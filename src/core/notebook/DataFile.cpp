@@ -4,13 +4,13 @@
 #include "core/notebook/DataFile.h"
 
 #include "core/notebook/FileBytes.h"
+#include "core/notebook/Utf8Check.h"
 #include "core/notebook/VisibleText.h"
 
 #include <QCoreApplication>
 #include <QFileDevice>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QUtf8StringView>
 
 #include <algorithm>
 #include <cerrno>
@@ -314,6 +314,10 @@ public:
         if (m_bytes.startsWith(QByteArrayView(Utf8Bom)))
             m_pos = 3;
         m_start = m_pos;
+        // Every delimiter is ASCII, which valid UTF-8 never holds inside a character: when the
+        // whole file is UTF-8, so is each of its items, and one check of all the bytes at once
+        // (much faster than many short ones) answers for all of them.
+        m_allUtf8 = Utf8Check::isValid(m_bytes);
     }
 
     struct Item
@@ -407,7 +411,7 @@ private:
     static bool isDelimiter(char c) { return c == ',' || c == '\r' || c == '\n'; }
 
     // Whether a piece is UTF-8, without decoding it; the same verdict the decoder gives.
-    static bool isUtf8(QByteArrayView piece) { return QUtf8StringView(piece).isValidUtf8(); }
+    bool isUtf8(QByteArrayView piece) const { return m_allUtf8 || Utf8Check::isValid(piece); }
 
     qsizetype find(char c, qsizetype from) const
     {
@@ -455,6 +459,7 @@ private:
     qsizetype m_start = 0;
     qsizetype m_pos = 0;
     int m_loneCarriageReturns = 0;
+    bool m_allUtf8 = false;
 };
 
 // Typed reads of the items, each failing with a description that names the line.
