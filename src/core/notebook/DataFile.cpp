@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QFileDevice>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -294,6 +293,9 @@ constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
 // the file into something else. A byte order mark inside an item is a character of it.
 QString decodeItem(QByteArrayView bytes)
 {
+    // Most items (numbers, dates, flags, many names) are ASCII, the same in every encoding.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+        return QString::fromLatin1(bytes);
     bool valid = true;
     QString text = StoredText::decodeUtf8(bytes, &valid);
     return valid ? text : fromCp1252(bytes);
@@ -476,17 +478,15 @@ public:
         ItemReader::Item item;
         if (!m_items.next(item, error))
             return false;
-        static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
-        if (item.quoted || !digits.match(item.text).hasMatch()) {
+        if (item.quoted || !isWholeNumber(item.text)) {
             *error = QCoreApplication::translate(
                          "DataFile", "line %1 of the data file holds \"%2\" where a number belongs")
                          .arg(m_items.line(item))
                          .arg(isolated(shortened(item.text)));
             return false;
         }
-        bool ok = false;
-        const int value = item.text.toInt(&ok);
-        if (!ok || value < std::numeric_limits<qint16>::min()
+        const int value = numberValue(item.text);
+        if (value < std::numeric_limits<qint16>::min()
             || value > std::numeric_limits<qint16>::max()) {
             *error = QCoreApplication::translate(
                          "DataFile", "the number %1 on line %2 of the data file is out of range")
@@ -547,11 +547,24 @@ public:
         ItemReader::Item item;
         if (!m_items.next(item, error))
             return false;
-        static const QRegularExpression form(
-            QStringLiteral("^#([0-9]{4})-([0-9]{2})-([0-9]{2})#$"));
-        const QRegularExpressionMatch m = form.match(item.text);
-        if (!item.quoted && m.hasMatch()) {
-            const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        // #yyyy-MM-dd#, nothing else.
+        const QStringView t = item.text;
+        const auto digits = [t](qsizetype from, qsizetype count) {
+            int value = 0;
+            for (qsizetype i = from; i < from + count; ++i) {
+                if (!isDigit(t[i]))
+                    return -1;
+                value = value * 10 + (t[i].unicode() - u'0');
+            }
+            return value;
+        };
+        const bool form
+            = t.size() == 12 && t[0] == u'#' && t[5] == u'-' && t[8] == u'-' && t[11] == u'#';
+        const int year = form ? digits(1, 4) : -1;
+        const int month = form ? digits(6, 2) : -1;
+        const int day = form ? digits(9, 2) : -1;
+        if (!item.quoted && year >= 0 && month >= 0 && day >= 0) {
+            const QDate d(year, month, day);
             if (d.isValid()) {
                 out = d;
                 return true;
@@ -565,6 +578,30 @@ public:
     }
 
 private:
+    // Only the ASCII digits, as the format has them.
+    static bool isDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+
+    // An optional minus and one or more digits, nothing else.
+    static bool isWholeNumber(QStringView text)
+    {
+        const qsizetype start = text.startsWith(u'-') ? 1 : 0;
+        if (text.size() <= start)
+            return false;
+        return std::all_of(text.begin() + start, text.end(), isDigit);
+    }
+
+    // The value of a whole number; any value past the 16 bits of an item reads as just past
+    // them, however many digits it has.
+    static int numberValue(QStringView text)
+    {
+        const bool negative = text.startsWith(u'-');
+        constexpr int Past = std::numeric_limits<qint16>::max() + 2;
+        int value = 0;
+        for (const QChar c : text.sliced(negative ? 1 : 0))
+            value = qMin(value * 10 + (c.unicode() - u'0'), Past);
+        return negative ? -value : value;
+    }
+
     static QString shortened(const QString &text)
     {
         return text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;
