@@ -291,10 +291,15 @@ constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
 // An item's bytes as text: UTF-8 when they are valid UTF-8, otherwise Windows-1252. Decided for
 // each item on its own, so one item written by another editor cannot turn every other text of
 // the file into something else. A byte order mark inside an item is a character of it.
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
 QString decodeItem(QByteArrayView bytes)
 {
     // Most items (numbers, dates, flags, many names) are ASCII, the same in every encoding.
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+    if (isAscii(bytes))
         return QString::fromLatin1(bytes);
     bool valid = true;
     QString text = StoredText::decodeUtf8(bytes, &valid);
@@ -330,7 +335,21 @@ public:
         bool quoted = false;
         qsizetype start = 0;
         int loneCarriageReturns = 0;
+        // An unquoted item of ASCII bytes read without `decodePlain`: its bytes, trimmed, with
+        // `text` not made yet (see textOf).
+        QByteArrayView plain;
+        bool plainOnly = false;
     };
+
+    // The item's text, made from its bytes when it was read without it.
+    static const QString &textOf(Item &item)
+    {
+        if (item.plainOnly) {
+            item.text = QString::fromLatin1(item.plain);
+            item.plainOnly = false;
+        }
+        return item.text;
+    }
 
     // The line that `position` is on, counted as the items were read: every line feed, and a
     // carriage return that ends an item without a line feed after it.
@@ -343,10 +362,14 @@ public:
 
     // With `keepBytes`, a quoted text that is UTF-8 is handed out as its checked bytes in
     // `stored`; any other item is decoded into `text`.
-    bool next(Item &item, QString *error, bool keepBytes = false)
+    // Without `decodePlain`, an unquoted item of ASCII bytes is handed out as those bytes
+    // only, for the numbers, dates and flags that need no text.
+    bool next(Item &item, QString *error, bool keepBytes = false, bool decodePlain = true)
     {
         skipBlanks();
         item.text.clear();
+        item.plain = QByteArrayView();
+        item.plainOnly = false;
         item.stored = StoredText();
         item.quoted = false;
         item.start = m_pos;
@@ -403,7 +426,13 @@ public:
             const qsizetype start = m_pos;
             while (have(m_pos) && !isDelimiter(m_bytes[m_pos]))
                 ++m_pos;
-            item.text = decodeItem(slice(start, m_pos)).trimmed();
+            const QByteArrayView bytes = slice(start, m_pos);
+            if (!decodePlain && isAscii(bytes)) {
+                item.plain = trimmedAscii(bytes);
+                item.plainOnly = true;
+            } else {
+                item.text = decodeItem(bytes).trimmed();
+            }
         }
         skipDelimiter();
         return true;
@@ -411,6 +440,18 @@ public:
 
 private:
     static bool isDelimiter(char c) { return c == ',' || c == '\r' || c == '\n'; }
+
+    // What QString::trimmed takes off ASCII text: tab, line feed, vertical tab, form feed,
+    // carriage return and space.
+    static bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+    static QByteArrayView trimmedAscii(QByteArrayView bytes)
+    {
+        while (!bytes.isEmpty() && isAsciiSpace(bytes.front()))
+            bytes = bytes.sliced(1);
+        while (!bytes.isEmpty() && isAsciiSpace(bytes.back()))
+            bytes.chop(1);
+        return bytes;
+    }
 
     // Whether a piece is UTF-8, without decoding it; the same verdict the decoder gives.
     bool isUtf8(QByteArrayView piece) const { return m_allUtf8 || Utf8Check::isValid(piece); }
@@ -476,16 +517,26 @@ public:
     bool integer(qint16 &out, QString *error)
     {
         ItemReader::Item item;
-        if (!m_items.next(item, error))
+        if (!m_items.next(item, error, false, false))
             return false;
-        if (item.quoted || !isWholeNumber(item.text)) {
+        // The usual number straight from its bytes; anything else as text, for its message.
+        if (item.plainOnly && isWholeNumber(QLatin1StringView(item.plain))) {
+            const int value = numberValue(QLatin1StringView(item.plain));
+            if (value >= std::numeric_limits<qint16>::min()
+                && value <= std::numeric_limits<qint16>::max()) {
+                out = qint16(value);
+                return true;
+            }
+        }
+        ItemReader::textOf(item);
+        if (item.quoted || !isWholeNumber(QStringView(item.text))) {
             *error = QCoreApplication::translate(
                          "DataFile", "line %1 of the data file holds \"%2\" where a number belongs")
                          .arg(m_items.line(item))
                          .arg(isolated(shortened(item.text)));
             return false;
         }
-        const int value = numberValue(item.text);
+        const int value = numberValue(QStringView(item.text));
         if (value < std::numeric_limits<qint16>::min()
             || value > std::numeric_limits<qint16>::max()) {
             *error = QCoreApplication::translate(
@@ -501,8 +552,9 @@ public:
     bool boolean(qint16 &out, QString *error)
     {
         ItemReader::Item item;
-        if (!m_items.next(item, error))
+        if (!m_items.next(item, error, false, false))
             return false;
+        ItemReader::textOf(item);
         if (!item.quoted && item.text.compare(QLatin1String("#TRUE#"), Qt::CaseInsensitive) == 0) {
             out = -1;
             return true;
@@ -525,7 +577,7 @@ public:
         ItemReader::Item item;
         if (!m_items.next(item, error))
             return false;
-        out = item.text;
+        out = std::move(item.text);
         return true;
     }
 
@@ -545,30 +597,21 @@ public:
     bool date(QDate &out, QString *error)
     {
         ItemReader::Item item;
-        if (!m_items.next(item, error))
+        if (!m_items.next(item, error, false, false))
             return false;
-        // #yyyy-MM-dd#, nothing else.
-        const QStringView t = item.text;
-        const auto digits = [t](qsizetype from, qsizetype count) {
-            int value = 0;
-            for (qsizetype i = from; i < from + count; ++i) {
-                if (!isDigit(t[i]))
-                    return -1;
-                value = value * 10 + (t[i].unicode() - u'0');
-            }
-            return value;
-        };
-        const bool form
-            = t.size() == 12 && t[0] == u'#' && t[5] == u'-' && t[8] == u'-' && t[11] == u'#';
-        const int year = form ? digits(1, 4) : -1;
-        const int month = form ? digits(6, 2) : -1;
-        const int day = form ? digits(9, 2) : -1;
-        if (!item.quoted && year >= 0 && month >= 0 && day >= 0) {
-            const QDate d(year, month, day);
+        // The usual date straight from its bytes; anything else as text, for its message.
+        if (item.plainOnly) {
+            const QDate d = dateOf(QLatin1StringView(item.plain));
             if (d.isValid()) {
                 out = d;
                 return true;
             }
+        }
+        ItemReader::textOf(item);
+        const QDate d = dateOf(QStringView(item.text));
+        if (!item.quoted && d.isValid()) {
+            out = d;
+            return true;
         }
         *error = QCoreApplication::translate(
                      "DataFile", "line %1 of the data file holds \"%2\" where a date belongs")
@@ -581,25 +624,53 @@ private:
     // Only the ASCII digits, as the format has them.
     static bool isDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
 
-    // An optional minus and one or more digits, nothing else.
-    static bool isWholeNumber(QStringView text)
+    // An optional minus and one or more digits, nothing else. (As text, or as the bytes of an
+    // ASCII item, which give the same answers.)
+    template<typename View> static bool isWholeNumber(View text)
     {
-        const qsizetype start = text.startsWith(u'-') ? 1 : 0;
+        const qsizetype start = !text.isEmpty() && QChar(text.front()) == u'-' ? 1 : 0;
         if (text.size() <= start)
             return false;
-        return std::all_of(text.begin() + start, text.end(), isDigit);
+        for (qsizetype i = start; i < text.size(); ++i) {
+            if (!isDigit(QChar(text[i])))
+                return false;
+        }
+        return true;
     }
 
     // The value of a whole number; any value past the 16 bits of an item reads as just past
     // them, however many digits it has.
-    static int numberValue(QStringView text)
+    template<typename View> static int numberValue(View text)
     {
-        const bool negative = text.startsWith(u'-');
+        const bool negative = QChar(text.front()) == u'-';
         constexpr int Past = std::numeric_limits<qint16>::max() + 2;
         int value = 0;
-        for (const QChar c : text.sliced(negative ? 1 : 0))
-            value = qMin(value * 10 + (c.unicode() - u'0'), Past);
+        for (qsizetype i = negative ? 1 : 0; i < text.size(); ++i)
+            value = qMin(value * 10 + (QChar(text[i]).unicode() - u'0'), Past);
         return negative ? -value : value;
+    }
+
+    // The date of #yyyy-MM-dd#, nothing else; an invalid date otherwise.
+    template<typename View> static QDate dateOf(View t)
+    {
+        const auto digits = [t](qsizetype from, qsizetype count) {
+            int value = 0;
+            for (qsizetype i = from; i < from + count; ++i) {
+                if (!isDigit(QChar(t[i])))
+                    return -1;
+                value = value * 10 + (QChar(t[i]).unicode() - u'0');
+            }
+            return value;
+        };
+        if (t.size() != 12 || QChar(t[0]) != u'#' || QChar(t[5]) != u'-' || QChar(t[8]) != u'-'
+            || QChar(t[11]) != u'#')
+            return QDate();
+        const int year = digits(1, 4);
+        const int month = digits(6, 2);
+        const int day = digits(9, 2);
+        if (year < 0 || month < 0 || day < 0)
+            return QDate();
+        return QDate(year, month, day);
     }
 
     static QString shortened(const QString &text)
