@@ -119,11 +119,14 @@ function row(label, key, floor, goal,    rw, rc) {
     if (!(key in wall)) { printf "| %s | not measured | | | | | | %s |\n", label, goal; return }
     printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n", label, fig(wall[key]), fig(wall[floor]), ratio(wall[key], wall[floor]), fig(cpu[key]), fig(cpu[floor]), ratio(cpu[key], cpu[floor]), goal
 }
-function growth(label, small, large, goal,    w, c) {
-    # Per doubling of the data, from the medians at 10 and 30 MB (log2 3 doublings).
+function growth(label, small, large, goal, floorSmall, floorLarge,    w, c, fw, fc) {
+    # Per doubling of the data, from the medians at 10 and 30 MB (log2 3 doublings). The growth
+    # of the floor stands beside it: past the processor cache the floor grows faster too.
     w = (median(wall[large]) / median(wall[small])) ^ (1 / (log(3) / log(2)))
     c = (median(cpu[large]) / median(cpu[small])) ^ (1 / (log(3) / log(2)))
-    printf "| %s | 10 MB %.2f, 30 MB %.2f ms | | %.2f | 10 MB %.2f, 30 MB %.2f ms | | %.2f | %s |\n", label, median(wall[small]), median(wall[large]), w, median(cpu[small]), median(cpu[large]), c, goal
+    fw = (median(wall[floorLarge]) / median(wall[floorSmall])) ^ (1 / (log(3) / log(2)))
+    fc = (median(cpu[floorLarge]) / median(cpu[floorSmall])) ^ (1 / (log(3) / log(2)))
+    printf "| %s | 10 MB %.2f, 30 MB %.2f ms | floor grows %.2f | %.2f | 10 MB %.2f, 30 MB %.2f ms | floor grows %.2f | %.2f | %s |\n", label, median(wall[small]), median(wall[large]), fw, w, median(cpu[small]), median(cpu[large]), fc, c, goal
 }
 $1 == "sample" { cpu[$2] = cpu[$2] " " $3; wall[$2] = wall[$2] " " $4 }
 END {
@@ -150,7 +153,7 @@ END {
     row("Printing 1 MB to a PDF vs QTextDocument::print of the same text", "print", "floorprint", "<= 1.0x")
     row("Load 30 MB, fresh memory each time, vs a read into huge pages plus one scan", "load30", "readhuge30", "<= 2x")
     row("Load 30 MB again and again in one process (as adding a group does) vs the same floor", "loadagain30", "readhugeagain30", "<= 2x")
-    growth("Load growth per doubling (10->30 MB)", "load10", "load30", "<= 2.05")
+    growth("Load growth per doubling (10->30 MB)", "load10", "load30", "<= 2.05", "readhuge10", "readhuge30")
     row("Save 30 MB, an autosave after the first save of the session, vs the streaming floor (a reused 1 MB buffer, fsync, rename, folder fsync)", "save30", "streamsave30", "<= 1.1x")
     row("Start-up to idle vs the bare window with the same controls, both measured to idle", "toidle", "floortoidle", "<= 1.05x, CPU and wall")
     if ("writevolume" in wall) {
@@ -161,7 +164,7 @@ END {
     print "| **First round** | | | | | | | |"
     row("Load 30 MB vs reading the bytes", "load30", "read30", "<= 3x")
     row("Save 30 MB vs write+fsync+rename of one ready buffer", "save30", "floorsave30", "<= 1.3x")
-    growth("Save growth per doubling (10->30 MB)", "save10", "save30", "<= 2.1x")
+    growth("Save growth per doubling (10->30 MB)", "save10", "save30", "<= 2.1x", "streamsave10", "streamsave30")
     if ("memory" in wall)
         printf "| Peak memory, 30 MB open (bytes per file byte above the empty program) | %s | | | | | | <= 2.5 |\n", fig(wall["memory"])
     if ("memoryall" in wall)

@@ -7,6 +7,7 @@
 //   bench_datafile peakall FILE.dat                  the same after every task was shown once
 //   bench_datafile repeat FILE.dat NAME RUNS         loads of one notebook again and again in one
 //                                                    process ("loadagainNAME" samples)
+//   bench_datafile loop load|save|stream FILE RUNS  only that, for a profiler
 //   bench_datafile quotes RUNS                       a task text of 12.8 million double quotes:
 //                                                    writing its bytes and saving it
 //
@@ -230,6 +231,42 @@ int quotes(int runs)
     return 0;
 }
 
+// Only loads, only saves or only streaming floors of one notebook, one sample each, for a
+// profiler to look at one of them alone.
+int loop(const QString &what, const QString &file, int runs)
+{
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+    QTemporaryDir dir;
+    if (!QFile::copy(file, dir.filePath(QString::fromLatin1(DataFileName))))
+        return 1;
+    QDir::setCurrent(dir.path());
+    Notebook nb;
+    NotebookStore store(QDir::current().absoluteFilePath(QString::fromLatin1(DataFileName)));
+    QUndoStack windowHistory;
+    MainWindow window(nb, store, windowHistory);
+    if (!store.LoadData(nb, window) || !store.SaveData(nb, window))
+        return 1;
+    const QByteArray bytes = DataFile::write(nb);
+    for (int run = 0; run < runs; ++run) {
+        if (what == QLatin1String("load")) {
+            Notebook fresh;
+            sample("load", [&fresh, &store, &window] {
+                if (!store.LoadData(fresh, window))
+                    std::abort();
+            });
+        } else if (what == QLatin1String("stream")) {
+            sample("stream", [&bytes] { streamSyncRename(bytes); });
+        } else {
+            sample("save", [&nb, &store, &window] {
+                if (!store.SaveData(nb, window))
+                    std::abort();
+            });
+        }
+    }
+    return 0;
+}
+
 long peakKb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -287,6 +324,8 @@ int main(int argc, char *argv[])
         return repeat(args.at(2), qPrintable(args.at(3)), args.at(4).toInt());
     if (args.value(1) == QLatin1String("quotes") && args.size() == 3)
         return quotes(args.at(2).toInt());
+    if (args.value(1) == QLatin1String("loop") && args.size() == 5)
+        return loop(args.at(2), args.at(3), args.at(4).toInt());
     if (args.value(1) == QLatin1String("peak"))
         return peak(args.value(2), false);
     if (args.value(1) == QLatin1String("peakall"))
@@ -294,6 +333,6 @@ int main(int argc, char *argv[])
     std::fprintf(
         stderr,
         "usage: bench_datafile timing SMALL LARGE RUNS | repeat FILE NAME RUNS | peak [FILE] "
-        "| peakall FILE\n");
+        "| peakall FILE | loop load|save|stream FILE RUNS\n");
     return 2;
 }

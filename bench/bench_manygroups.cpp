@@ -5,6 +5,7 @@
 // group tab near the end of the strip (the strip repainted) against the same click on a plain
 // QTabBar of 50 tabs, which is what a strip ought to cost whatever it holds.
 // Usage: bench_manygroups [samples] [GROUPS...]   (default 2000 4000 8000 16000 32767)
+// Every count is started 11 times, the counts taking turns, and each figure is a median.
 // With "samples", every start and click is also printed as a "sample KEY CPU_MS WALL_MS" line
 // for bench.sh: groupsN, groupclickN and floorgroupclick.
 #include "BenchClock.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr int Starts = 5;
+constexpr int Starts = 11;
 constexpr int Clicks = 21;
 
 QByteArray notebookFile(int groups)
@@ -116,28 +117,34 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
-    const QString path = QDir(dir.path()).absoluteFilePath(QString::fromLatin1(DataFileName));
+    // One file for each count, each in a folder of its own.
+    QStringList paths;
+    for (const int groups : counts) {
+        const QString folder = dir.filePath(QString::number(groups));
+        QDir().mkpath(folder);
+        paths << QDir(folder).absoluteFilePath(QString::fromLatin1(DataFileName));
+        QFile file(paths.last());
+        if (!file.open(QIODevice::WriteOnly) || file.write(notebookFile(groups)) < 0)
+            return 1;
+    }
     const Figure floor = floorClick();
     printSamples("floorgroupclick", floor);
-    std::vector<double> startCpu;
-    std::vector<double> startWall;
     std::printf("Median of %d starts and of %d clicks; a click's floor is a plain QTabBar of 50 "
                 "tabs: %.2f ms wall, %.2f ms CPU\n",
                 Starts, Clicks, median(floor.wall), median(floor.cpu));
-    for (const int groups : counts) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(notebookFile(groups)) < 0)
-            return 1;
-        file.close();
-
-        Figure start;
-        Figure click;
-        for (int run = 0; run < Starts; ++run) {
+    // The counts take turns, forwards and backwards, so that whatever else the machine does
+    // meanwhile weighs on every count alike rather than on the ones measured while it lasted.
+    std::vector<Figure> starts(size_t(counts.size()));
+    std::vector<Figure> clicks(size_t(counts.size()));
+    for (int run = 0; run < Starts; ++run) {
+        for (qsizetype k = 0; k < counts.size(); ++k) {
+            const qsizetype i = run % 2 ? counts.size() - 1 - k : k;
+            const int groups = counts.at(i);
             QElapsedTimer wall;
             wall.start();
             const double cpu = BenchClock::cpuMs();
             Notebook notebook;
-            NotebookStore store(path);
+            NotebookStore store(paths.at(i));
             QUndoStack windowHistory;
             MainWindow window(notebook, store, windowHistory);
             if (!store.LoadData(notebook, window))
@@ -147,16 +154,23 @@ int main(int argc, char *argv[])
             if (!QTest::qWaitForWindowExposed(&window))
                 return 1;
             window.repaint();
-            start.cpu.push_back(BenchClock::cpuMs() - cpu);
-            start.wall.push_back(double(wall.nsecsElapsed()) / 1e6);
+            starts[size_t(i)].cpu.push_back(BenchClock::cpuMs() - cpu);
+            starts[size_t(i)].wall.push_back(double(wall.nsecsElapsed()) / 1e6);
             if (run == 0) {
                 // Near the end, where finding the clicked tab looks at the most tabs.
                 TabStrip *strip = window.upTab();
                 strip->select(groups);
                 QCoreApplication::processEvents();
-                clickTabs(strip, groups - 2, groups - 3, click);
+                clickTabs(strip, groups - 2, groups - 3, clicks[size_t(i)]);
             }
         }
+    }
+    std::vector<double> startCpu;
+    std::vector<double> startWall;
+    for (qsizetype i = 0; i < counts.size(); ++i) {
+        const int groups = counts.at(i);
+        const Figure &start = starts[size_t(i)];
+        const Figure &click = clicks[size_t(i)];
         printSamples("groups" + QByteArray::number(groups), start);
         printSamples("groupclick" + QByteArray::number(groups), click);
         startCpu.push_back(median(start.cpu));

@@ -16,6 +16,7 @@ qt=$(pkg-config --cflags --libs Qt6Core Qt6Gui)
 # shellcheck disable=SC2086
 clang++ "${flags[@]}" "$here/fuzz_datafile.cpp" "$root/src/core/notebook/DataFile.cpp" \
     "$root/src/core/notebook/Notebook.cpp" "$root/src/core/notebook/StoredText.cpp" \
+    "$root/src/core/notebook/Utf8Check.cpp" \
     "$root/src/core/notebook/VisibleText.cpp" "$root/src/core/notebook/FileBytes.cpp" $qt \
     -o "$out/fuzz_datafile"
 

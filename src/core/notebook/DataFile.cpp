@@ -4,13 +4,12 @@
 #include "core/notebook/DataFile.h"
 
 #include "core/notebook/FileBytes.h"
+#include "core/notebook/Utf8Check.h"
 #include "core/notebook/VisibleText.h"
 
 #include <QCoreApplication>
 #include <QFileDevice>
-#include <QRegularExpression>
 #include <QStringDecoder>
-#include <QUtf8StringView>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,6 +20,11 @@ namespace {
 
 // Writes the items of the file into a buffer, each text converted once. With a sink, the
 // buffer is handed on whenever it holds a chunk, so a large notebook is never held twice.
+//
+// With a sink, texts still held as the bytes they were read from are not copied at all where
+// the file goes on as it was read: a run of the read buffer stays open while every byte written
+// after it equals the bytes that follow it there, and a long run is handed to the sink straight
+// from the read buffer. A notebook saved as it was loaded is then written from its own bytes.
 class ItemWriter
 {
 public:
@@ -28,7 +32,7 @@ public:
     explicit ItemWriter(const DataFile::Sink &sink)
         : m_sink(&sink)
     {
-        m_out.reserve(Chunk + Slice * 3 + 64);
+        m_out.reserve(InitialRoom);
     }
 
     void integer(qint16 value)
@@ -63,12 +67,19 @@ public:
         }
         separate();
         m_out += '"';
-        QByteArrayView bytes = text.utf8();
-        while (!bytes.isEmpty()) {
-            const qsizetype n = qMin(Slice, bytes.size());
-            appendDoublingQuotes(bytes.first(n));
-            bytes = bytes.sliced(n);
-            handOn();
+        if (m_sink && text.utf8QuoteFree()) {
+            continueRun(text.sharedUtf8());
+        } else {
+            QByteArrayView bytes = text.utf8();
+            while (!bytes.isEmpty()) {
+                const qsizetype n = qMin(Slice, bytes.size());
+                if (text.utf8QuoteFree())
+                    m_out += bytes.first(n);
+                else
+                    appendDoublingQuotes(bytes.first(n));
+                bytes = bytes.sliced(n);
+                handOn();
+            }
         }
         m_out += '"';
     }
@@ -94,10 +105,9 @@ public:
     // Hands the rest to the sink; false when the sink failed now or earlier.
     bool finish()
     {
-        if (m_failed)
-            return false;
-        if (!m_out.isEmpty() && !(*m_sink)(QByteArrayView(m_out)))
-            m_failed = true;
+        closeRun();
+        if (!m_out.isEmpty())
+            give(m_out);
         m_out.clear();
         return !m_failed;
     }
@@ -105,6 +115,12 @@ public:
 private:
     static constexpr qsizetype Chunk = 1024 * 1024;
     static constexpr qsizetype Slice = 16 * 1024;
+    static constexpr qsizetype InitialRoom = 64 * 1024;
+    // A run shorter than this is copied: handing it on alone would only add a write.
+    static constexpr qsizetype DirectRun = 64 * 1024;
+    // Bytes written after an open run that still match what follows it; past this many the
+    // file has surely moved on from the read buffer.
+    static constexpr qsizetype MostAfterRun = 64 * 1024;
 
     void separate()
     {
@@ -113,15 +129,76 @@ private:
         m_lineStart = false;
     }
 
+    // Hands `bytes` to the sink in pieces of at most a chunk. After a failure the rest is only
+    // dropped: the save is lost either way.
+    void give(QByteArrayView bytes)
+    {
+        while (!bytes.isEmpty() && !m_failed) {
+            const qsizetype n = qMin(Chunk, bytes.size());
+            if (!(*m_sink)(bytes.first(n)))
+                m_failed = true;
+            bytes = bytes.sliced(n);
+        }
+    }
+
     void handOn()
     {
-        if (!m_sink || m_out.size() < Chunk)
+        if (!m_sink)
             return;
-        // After a failure the rest is only dropped: the save is lost either way.
-        if (!m_failed && !(*m_sink)(QByteArrayView(m_out)))
-            m_failed = true;
-        // Emptied, not freed: the next chunk reuses the room reserved at the start.
+        if (!m_run.buffer.isNull()) {
+            // While a run is open, m_out holds only what was written after it.
+            if (m_out.size() <= MostAfterRun)
+                return;
+            closeRun();
+        }
+        if (m_out.size() < Chunk)
+            return;
+        give(m_out);
+        // Emptied, not freed: the next chunk reuses the room it grew to.
         m_out.resize(0);
+    }
+
+    // Writes the bytes of `text` (no quote among them): the open run grows by them when the
+    // read buffer goes on with exactly what was written since the run, then with them;
+    // otherwise the open run ends and they start a new one.
+    void continueRun(const StoredText::SharedUtf8 &text)
+    {
+        if (!m_run.buffer.isNull()) {
+            const qsizetype end = m_run.from + m_run.size;
+            if (text.buffer.constData() == m_run.buffer.constData()
+                && end + m_out.size() == text.from
+                && std::memcmp(m_run.buffer.constData() + end, m_out.constData(),
+                               size_t(m_out.size()))
+                    == 0) {
+                m_run.size = text.from + text.size - m_run.from;
+                m_out.resize(0);
+                return;
+            }
+            closeRun();
+        }
+        // What was written before the run waits in m_beforeRun; m_out gathers what follows.
+        m_out.swap(m_beforeRun);
+        m_out.resize(0);
+        m_run = text;
+    }
+
+    // Ends the open run: a long one is handed on from the read buffer itself, a short one is
+    // copied; either way the bytes keep their order.
+    void closeRun()
+    {
+        if (m_run.buffer.isNull())
+            return;
+        const QByteArrayView run = QByteArrayView(m_run.buffer).sliced(m_run.from, m_run.size);
+        if (run.size() >= DirectRun) {
+            give(m_beforeRun);
+            give(run);
+        } else {
+            m_beforeRun += run;
+            m_beforeRun += m_out;
+            m_out.swap(m_beforeRun);
+        }
+        m_beforeRun.resize(0);
+        m_run = StoredText::SharedUtf8();
     }
 
     // Converts in slices, each through a small reused temporary that stays in the cache, so no
@@ -162,6 +239,9 @@ private:
 
     QByteArray m_out;
     QByteArray m_slice;
+    // The open run of a read buffer, and what was written before it and not handed on yet.
+    StoredText::SharedUtf8 m_run;
+    QByteArray m_beforeRun;
     const DataFile::Sink *m_sink = nullptr;
     bool m_lineStart = true;
     bool m_failed = false;
@@ -211,8 +291,16 @@ constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
 // An item's bytes as text: UTF-8 when they are valid UTF-8, otherwise Windows-1252. Decided for
 // each item on its own, so one item written by another editor cannot turn every other text of
 // the file into something else. A byte order mark inside an item is a character of it.
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
 QString decodeItem(QByteArrayView bytes)
 {
+    // Most items (numbers, dates, flags, many names) are ASCII, the same in every encoding.
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
     bool valid = true;
     QString text = StoredText::decodeUtf8(bytes, &valid);
     return valid ? text : fromCp1252(bytes);
@@ -233,6 +321,10 @@ public:
         if (m_bytes.startsWith(QByteArrayView(Utf8Bom)))
             m_pos = 3;
         m_start = m_pos;
+        // Every delimiter is ASCII, which valid UTF-8 never holds inside a character: when the
+        // whole file is UTF-8, so is each of its items, and one check of all the bytes at once
+        // (much faster than many short ones) answers for all of them.
+        m_allUtf8 = Utf8Check::isValid(m_bytes);
     }
 
     struct Item
@@ -243,7 +335,21 @@ public:
         bool quoted = false;
         qsizetype start = 0;
         int loneCarriageReturns = 0;
+        // An unquoted item of ASCII bytes read without `decodePlain`: its bytes, trimmed, with
+        // `text` not made yet (see textOf).
+        QByteArrayView plain;
+        bool plainOnly = false;
     };
+
+    // The item's text, made from its bytes when it was read without it.
+    static const QString &textOf(Item &item)
+    {
+        if (item.plainOnly) {
+            item.text = QString::fromLatin1(item.plain);
+            item.plainOnly = false;
+        }
+        return item.text;
+    }
 
     // The line that `position` is on, counted as the items were read: every line feed, and a
     // carriage return that ends an item without a line feed after it.
@@ -256,10 +362,14 @@ public:
 
     // With `keepBytes`, a quoted text that is UTF-8 is handed out as its checked bytes in
     // `stored`; any other item is decoded into `text`.
-    bool next(Item &item, QString *error, bool keepBytes = false)
+    // Without `decodePlain`, an unquoted item of ASCII bytes is handed out as those bytes
+    // only, for the numbers, dates and flags that need no text.
+    bool next(Item &item, QString *error, bool keepBytes = false, bool decodePlain = true)
     {
         skipBlanks();
         item.text.clear();
+        item.plain = QByteArrayView();
+        item.plainOnly = false;
         item.stored = StoredText();
         item.quoted = false;
         item.start = m_pos;
@@ -298,7 +408,7 @@ public:
                     item.text = decodeItem(joined);
             } else {
                 if (keepBytes && isUtf8(slice(m_pos, close)))
-                    item.stored = StoredText::fromUtf8(m_source, m_pos, close - m_pos);
+                    item.stored = StoredText::fromUtf8(m_source, m_pos, close - m_pos, true);
                 else
                     item.text = decodeItem(slice(m_pos, close));
                 m_pos = close + 1;
@@ -316,7 +426,13 @@ public:
             const qsizetype start = m_pos;
             while (have(m_pos) && !isDelimiter(m_bytes[m_pos]))
                 ++m_pos;
-            item.text = decodeItem(slice(start, m_pos)).trimmed();
+            const QByteArrayView bytes = slice(start, m_pos);
+            if (!decodePlain && isAscii(bytes)) {
+                item.plain = trimmedAscii(bytes);
+                item.plainOnly = true;
+            } else {
+                item.text = decodeItem(bytes).trimmed();
+            }
         }
         skipDelimiter();
         return true;
@@ -325,8 +441,20 @@ public:
 private:
     static bool isDelimiter(char c) { return c == ',' || c == '\r' || c == '\n'; }
 
+    // What QString::trimmed takes off ASCII text: tab, line feed, vertical tab, form feed,
+    // carriage return and space.
+    static bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+    static QByteArrayView trimmedAscii(QByteArrayView bytes)
+    {
+        while (!bytes.isEmpty() && isAsciiSpace(bytes.front()))
+            bytes = bytes.sliced(1);
+        while (!bytes.isEmpty() && isAsciiSpace(bytes.back()))
+            bytes.chop(1);
+        return bytes;
+    }
+
     // Whether a piece is UTF-8, without decoding it; the same verdict the decoder gives.
-    static bool isUtf8(QByteArrayView piece) { return QUtf8StringView(piece).isValidUtf8(); }
+    bool isUtf8(QByteArrayView piece) const { return m_allUtf8 || Utf8Check::isValid(piece); }
 
     qsizetype find(char c, qsizetype from) const
     {
@@ -374,6 +502,7 @@ private:
     qsizetype m_start = 0;
     qsizetype m_pos = 0;
     int m_loneCarriageReturns = 0;
+    bool m_allUtf8 = false;
 };
 
 // Typed reads of the items, each failing with a description that names the line.
@@ -388,19 +517,27 @@ public:
     bool integer(qint16 &out, QString *error)
     {
         ItemReader::Item item;
-        if (!m_items.next(item, error))
+        if (!m_items.next(item, error, false, false))
             return false;
-        static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
-        if (item.quoted || !digits.match(item.text).hasMatch()) {
+        // The usual number straight from its bytes; anything else as text, for its message.
+        if (item.plainOnly && isWholeNumber(QLatin1StringView(item.plain))) {
+            const int value = numberValue(QLatin1StringView(item.plain));
+            if (value >= std::numeric_limits<qint16>::min()
+                && value <= std::numeric_limits<qint16>::max()) {
+                out = qint16(value);
+                return true;
+            }
+        }
+        ItemReader::textOf(item);
+        if (item.quoted || !isWholeNumber(QStringView(item.text))) {
             *error = QCoreApplication::translate(
                          "DataFile", "line %1 of the data file holds \"%2\" where a number belongs")
                          .arg(m_items.line(item))
                          .arg(isolated(shortened(item.text)));
             return false;
         }
-        bool ok = false;
-        const int value = item.text.toInt(&ok);
-        if (!ok || value < std::numeric_limits<qint16>::min()
+        const int value = numberValue(QStringView(item.text));
+        if (value < std::numeric_limits<qint16>::min()
             || value > std::numeric_limits<qint16>::max()) {
             *error = QCoreApplication::translate(
                          "DataFile", "the number %1 on line %2 of the data file is out of range")
@@ -415,8 +552,9 @@ public:
     bool boolean(qint16 &out, QString *error)
     {
         ItemReader::Item item;
-        if (!m_items.next(item, error))
+        if (!m_items.next(item, error, false, false))
             return false;
+        ItemReader::textOf(item);
         if (!item.quoted && item.text.compare(QLatin1String("#TRUE#"), Qt::CaseInsensitive) == 0) {
             out = -1;
             return true;
@@ -439,7 +577,7 @@ public:
         ItemReader::Item item;
         if (!m_items.next(item, error))
             return false;
-        out = item.text;
+        out = std::move(item.text);
         return true;
     }
 
@@ -459,17 +597,21 @@ public:
     bool date(QDate &out, QString *error)
     {
         ItemReader::Item item;
-        if (!m_items.next(item, error))
+        if (!m_items.next(item, error, false, false))
             return false;
-        static const QRegularExpression form(
-            QStringLiteral("^#([0-9]{4})-([0-9]{2})-([0-9]{2})#$"));
-        const QRegularExpressionMatch m = form.match(item.text);
-        if (!item.quoted && m.hasMatch()) {
-            const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        // The usual date straight from its bytes; anything else as text, for its message.
+        if (item.plainOnly) {
+            const QDate d = dateOf(QLatin1StringView(item.plain));
             if (d.isValid()) {
                 out = d;
                 return true;
             }
+        }
+        ItemReader::textOf(item);
+        const QDate d = dateOf(QStringView(item.text));
+        if (!item.quoted && d.isValid()) {
+            out = d;
+            return true;
         }
         *error = QCoreApplication::translate(
                      "DataFile", "line %1 of the data file holds \"%2\" where a date belongs")
@@ -479,6 +621,58 @@ public:
     }
 
 private:
+    // Only the ASCII digits, as the format has them.
+    static bool isDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+
+    // An optional minus and one or more digits, nothing else. (As text, or as the bytes of an
+    // ASCII item, which give the same answers.)
+    template<typename View> static bool isWholeNumber(View text)
+    {
+        const qsizetype start = !text.isEmpty() && QChar(text.front()) == u'-' ? 1 : 0;
+        if (text.size() <= start)
+            return false;
+        for (qsizetype i = start; i < text.size(); ++i) {
+            if (!isDigit(QChar(text[i])))
+                return false;
+        }
+        return true;
+    }
+
+    // The value of a whole number; any value past the 16 bits of an item reads as just past
+    // them, however many digits it has.
+    template<typename View> static int numberValue(View text)
+    {
+        const bool negative = QChar(text.front()) == u'-';
+        constexpr int Past = std::numeric_limits<qint16>::max() + 2;
+        int value = 0;
+        for (qsizetype i = negative ? 1 : 0; i < text.size(); ++i)
+            value = qMin(value * 10 + (QChar(text[i]).unicode() - u'0'), Past);
+        return negative ? -value : value;
+    }
+
+    // The date of #yyyy-MM-dd#, nothing else; an invalid date otherwise.
+    template<typename View> static QDate dateOf(View t)
+    {
+        const auto digits = [t](qsizetype from, qsizetype count) {
+            int value = 0;
+            for (qsizetype i = from; i < from + count; ++i) {
+                if (!isDigit(QChar(t[i])))
+                    return -1;
+                value = value * 10 + (QChar(t[i]).unicode() - u'0');
+            }
+            return value;
+        };
+        if (t.size() != 12 || QChar(t[0]) != u'#' || QChar(t[5]) != u'-' || QChar(t[8]) != u'-'
+            || QChar(t[11]) != u'#')
+            return QDate();
+        const int year = digits(1, 4);
+        const int month = digits(6, 2);
+        const int day = digits(9, 2);
+        if (year < 0 || month < 0 || day < 0)
+            return QDate();
+        return QDate(year, month, day);
+    }
+
     static QString shortened(const QString &text)
     {
         return text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;

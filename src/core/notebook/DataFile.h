@@ -25,8 +25,9 @@ QByteArray write(const Notebook &nb);
 // Takes the next piece of a file's bytes; false when it could not be written.
 using Sink = std::function<bool(QByteArrayView)>;
 
-// The same bytes as `write`, handed to `sink` in pieces of about a megabyte, so that the whole
-// file is never held in memory. Stops and returns false once the sink fails.
+// The same bytes as `write`, handed to `sink` in pieces of at most a megabyte, so that the whole
+// file is never held in memory; texts unchanged since they were read are handed on straight from
+// the buffer they were read into. Stops and returns false once the sink fails.
 bool write(const Notebook &nb, const Sink &sink);
 
 // Reads a whole file into `out`, replacing it only on success. On failure returns false and

@@ -32,6 +32,28 @@ qsizetype readAt(int fd, char *into, qsizetype size, qint64 offset)
     return done;
 }
 
+// An array of `size` bytes, not yet written, whose data starts on a huge page boundary and whose
+// room ends on one, all of it advised for huge pages: the file then fills whole huge pages
+// only, as a read of it must fault in every one. (Placed by the array's own allocator, which
+// leaves the room before the boundary untouched, so it costs address space only; the array
+// frees and grows as any other.)
+QByteArray hugePageArray(qsizetype size)
+{
+    if (size < HugePage)
+        return QByteArray(size, Qt::Uninitialized);
+    // Room for the closing zero the array keeps after its bytes, up to the next boundary.
+    const qsizetype room = (size + 1 + HugePage - 1) / HugePage * HugePage;
+    QArrayData *header = nullptr;
+    void *data = QArrayData::allocate(&header, 1, HugePage, room, QArrayData::KeepSize);
+    if (!data)
+        return QByteArray(size, Qt::Uninitialized);
+    FileBytes::adviseHugePages(static_cast<char *>(data), room);
+    QByteArray bytes(QByteArray::DataPointer(static_cast<QTypedArrayData<char> *>(header),
+                                             static_cast<char *>(data), size));
+    bytes.data()[size] = '\0';
+    return bytes;
+}
+
 } // namespace
 
 namespace FileBytes {
@@ -55,8 +77,7 @@ bool readFrom(int fd, qint64 offset, QByteArray &out)
     const qsizetype expected = qMax<qsizetype>(0, qsizetype(st.st_size) - qsizetype(offset));
     // One allocation of the size the file has, advised before its pages are first touched:
     // the read then faults in whole huge pages.
-    QByteArray bytes(expected, Qt::Uninitialized);
-    adviseHugePages(bytes.data(), bytes.size());
+    QByteArray bytes = hugePageArray(expected);
     const qsizetype got = readAt(fd, bytes.data(), expected, offset);
     if (got < 0)
         return false;

@@ -150,6 +150,20 @@ bool writeAll(int fd, QByteArrayView bytes, int *error)
     return true;
 }
 
+// Asks the system to start writing bytes [from, from + size) of `fd` to the disk now, without
+// waiting for it; only a hint, so its outcome does not matter (fsync still decides).
+void startWriteBack(int fd, qint64 from, qint64 size)
+{
+#ifdef Q_OS_LINUX
+    [[maybe_unused]] const int started
+        = ::sync_file_range(fd, off64_t(from), off64_t(size), SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(from);
+    Q_UNUSED(size);
+#endif
+}
+
 // A full copy of `from` as the new file `to`, synced; only for file systems without hard links.
 bool copyInto(const QByteArray &from, const QByteArray &to, int *error)
 {
@@ -326,7 +340,16 @@ SaveOutcome writeFileAtomically(const QString &path, const Producer &produce,
     } else {
         ::fchmod(fd, modeForNewFile());
     }
-    ok = produce([fd, &error](QByteArrayView piece) { return writeAll(fd, piece, &error); });
+    // Each piece written is handed to the disk at once, without waiting for it: the disk then
+    // works while the rest is made and written, and the sync at the end has less left to do.
+    qint64 handedOn = 0;
+    ok = produce([fd, &error, &handedOn](QByteArrayView piece) {
+        if (!writeAll(fd, piece, &error))
+            return false;
+        startWriteBack(fd, handedOn, piece.size());
+        handedOn += piece.size();
+        return true;
+    });
     if (!ok && error == 0)
         error = EIO;
     if (ok && ::fsync(fd) != 0) {

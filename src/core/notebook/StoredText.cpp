@@ -7,7 +7,8 @@
 
 #include <cstring>
 
-StoredText StoredText::fromUtf8(const QByteArray &source, qsizetype from, qsizetype size)
+StoredText StoredText::fromUtf8(const QByteArray &source, qsizetype from, qsizetype size,
+                                bool quoteFree)
 {
     StoredText stored;
     // A null array would read as "changed": an empty text read from the file is still its bytes.
@@ -15,6 +16,7 @@ StoredText StoredText::fromUtf8(const QByteArray &source, qsizetype from, qsizet
     stored.m_from = from;
     stored.m_size = size;
     stored.m_undecoded = size > 0;
+    stored.m_quoteFree = quoteFree;
     return stored;
 }
 
@@ -51,7 +53,7 @@ StoredText StoredText::detachedFromFile() const
 {
     if (!hasUtf8() || m_source.size() == m_size)
         return *this;
-    StoredText own = fromUtf8(utf8().toByteArray(), 0, m_size);
+    StoredText own = fromUtf8(utf8().toByteArray(), 0, m_size, m_quoteFree);
     // Still the same text: the text box's history for it stays valid.
     own.m_mark = m_mark;
     return own;

@@ -19,8 +19,11 @@ public:
     {
     }
 
-    // Bytes `from` .. `from + size` of `source`, which must be valid UTF-8.
-    static StoredText fromUtf8(const QByteArray &source, qsizetype from, qsizetype size);
+    // Bytes `from` .. `from + size` of `source`, which must be valid UTF-8. `quoteFree` says
+    // they hold no double quote (as a text read between two quotes of the file), so the writer
+    // need not look for one to double.
+    static StoredText fromUtf8(const QByteArray &source, qsizetype from, qsizetype size,
+                               bool quoteFree = false);
 
     // The one decoding of a text's UTF-8 bytes, for texts read at once and texts read later
     // alike: a byte order mark is a character of the text, never a mark.
@@ -40,6 +43,7 @@ public:
         if (m_undecoded)
             decode();
         m_source = QByteArray();
+        m_quoteFree = false;
         m_mark = 0;
         return m_text;
     }
@@ -62,6 +66,8 @@ public:
                                  : QByteArrayView(m_source).sliced(m_from, m_size);
     }
     bool hasUtf8() const { return !m_source.isNull(); }
+    // Whether the bytes of `utf8()` are known to hold no double quote.
+    bool utf8QuoteFree() const { return m_quoteFree; }
 
     // The buffer an unchanged text's bytes lie in, shared rather than copied, and the text's
     // place in it (a null buffer once changed): a reader on another thread keeps the bytes
@@ -103,4 +109,5 @@ private:
     qsizetype m_size = 0;
     quint64 m_mark = 0;
     mutable bool m_undecoded = false;
+    bool m_quoteFree = false;
 };

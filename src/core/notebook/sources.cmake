@@ -16,6 +16,7 @@ target_sources(jottero_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/NotebookStore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SafeFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StoredText.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Utf8Check.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VersionHistory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VisibleText.cpp
 )

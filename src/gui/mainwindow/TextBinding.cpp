@@ -89,6 +89,8 @@ bool TextBinding::eventFilter(QObject *watched, QEvent *event)
 void TextBinding::show(int group, int task)
 {
     flush();
+    const int shownGroup = m_group;
+    const int shownTask = m_task;
     m_group = group;
     m_task = task;
     m_edited = false;
@@ -100,13 +102,13 @@ void TextBinding::show(int group, int task)
     const quint64 shownMark = m_shownMark;
     QTextDocument *shown = m_box->document();
     const QTextCursor shownCursor = m_box->textCursor();
-    int g = 0;
-    int t = 0;
+    int g = shownGroup;
+    int t = shownTask;
     // A document the user edited is kept for its history, unless its task is gone; any other
     // one is loaded with the next text, or dropped.
     const bool keepShown = hasHistory(shown) && find(shownMark, g, t);
     if (!keepShown)
-        clearMark(shownMark);
+        clearMark(shownMark, shownGroup, shownTask);
     Kept next = takeKept(stored.mark());
     if (!next.document && keepShown)
         next.document = newDocument();
@@ -206,6 +208,9 @@ bool TextBinding::find(quint64 mark, int &group, int &task) const
 {
     if (mark == 0)
         return false;
+    if (group >= 1 && group <= m_nb.GroupCount && task >= 1 && task <= m_nb.TaskCount(group)
+        && task <= MaxTasks && m_nb.storedTaskText(group, task).mark() == mark)
+        return true;
     for (int g = 1; g <= m_nb.GroupCount; ++g) {
         for (int t = 1; t <= m_nb.TaskCount(g) && t <= MaxTasks; ++t) {
             if (m_nb.storedTaskText(g, t).mark() == mark) {
@@ -267,10 +272,10 @@ void TextBinding::trimKept()
     }
 }
 
-void TextBinding::clearMark(quint64 mark)
+void TextBinding::clearMark(quint64 mark, int group, int task)
 {
-    int g = 0;
-    int t = 0;
+    int g = group;
+    int t = task;
     if (find(mark, g, t))
         m_nb.storedTaskText(g, t).setMark(0);
 }

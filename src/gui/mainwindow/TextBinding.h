@@ -58,7 +58,9 @@ private:
     void onChanged();
     // Where the pending edit goes: the task it was shown for, or where its text moved.
     bool target(int &group, int &task) const;
-    // Where the text marked `mark` is now, false when no task holds it any more.
+    // Where the text marked `mark` is now, false when no task holds it any more. The place
+    // `group`, `task` hold on entry is looked at first (as where a text was shown): it is
+    // usually still there, and the others are only looked at when it is not.
     bool find(quint64 mark, int &group, int &task) const;
     // Takes the document kept for the text marked `mark` out of the kept ones (none: empty).
     Kept takeKept(quint64 mark);
@@ -66,7 +68,7 @@ private:
     // Drops kept documents whose task is gone, then the oldest beyond the limits.
     void trimKept();
     // Takes the mark off the text carrying it, once nobody keeps a history for it.
-    void clearMark(quint64 mark);
+    void clearMark(quint64 mark, int group = 0, int task = 0);
 
     QPointer<QPlainTextEdit> m_box;
     Notebook &m_nb;

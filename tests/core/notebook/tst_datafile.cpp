@@ -352,6 +352,81 @@ private slots:
         QCOMPARE(readOrFail(bytes).CurrentTask(1), expected);
     }
 
+    // Numbers and dates in every form the reader meets, ASCII or not: what is taken, and what is
+    // refused with which complaint.
+    void numbersAndDatesAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("size");
+        QTest::addColumn<QByteArray>("date");
+        QTest::addColumn<int>("expectedSize");
+        QTest::addColumn<QDate>("expectedDate");
+        QTest::addColumn<QString>("complaint");
+        const QByteArray day = "#2027-03-05#";
+        const QDate d(2027, 3, 5);
+        QTest::newRow("plain") << QByteArray("12") << day << 12 << d << QString();
+        QTest::newRow("blanks around")
+            << QByteArray(" \t12 ") << QByteArray(" ") + day + "\t" << 12 << d << QString();
+        QTest::newRow("leading zeros") << QByteArray("0009") << day << 9 << d << QString();
+        QTest::newRow("minus zero") << QByteArray("-0") << day << 0 << d << QString();
+        QTest::newRow("smallest") << QByteArray("-32768") << day << -32768 << d << QString();
+        QTest::newRow("largest") << QByteArray("32767") << day << 32767 << d << QString();
+        QTest::newRow("past the largest")
+            << QByteArray("32768") << day << 0 << d << QStringLiteral("out of range");
+        QTest::newRow("many digits") << QByteArray("000000000000000000000000000000000000000001")
+                                     << day << 1 << d << QString();
+        QTest::newRow("far past") << QByteArray("99999999999999999999") << day << 0 << d
+                                  << QStringLiteral("out of range");
+        QTest::newRow("plus sign")
+            << QByteArray("+5") << day << 0 << d << QStringLiteral("where a number belongs");
+        QTest::newRow("lone minus")
+            << QByteArray("-") << day << 0 << d << QStringLiteral("where a number belongs");
+        QTest::newRow("empty") << QByteArray("") << day << 0 << d
+                               << QStringLiteral("where a number belongs");
+        QTest::newRow("quoted") << QByteArray("\"12\"") << day << 0 << d
+                                << QStringLiteral("where a number belongs");
+        QTest::newRow("arabic digit")
+            << QByteArray("\xd9\xa3") << day << 0 << d << QStringLiteral("where a number belongs");
+        QTest::newRow("no-break space around") << QByteArray("\xc2\xa0"
+                                                             "7")
+                                               << day << 7 << d << QString();
+        QTest::newRow("hex") << QByteArray("0x10") << day << 0 << d
+                             << QStringLiteral("where a number belongs");
+        QTest::newRow("short month") << QByteArray("1") << QByteArray("#2027-3-05#") << 1 << d
+                                     << QStringLiteral("where a date belongs");
+        QTest::newRow("no such day") << QByteArray("1") << QByteArray("#2027-02-29#") << 1 << d
+                                     << QStringLiteral("where a date belongs");
+        QTest::newRow("year zero") << QByteArray("1") << QByteArray("#0000-01-01#") << 1 << d
+                                   << QStringLiteral("where a date belongs");
+        QTest::newRow("quoted date") << QByteArray("1") << "\"" + day + "\"" << 1 << d
+                                     << QStringLiteral("where a date belongs");
+        QTest::newRow("accented date") << QByteArray("1") << QByteArray("#2027-03-0\xc3\xa9#") << 1
+                                       << d << QStringLiteral("where a date belongs");
+        QTest::newRow("leap day") << QByteArray("1") << QByteArray("#2028-02-29#") << 1
+                                  << QDate(2028, 2, 29) << QString();
+    }
+
+    void numbersAndDatesAsWritten()
+    {
+        QFETCH(QByteArray, size);
+        QFETCH(QByteArray, date);
+        QFETCH(int, expectedSize);
+        QFETCH(QDate, expectedDate);
+        QFETCH(QString, complaint);
+        const QByteArray bytes = "1,\"F\"," + size + ",#FALSE#,#FALSE#,0,0\r\n1,\"G\",1\r\n\"T\","
+            + date + ",\"x\"\r\n";
+        Notebook nb;
+        QString error;
+        const bool read = DataFile::read(bytes, nb, &error);
+        if (complaint.isEmpty()) {
+            QVERIFY2(read, qPrintable(error));
+            QCOMPARE(int(nb.TextFontSize), expectedSize);
+            QCOMPARE(nb.AlertDate(1, 1), expectedDate);
+        } else {
+            QVERIFY(!read);
+            QVERIFY2(error.contains(complaint), qPrintable(error));
+        }
+    }
+
     void damagedFilesNeverBreakTheReader()
     {
         // Files cut, flipped and spliced at random (with a fixed seed): the reader either refuses

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -167,6 +168,56 @@ private slots:
         QCOMPARE(f.strip->selectedPosition(), 2);
         QCOMPARE(f.strip->currentIndex(), 1);
         QCOMPARE(f.strip->selectedCaption(), QStringLiteral("Two"));
+    }
+
+    // Presses at seeded places of a long, scrolled strip select what the same presses select on
+    // a plain QTabBar of the same tabs, with one Click for each change, and the mouse-down after
+    // it; other buttons select nothing on either.
+    void pressesSelectAsAPlainTabBar()
+    {
+        QStringList captions;
+        for (int i = 1; i <= 300; ++i)
+            captions << QStringLiteral("Tab %1").arg(i * 37 % 1000);
+        Fixture f(captions);
+        f.strip->select(1);
+        QTabBar plain(&f.window);
+        plain.setGeometry(0, 40, 400, 40);
+        plain.setFont(f.strip->font());
+        plain.setIconSize(f.strip->iconSize());
+        plain.setDrawBase(f.strip->drawBase());
+        plain.setExpanding(f.strip->expanding());
+        plain.setUsesScrollButtons(f.strip->usesScrollButtons());
+        plain.setElideMode(f.strip->elideMode());
+        for (const QString &caption : captions)
+            plain.addTab(caption);
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QSignalSpy click(f.strip, &TabStrip::Click);
+        QSignalSpy changed(&plain, &QTabBar::currentChanged);
+        QList<int> order;
+        connect(f.strip, &TabStrip::Click, this, [&order] { order << 1; });
+        connect(f.strip, &TabStrip::MouseDown, this, [&order] { order << 2; });
+        QRandomGenerator random(26);
+        for (int round = 0; round < 60; ++round) {
+            // Bring a seeded tab into view on both, then press somewhere on the bar.
+            const int shown = random.bounded(300);
+            f.strip->setCurrentIndex(shown);
+            plain.setCurrentIndex(shown);
+            QCOMPARE(f.strip->tabRect(shown), plain.tabRect(shown));
+            click.clear();
+            changed.clear();
+            order.clear();
+            const QPoint at(random.bounded(f.strip->width()), random.bounded(f.strip->height()));
+            const Qt::MouseButton button = random.bounded(4) ? Qt::LeftButton : Qt::RightButton;
+            QTest::mousePress(f.strip, button, {}, at);
+            QTest::mouseRelease(f.strip, button, {}, at);
+            QTest::mousePress(&plain, button, {}, at);
+            QTest::mouseRelease(&plain, button, {}, at);
+            QCOMPARE(f.strip->currentIndex(), plain.currentIndex());
+            QCOMPARE(click.size(), changed.size());
+            QCOMPARE(order.size(), click.size() + 1);
+            QCOMPARE(order.last(), 2);
+        }
     }
 
     void captions_data()
