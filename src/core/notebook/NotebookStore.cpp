@@ -553,10 +553,14 @@ void NotebookStore::ResetNotebook(Notebook &nb, WindowPort &port)
 // header names the file version its records apply to, and a full save tells it the new version
 // before the rename, then starts it afresh. A start after a kill at any step thus finds records
 // that apply to the file it finds, or recognises that they do not.
+bool NotebookStore::journalled() const
+{
+    return !m_journalFile.isEmpty() && m_stamp.exists && m_stamp.size > Journal::LargeNotebookBytes;
+}
+
 bool NotebookStore::journalOpen() const
 {
-    return !m_journalFile.isEmpty() && m_stamp.exists && m_stamp.size > Journal::LargeNotebookBytes
-        && m_lastFullWrite
+    return journalled() && m_lastFullWrite
         && std::chrono::steady_clock::now() - *m_lastFullWrite
         < std::chrono::milliseconds(m_fullSaveMs);
 }

@@ -178,8 +178,11 @@ public:
     const QString &journalFile() const { return m_journalFile; }
     // The most time between two full writes while the journal holds changes.
     static constexpr int FullSaveMs = 30000;
-    // Whether an autosave may now append to the journal instead of writing the whole file: the
-    // file is large and was written whole less than FullSaveMs ago. Never waits for a save.
+    // Whether the notebook is one to journal: a journal is set and the file is large. Never
+    // waits for a save.
+    bool journalled() const;
+    // Whether an autosave may now append to the journal instead of writing the whole file: it is
+    // journalled and was written whole less than FullSaveMs ago. Never waits for a save.
     bool journalOpen() const;
     // Whether the journal holds changes the data file does not; then a full save is due at
     // fullSaveDue() at the latest. Never waits for a save.

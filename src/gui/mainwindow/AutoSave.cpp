@@ -90,8 +90,10 @@ void AutoSave::noteChange()
 {
     if (!m_started || !changed())
         return;
-    // A save to the journal costs a few bytes: made sooner, so that a kill loses less.
-    const bool journal = m_store.journalOpen();
+    // A save to the journal costs a few bytes: made sooner, so that a kill loses less. (When
+    // the last full write is too long ago, that save is a full one, which then opens the
+    // journal for the next FullSaveMs.)
+    const bool journal = m_store.journalled();
     m_quiet.start(journal ? qMin(m_quietMs, JournalMs) : m_quietMs);
     if (!m_longest.isActive())
         m_longest.start(journal ? qMin(m_longestMs, JournalMs) : m_longestMs);
