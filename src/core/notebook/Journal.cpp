@@ -295,7 +295,9 @@ bool apply(Notebook &nb, const QList<Record> &records, qsizetype first, QString 
         if (r.kind == Kind::SavedAs)
             continue;
         if (r.group < 1 || r.group > nb.GroupCount || r.task < 1 || r.task > nb.TaskCount(r.group))
-            return fail(QStringLiteral("record %1 names a task that does not exist").arg(i + 1));
+            return fail(
+                QCoreApplication::translate("Journal", "record %1 names a task that does not exist")
+                    .arg(i + 1));
         if (r.kind == Kind::ShownTask) {
             shown.append({ r.group, r.task });
             continue;
@@ -312,7 +314,9 @@ bool apply(Notebook &nb, const QList<Record> &records, qsizetype first, QString 
         const qsizetype size = text->bytes.size();
         if (r.offset < 0 || r.removed < 0 || r.offset > size || r.removed > size - r.offset
             || size - r.removed + r.inserted.size() != r.lengthAfter)
-            return fail(QStringLiteral("record %1 does not fit its task's text").arg(i + 1));
+            return fail(
+                QCoreApplication::translate("Journal", "record %1 does not fit its task's text")
+                    .arg(i + 1));
         text->bytes.replace(r.offset, r.removed, r.inserted);
     }
     QList<StoredText> stored;
@@ -320,7 +324,7 @@ bool apply(Notebook &nb, const QList<Record> &records, qsizetype first, QString 
         bool valid = false;
         StoredText::decodeUtf8(w.bytes, &valid);
         if (!valid)
-            return fail(QStringLiteral("a replayed text is not UTF-8"));
+            return fail(QCoreApplication::translate("Journal", "a replayed text is not UTF-8"));
         stored.append(StoredText::fromUtf8(w.bytes, 0, w.bytes.size()));
     }
     for (qsizetype i = 0; i < texts.size(); ++i)

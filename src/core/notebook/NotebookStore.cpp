@@ -386,7 +386,7 @@ void NotebookStore::replay(Replay &r, Notebook &nb, WindowPort &port, StoreQuest
                                               "the file was changed elsewhere meanwhile");
         }
     } else {
-        why = QCoreApplication::translate("NotebookStore", "it is damaged");
+        why = QCoreApplication::translate("NotebookStore", "the record of that text is damaged");
     }
     // Never applied, never deleted: kept where the user can find it.
     m_journal.header = {};
