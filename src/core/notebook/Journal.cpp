@@ -410,8 +410,24 @@ QString fileFor(const QString &stateHome, const QString &dataFile)
 QString start(const QString &file, const SafeFile::Stamp &stamp)
 {
     const QString folder = QFileInfo(file).absolutePath();
+    // The folders made here are only durable once the folders that hold them are synced.
+    QStringList created;
+    for (QString f = folder; !f.isEmpty() && !QFileInfo::exists(f);
+         f = QFileInfo(f).absolutePath()) {
+        created.prepend(f);
+        if (QFileInfo(f).absolutePath() == f)
+            break;
+    }
     if (!QDir().mkpath(folder))
         return QStringLiteral("the folder %1 cannot be made").arg(folder);
+    for (const QString &f : created) {
+        const int fd = ::open(QFile::encodeName(QFileInfo(f).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
     const SafeFile::SaveOutcome made = SafeFile::writeFileAtomically(file, header(stamp));
     return made.ok ? QString() : made.error;
 }

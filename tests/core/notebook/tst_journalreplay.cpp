@@ -291,6 +291,63 @@ private slots:
         QCOMPARE(asideNames().size(), 1);
     }
 
+    // Through the store's own writing: an autosave of text alone appends to the journal, a
+    // start then replays it; a load of another program's version starts the journal afresh,
+    // so that its records never meet a version they do not apply to.
+    void storeJournalsThenReloadsAnotherVersion()
+    {
+        const QString big = QString(1100000, QLatin1Char('x'));
+        writeData(bytesOf(notebook(QStringLiteral("one"), big)));
+        auto s = start();
+        QVERIFY(s);
+        QVERIFY(s->store->SaveData(s->nb, s->port, s->port));
+        const SafeFile::Stamp full = SafeFile::stampOf(dataPath());
+        QCOMPARE(Journal::parse(readData(journalPath())).stamp, full);
+        QVERIFY(s->store->journalOpen());
+        s->nb.TaskText(1, 1) = QStringLiteral("one typed");
+        s->nb.contentChanged();
+        QVERIFY(s->store->startBackgroundSave(s->nb, s->port, {}, true));
+        const auto outcome = s->store->finishBackgroundSave();
+        QVERIFY(outcome && outcome->ok && outcome->journaled);
+        QCOMPARE(SafeFile::stampOf(dataPath()), full);
+        QVERIFY(s->store->journalPending());
+        QVERIFY(!s->store->holds(s->nb));
+        QCOMPARE(Journal::parse(readData(journalPath())).records.size(), 1);
+
+        // A kill here: the next start replays the typed text and saves it whole.
+        const QByteArray expected = bytesOf(notebook(QStringLiteral("one typed"), big));
+        {
+            const auto next = start();
+            QVERIFY(next);
+            QCOMPARE(bytesOf(next->nb), expected);
+            QCOMPARE(readData(dataPath()), expected);
+            QVERIFY(next->port.messages.isEmpty());
+        }
+
+        // Another program's version loaded (as the question before a save offers): the
+        // journal is started afresh for it, and a later start applies nothing.
+        s = start();
+        QVERIFY(s);
+        QVERIFY(s->store->SaveData(s->nb, s->port, s->port));
+        s->nb.TaskText(1, 1) = QStringLiteral("dropped");
+        s->nb.contentChanged();
+        QVERIFY(s->store->startBackgroundSave(s->nb, s->port, {}, true));
+        QVERIFY(s->store->finishBackgroundSave()->journaled);
+        const QByteArray theirs = bytesOf(notebook(QStringLiteral("theirs"), big));
+        const SafeFile::Stamp other = writeData(theirs);
+        QVERIFY(s->store->LoadData(s->nb, s->port, s->port));
+        const Journal::Parsed parsed = Journal::parse(readData(journalPath()));
+        QCOMPARE(parsed.stamp, other);
+        QVERIFY(parsed.records.isEmpty());
+        QVERIFY(!s->store->journalPending());
+        s.reset();
+        const auto next = start();
+        QVERIFY(next);
+        QCOMPARE(readData(dataPath()), theirs);
+        QVERIFY(next->port.messages.isEmpty());
+        QVERIFY(asideNames().isEmpty());
+    }
+
     // A load after the start (an add of a group reloads) never replays: its journal belongs to
     // this run.
     void onlyTheFirstLoadReplays()
