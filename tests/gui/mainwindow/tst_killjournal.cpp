@@ -36,9 +36,9 @@ namespace {
 
 // Shortened from NotebookStore::FullSaveMs so that a trial of a few seconds sees full saves
 // as well as journal appends; the autosave's own intervals are the real ones.
-constexpr int FullSaveMs = 2500;
+constexpr int FullSaveMs = 4000;
 // The longest a trial types before its kill.
-constexpr int LongestTrialMs = 4000;
+constexpr int LongestTrialMs = 5000;
 // What was typed this long before the kill must be on disk.
 constexpr double OnDiskWithinMs = 2000;
 
@@ -211,6 +211,7 @@ private slots:
         const QString journalName = QFileInfo(Journal::fileFor(state, dataFile)).fileName();
 
         int replayed = 0;
+        int needed = 0;
         int rewritten = 0;
         int typedKeys = 0;
         int mostBehind = 0;
@@ -329,6 +330,13 @@ private slots:
                                     .arg(oldest)
                                     .arg(killed - typed.at(oldest))));
             mostBehind = qMax(mostBehind, int(states.size() - 1 - found));
+            // Whether the file alone, without its journal, would have lost what the kill may
+            // not lose.
+            Notebook unreplayed;
+            QVERIFY(DataFile::read(onDisk, unreplayed, &error));
+            const qsizetype inFile = states.lastIndexOf(unreplayed.TaskText(1, 1));
+            if (inFile < oldest)
+                ++needed;
             // How long before the kill the first state missing from the file was typed.
             if (found + 1 < typed.size())
                 oldestMissingMs = qMax(oldestMissingMs, killed - typed.at(found + 1));
@@ -353,11 +361,13 @@ private slots:
                 QCOMPARE(file.readAll(), QByteArray("the user's own ") + name);
             }
         }
-        qInfo("trials %d, keys typed %d, replays that added text %d, trials with a full save "
-              "%d, most states behind the kill %d, oldest missing state typed %.0f ms before it",
-              trials, typedKeys, replayed, rewritten, mostBehind, oldestMissingMs);
+        qInfo("trials %d, keys typed %d, replays that added text %d (of them needed to keep "
+              "everything older than 2 s: %d), trials with a full save %d, most states behind "
+              "the kill %d, oldest missing state typed %.0f ms before it",
+              trials, typedKeys, replayed, needed, rewritten, mostBehind, oldestMissingMs);
         // The kills fell on journal appends and on full saves alike.
         QVERIFY(replayed >= trials / 10);
+        QVERIFY(needed >= trials / 20);
         QVERIFY(rewritten >= trials / 10);
         // A last start that saves clears whatever the killed writes left, and nothing else.
         {
@@ -384,6 +394,10 @@ int main(int argc, char *argv[])
                                quint32(QByteArray(argv[4]).toUInt()));
     }
     QApplication app(argc, argv);
+    // A hundred trials of a few seconds each take longer than QtTest's usual limit per test
+    // function; CTest's own limit still applies.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "1150000");
     TestKillJournal test;
     return QTest::qExec(&test, argc, argv);
 }
