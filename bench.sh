@@ -158,6 +158,8 @@ END {
     row("Start-up to idle vs the bare window with the same controls, both measured to idle", "toidle", "floortoidle", "<= 1.05x, CPU and wall")
     if ("writevolume" in wall) {
         printf "| Bytes written to the notebook per minute of typing (30 MB; 3 s bursts, 2.5 s pauses) | %s | | | | | | one rewrite per 30 s |\n", fig(wall["writevolume"])
+        if ("writejournal" in wall)
+            printf "| Bytes appended to its journal per minute of the same typing (the typed text on disk within about 1 s) | %s | | | | | | small |\n", fig(wall["writejournal"])
         printf "| Bytes the program wrote to any file per minute of the same typing | %s | | | | | | |\n", fig(wall["writeall"])
     }
     row("Typing one key in the middle of a 1,000,000-character line vs in a 60-character line", "keyinline", "floorkeyinline", "usual speed")

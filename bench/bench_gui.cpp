@@ -23,6 +23,7 @@
 // Prints one "sample KEY CPU_MS WALL_MS" line per run; KEY is the row name, with "floor" in
 // front for the bare widget.
 #include "BenchClock.h"
+#include "core/notebook/Journal.h"
 #include "core/notebook/Notebook.h"
 #include "core/notebook/NotebookStore.h"
 #include "gui/mainwindow/AutoSave.h"
@@ -249,8 +250,11 @@ struct LoadedCopy
         , store(file)
         , window(nb, store, history)
     {
+        // The journal as the program keeps it, in a state folder of the run's own.
+        store.setJournal(Journal::fileFor(state.path(), file));
     }
     QString dataFile;
+    QTemporaryDir state;
     NotebookStore store;
     QUndoStack history;
     MainWindow window;
@@ -403,6 +407,11 @@ int writeVolume(Notebook &nb, const QString &source, int seconds)
     QApplication::processEvents();
     double notebookBytes = 0;
     QByteArray identity = fileIdentity(dataFile);
+    // The journal's bytes: what each append added, and the whole of each fresh journal.
+    const QString journal = loaded->store.journalFile();
+    double journalBytes = 0;
+    QByteArray journalIdentity = fileIdentity(journal);
+    qint64 journalSize = QFileInfo(journal).size();
     const qint64 written0 = processWrittenBytes();
     QElapsedTimer clock;
     clock.start();
@@ -417,6 +426,15 @@ int writeVolume(Notebook &nb, const QString &source, int seconds)
                 identity = now;
                 notebookBytes += double(QFileInfo(dataFile).size());
             }
+            const QByteArray journalNow = fileIdentity(journal);
+            if (journalNow != journalIdentity) {
+                const qint64 size = QFileInfo(journal).size();
+                const bool fresh = journalNow.left(journalNow.indexOf(' '))
+                    != journalIdentity.left(journalIdentity.indexOf(' '));
+                journalBytes += double(fresh ? size : qMax<qint64>(0, size - journalSize));
+                journalIdentity = journalNow;
+                journalSize = size;
+            }
         }
     };
     while (clock.elapsed() < qint64(seconds) * 1000) {
@@ -430,6 +448,7 @@ int writeVolume(Notebook &nb, const QString &source, int seconds)
     const double minutes = double(clock.elapsed()) / 60000.0;
     const double all = double(processWrittenBytes() - written0);
     std::printf("sample writevolume %.0f %.0f\n", notebookBytes / minutes, notebookBytes / minutes);
+    std::printf("sample writejournal %.0f %.0f\n", journalBytes / minutes, journalBytes / minutes);
     std::printf("sample writeall %.0f %.0f\n", all / minutes, all / minutes);
     return 0;
 }

@@ -319,6 +319,21 @@ Gesucht wurde an diesen Orten:
     </message>
 </context>
 <context>
+    <name>Journal</name>
+    <message>
+        <source>record %1 names a task that does not exist</source>
+        <translation>Eintrag %1 nennt eine Aufgabe, die es nicht gibt</translation>
+    </message>
+    <message>
+        <source>record %1 does not fit its task&apos;s text</source>
+        <translation>Eintrag %1 passt nicht zum Text seiner Aufgabe</translation>
+    </message>
+    <message>
+        <source>a replayed text is not UTF-8</source>
+        <translation>ein wiederhergestellter Text ist kein UTF-8</translation>
+    </message>
+</context>
+<context>
     <name>KeyboardAccess</name>
     <message>
         <source>Alert Date. Click to set, or press %1</source>
@@ -602,6 +617,22 @@ Jotteros Notizbuch behalten: Die andere Fassung wird zuerst als %2 daneben aufbe
     <message>
         <source>The program cannot save changes becouse %1</source>
         <translation>Das Programm kann die Änderungen nicht speichern: %1</translation>
+    </message>
+    <message>
+        <source>Text typed just before Jottero last ended was merged with the changes made to %1 elsewhere. These tasks hold both versions of some lines: %2</source>
+        <translation>Text, der kurz vor dem letzten Ende von Jottero getippt wurde, wurde mit den anderswo an %1 gemachten Änderungen zusammengeführt. Diese Aufgaben enthalten von manchen Zeilen beide Fassungen: %2</translation>
+    </message>
+    <message>
+        <source>the file was changed elsewhere meanwhile</source>
+        <translation>die Datei wurde inzwischen anderswo geändert</translation>
+    </message>
+    <message>
+        <source>the record of that text is damaged</source>
+        <translation>die Aufzeichnung dieses Textes ist beschädigt</translation>
+    </message>
+    <message>
+        <source>Text typed just before Jottero last ended could not be added to %1 (%2). It is kept in %3.</source>
+        <translation>Text, der kurz vor dem letzten Ende von Jottero getippt wurde, konnte nicht in %1 übernommen werden (%2). Er ist in %3 aufbewahrt.</translation>
     </message>
 </context>
 <context>

@@ -6,7 +6,9 @@
 
 #include "core/notebook/DataFile.h"
 #include "core/notebook/DocumentText.h"
+#include "core/notebook/Journal.h"
 #include "core/notebook/Notebook.h"
+#include "core/notebook/NotebookMerge.h"
 #include "core/notebook/VisibleText.h"
 #include "core/notebook/WindowPort.h"
 
@@ -56,6 +58,13 @@ struct NotebookStore::Job
     SafeFile::SaveOutcome outcome;
     QString historyFailure;
     QString baseFailure;
+    // The journal's state, handed over for the time of the save; whether the save may only
+    // append to it, whether it did, and when the whole file was written otherwise.
+    JournalState journal;
+    bool mayJournal = false;
+    bool journaled = false;
+    std::optional<std::chrono::steady_clock::time_point> fullAt;
+    QString journalFailure;
     std::thread thread;
 };
 
@@ -131,7 +140,7 @@ QVector<qint16> currentTasks(const Notebook &nb)
 bool NotebookStore::holds(const Notebook &nb) const
 {
     settle();
-    if (m_held != &nb || nb.changeCount() != m_heldChanges || !m_stamp.exists
+    if (m_journalPending || m_held != &nb || nb.changeCount() != m_heldChanges || !m_stamp.exists
         || currentTasks(nb) != m_heldCurrentTasks)
         return false;
     return SafeFile::stampOf(m_dataFile) == m_stamp;
@@ -148,7 +157,7 @@ void NotebookStore::noteHeld(const Notebook &nb)
 // while they are written. Just before the rename the file is checked once more, so a version
 // another program put there during the write is not replaced unseen.
 NotebookStore::Write NotebookStore::writeWhole(const SafeFile::Producer &produce, KeepPrevious keep,
-                                               QString *error)
+                                               QString *error, const Notebook *written)
 {
     const bool keeping = keep == KeepPrevious::Yes || !m_firstSaveDone;
     const auto stillCurrent = [this] {
@@ -156,13 +165,23 @@ NotebookStore::Write NotebookStore::writeWhole(const SafeFile::Producer &produce
             m_beforeReplace();
         return !changedByAnotherProgram();
     };
+    const auto savedAs = [this](const SafeFile::Stamp &stamp) {
+        journalSavedAs(m_journalFile, m_journal, stamp);
+    };
     const SafeFile::SaveOutcome saved = SafeFile::writeFileAtomically(
-        m_dataFile, produce, keeping ? previousFile() : QString(), stillCurrent);
+        m_dataFile, produce, keeping ? previousFile() : QString(), stillCurrent, savedAs);
     if (!saved.ok) {
         *error = saved.error;
         return saved.overtaken ? Write::Overtaken : Write::Failed;
     }
     m_stamp = saved.stamp;
+    if (!m_journalFile.isEmpty()) {
+        const QString failure = journalFullWrite(m_journalFile, m_journal, written, saved.stamp);
+        if (!failure.isEmpty())
+            qWarning("The journal was not started afresh: %s", qPrintable(failure));
+        m_journalPending = false;
+        m_lastFullWrite = std::chrono::steady_clock::now();
+    }
     // Whose bytes these were, the caller says.
     m_held = nullptr;
     m_firstSaveDone = true;
@@ -239,6 +258,7 @@ bool NotebookStore::loadOnce(Notebook &nb, bool &created, QString *error)
     fresh.FirstRun = nb.FirstRun || created;
     nb.replaceWith(std::move(fresh));
     m_stamp = stamp;
+    journalAfterLoad(nb, stamp);
     // A reload of the very file this store last saved (as adding or deleting a group does),
     // or a start after a clean end, finds the base already holding it: writing it out again
     // would only cost a second write of the whole notebook. After a save the base is that very
@@ -262,14 +282,139 @@ StoreResult NotebookStore::LoadData(Notebook &nb, WindowPort &port)
     return LoadData(nb, port, *m_questions);
 }
 
-StoreResult NotebookStore::LoadData(Notebook &nb, WindowPort &, StoreQuestions &answers)
+// A journal found at the first load: read before the load, as the load may make the merge
+// base the file it finds, and the base may be the version the journal's records apply to.
+struct NotebookStore::Replay
+{
+    bool found = false;
+    // Not a journal (or a damaged one): kept aside all the same.
+    bool unreadable = false;
+    Journal::Parsed parsed;
+    // The version the records apply to, when the file is another one.
+    std::optional<Notebook> base;
+};
+
+NotebookStore::Replay NotebookStore::prepareReplay()
+{
+    Replay r;
+    // No journal costs one failed stat.
+    if (!SafeFile::stampOf(m_journalFile).exists)
+        return r;
+    const SafeFile::ReadOutcome read = SafeFile::readRegularFile(m_journalFile);
+    if (!read.ok || read.bytes.isEmpty())
+        return r;
+    r.found = true;
+    r.parsed = Journal::parse(read.bytes);
+    if (!r.parsed.valid) {
+        r.unreadable = true;
+        return r;
+    }
+    qsizetype first = 0;
+    if (Journal::fit(r.parsed, SafeFile::stampOf(m_dataFile), &first) == Journal::From::None
+        && m_base.isLinkTo(r.parsed.stamp)) {
+        const SafeFile::ReadOutcome kept = SafeFile::readRegularFile(m_base.file());
+        Notebook base;
+        QString error;
+        if (kept.ok && kept.stamp == r.parsed.stamp && DataFile::read(kept.bytes, base, &error))
+            r.base = std::move(base);
+    }
+    return r;
+}
+
+void NotebookStore::replay(Replay &r, Notebook &nb, WindowPort &port, StoreQuestions &answers)
+{
+    if (!r.found)
+        return;
+    const auto anyFrom = [&r](qsizetype first) {
+        for (qsizetype i = first; i < r.parsed.records.size(); ++i) {
+            if (r.parsed.records.at(i).kind != Journal::Kind::SavedAs)
+                return true;
+        }
+        return false;
+    };
+    const auto adopt = [&](Notebook &&result) {
+        result.FirstRun = nb.FirstRun;
+        nb.replaceWith(std::move(result));
+        // The journal's file is the one the save below tells and then starts afresh.
+        m_journal.header = r.parsed.stamp;
+        SaveData(nb, port, answers);
+    };
+    QString why;
+    if (!r.unreadable) {
+        m_journal.header = r.parsed.stamp;
+        qsizetype first = 0;
+        if (Journal::fit(r.parsed, m_stamp, &first) != Journal::From::None) {
+            if (!anyFrom(first))
+                return;
+            Notebook replayed;
+            replayed = nb;
+            replayed.setChangeObserver({});
+            if (Journal::apply(replayed, r.parsed.records, first, &why)) {
+                adopt(std::move(replayed));
+                return;
+            }
+        } else if (!anyFrom(0)) {
+            return;
+        } else if (r.base) {
+            // Another program changed the file since: the records make this program's side of
+            // a merge with it, as the file follower merges.
+            Notebook ours = *r.base;
+            if (Journal::apply(ours, r.parsed.records, 0, &why)) {
+                const QString label = QFileInfo(m_dataFile)
+                                          .lastModified()
+                                          .toLocalTime()
+                                          .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                NotebookMerge::Result merged = NotebookMerge::merge(*r.base, ours, nb, label);
+                if (merged.merged) {
+                    const QStringList conflicts = merged.conflicts;
+                    adopt(std::move(merged.notebook));
+                    if (!conflicts.isEmpty())
+                        port.showMessage(
+                            QCoreApplication::translate(
+                                "NotebookStore",
+                                "Text typed just before Jottero last ended was merged with the "
+                                "changes made to %1 elsewhere. These tasks hold both versions "
+                                "of some lines: %2")
+                                .arg(QFileInfo(m_dataFile).fileName(),
+                                     conflicts.join(QStringLiteral(", "))));
+                    return;
+                }
+                why = merged.reason;
+            }
+        } else {
+            why = QCoreApplication::translate("NotebookStore",
+                                              "the file was changed elsewhere meanwhile");
+        }
+    } else {
+        why = QCoreApplication::translate("NotebookStore", "the record of that text is damaged");
+    }
+    // Never applied, never deleted: kept where the user can find it.
+    m_journal.header = {};
+    const QString aside = Journal::moveAside(m_journalFile);
+    port.showMessage(QCoreApplication::translate(
+                         "NotebookStore",
+                         "Text typed just before Jottero last ended could not be added to %1 (%2). "
+                         "It is kept in %3.")
+                         .arg(QFileInfo(m_dataFile).fileName(), visibleOneLine(why),
+                              aside.isEmpty() ? m_journalFile : aside));
+}
+
+StoreResult NotebookStore::LoadData(Notebook &nb, WindowPort &port, StoreQuestions &answers)
 {
     settle();
     bool created = false;
+    // What typed texts the last run left in the journal is applied once, at the first load.
+    const bool replaying = !m_replayDone && !m_journalFile.isEmpty();
+    Replay journal = replaying ? prepareReplay() : Replay();
     for (;;) {
         QString error;
-        if (loadOnce(nb, created, &error))
+        if (loadOnce(nb, created, &error)) {
+            if (replaying) {
+                m_replayDone = true;
+                replay(journal, nb, port, answers);
+            }
             return StoreResult::done();
+        }
         if (!askRetry(
                 answers,
                 QCoreApplication::translate("NotebookStore", "The program cannot run becouse %1"),
@@ -335,7 +480,7 @@ StoreResult NotebookStore::SaveData(Notebook &nb, WindowPort &port, StoreQuestio
         // Counted before the bytes are made: nothing changes the notebook while they are.
         const quint64 changes = nb.changeCount();
         QVector<qint16> current = currentTasks(nb);
-        const Write written = writeWhole(produce, keep, &error);
+        const Write written = writeWhole(produce, keep, &error, &nb);
         if (written == Write::Done) {
             rememberBase(nb, m_dataFile, m_stamp);
             m_baseStamp = m_stamp;
@@ -404,8 +549,93 @@ void NotebookStore::ResetNotebook(Notebook &nb, WindowPort &port)
     LoadData(nb, port);
 }
 
+// The journal only ever bridges the time from one full write of the file to the next: its
+// header names the file version its records apply to, and a full save tells it the new version
+// before the rename, then starts it afresh. A start after a kill at any step thus finds records
+// that apply to the file it finds, or recognises that they do not.
+bool NotebookStore::journalled() const
+{
+    return !m_journalFile.isEmpty() && m_stamp.exists && m_stamp.size > Journal::LargeNotebookBytes;
+}
+
+bool NotebookStore::journalOpen() const
+{
+    return journalled() && m_lastFullWrite
+        && std::chrono::steady_clock::now() - *m_lastFullWrite
+        < std::chrono::milliseconds(m_fullSaveMs);
+}
+
+std::chrono::steady_clock::time_point NotebookStore::fullSaveDue() const
+{
+    const auto now = std::chrono::steady_clock::now();
+    return m_lastFullWrite ? *m_lastFullWrite + std::chrono::milliseconds(m_fullSaveMs) : now;
+}
+
+void NotebookStore::journalAfterLoad(const Notebook &nb, const SafeFile::Stamp &stamp)
+{
+    if (m_journalFile.isEmpty())
+        return;
+    // The notebook is now what the file holds; records of this run for another version of the
+    // file no longer apply to anything the notebook holds (a start's records are replayed
+    // before any are written, so the journal is never restarted before its replay).
+    if (m_journal.header.exists && m_journal.header != stamp) {
+        const QString failure = Journal::start(m_journalFile, stamp);
+        if (!failure.isEmpty())
+            qWarning("The journal was not started afresh: %s", qPrintable(failure));
+        m_journal.header = failure.isEmpty() ? stamp : SafeFile::Stamp();
+    }
+    Notebook copy;
+    copy = nb;
+    copy.setChangeObserver({});
+    m_journal.written = std::move(copy);
+    m_journal.writtenStamp = stamp;
+    m_journal.bytes.clear();
+    m_journal.pending = false;
+    m_journalPending = false;
+}
+
+void NotebookStore::journalSavedAs(const QString &file, const JournalState &js,
+                                   const SafeFile::Stamp &stamp)
+{
+    if (file.isEmpty() || !js.header.exists)
+        return;
+    Journal::Record savedAs;
+    savedAs.kind = Journal::Kind::SavedAs;
+    savedAs.stamp = stamp;
+    // Should this fail, a start after a kill before the journal is started afresh finds records
+    // for a version that is no longer there, and merges them or keeps them aside: nothing lost.
+    const QString failure = Journal::append(file, Journal::record(savedAs));
+    if (!failure.isEmpty())
+        qWarning("The journal was not told of the save: %s", qPrintable(failure));
+}
+
+QString NotebookStore::journalFullWrite(const QString &file, JournalState &js, const Notebook *nb,
+                                        const SafeFile::Stamp &stamp)
+{
+    js.pending = false;
+    js.bytes.clear();
+    js.written.reset();
+    if (nb) {
+        Notebook copy;
+        copy = *nb;
+        copy.setChangeObserver({});
+        js.written = std::move(copy);
+        js.writtenStamp = stamp;
+    }
+    QString failure;
+    if (stamp.size > Journal::LargeNotebookBytes) {
+        failure = Journal::start(file, stamp);
+        js.header = failure.isEmpty() ? stamp : SafeFile::Stamp();
+    } else if (js.header.exists) {
+        // A small notebook needs no journal; the file holds everything this one held.
+        QFile::remove(file);
+        js.header = {};
+    }
+    return failure;
+}
+
 bool NotebookStore::startBackgroundSave(Notebook &nb, WindowPort &port,
-                                        std::function<void()> finished)
+                                        std::function<void()> finished, bool mayJournal)
 {
     if (m_saving || m_job)
         return false;
@@ -426,12 +656,18 @@ bool NotebookStore::startBackgroundSave(Notebook &nb, WindowPort &port,
         job->editRaw = std::move(edit.raw);
     }
     const bool keeping = !m_firstSaveDone;
+    if (!m_journalFile.isEmpty()) {
+        job->mayJournal
+            = mayJournal && journalOpen() && m_journal.written && m_journal.writtenStamp == m_stamp;
+        job->journal = std::move(m_journal);
+        m_journal = {};
+    }
     Job *running = job.get();
     // Everything the thread needs goes with it by value: the store stays the window thread's.
     running->thread = std::thread(
         [running, dataFile = m_dataFile, previous = keeping ? previousFile() : QString(),
          expected = m_stamp, hook = m_beforeReplace, versions = m_versions,
-         baseFile = m_base.file(), finished = std::move(finished)] {
+         baseFile = m_base.file(), journalFile = m_journalFile, finished = std::move(finished)] {
 #ifdef Q_OS_LINUX
             // Behind the window's thread when the processors are busy, so a save never holds
             // up a key; Linux gives each thread its own niceness.
@@ -446,6 +682,39 @@ bool NotebookStore::startBackgroundSave(Notebook &nb, WindowPort &port,
                 running->editRaw = QString();
             }
             const Notebook &snapshot = running->snapshot;
+            JournalState &journal = running->journal;
+            if (running->mayJournal) {
+                QList<Journal::Record> records;
+                if (Journal::changes(*journal.written, snapshot, journal.bytes, &records)) {
+                    QString failure;
+                    if (journal.header != journal.writtenStamp) {
+                        failure = Journal::start(journalFile, journal.writtenStamp);
+                        if (failure.isEmpty())
+                            journal.header = journal.writtenStamp;
+                    }
+                    if (failure.isEmpty() && !records.isEmpty()) {
+                        QByteArray bytes;
+                        for (const Journal::Record &r : records)
+                            bytes += Journal::record(r);
+                        failure = Journal::append(journalFile, bytes);
+                    }
+                    if (failure.isEmpty()) {
+                        journal.pending = journal.pending || !records.isEmpty();
+                        journal.written = snapshot;
+                        running->journaled = true;
+                        running->outcome.ok = true;
+                        running->outcome.stamp = expected;
+                        if (finished)
+                            finished();
+                        return;
+                    }
+                    // The whole file then, as without a journal; what the journal knows is
+                    // only certain again after it.
+                    running->journalFailure = failure;
+                    journal.written.reset();
+                    journal.bytes.clear();
+                }
+            }
             // As in a save on the window's thread: a version another program put there while the
             // bytes were written is not replaced unseen.
             const auto stillCurrent = [&] {
@@ -454,10 +723,20 @@ bool NotebookStore::startBackgroundSave(Notebook &nb, WindowPort &port,
                 const SafeFile::Stamp now = SafeFile::stampOf(dataFile);
                 return !(expected.exists && now.exists && now != expected);
             };
+            const auto savedAs = [&](const SafeFile::Stamp &stamp) {
+                journalSavedAs(journalFile, journal, stamp);
+            };
             running->outcome = SafeFile::writeFileAtomically(
                 dataFile,
                 [&snapshot](const SafeFile::Sink &sink) { return DataFile::write(snapshot, sink); },
-                previous, stillCurrent);
+                previous, stillCurrent, savedAs);
+            if (running->outcome.ok && !journalFile.isEmpty()) {
+                running->fullAt = std::chrono::steady_clock::now();
+                const QString failure
+                    = journalFullWrite(journalFile, journal, &snapshot, running->outcome.stamp);
+                if (!failure.isEmpty())
+                    running->journalFailure = failure;
+            }
             if (running->outcome.ok) {
                 if (!previous.isEmpty())
                     running->historyFailure = keepInHistory(versions, previous);
@@ -484,6 +763,20 @@ void NotebookStore::settle() const
     outcome.overtaken = job->outcome.overtaken;
     outcome.error = job->outcome.error;
     outcome.changes = job->changes;
+    outcome.journaled = job->journaled;
+    if (!m_journalFile.isEmpty()) {
+        self->m_journal = std::move(job->journal);
+        self->m_journalPending = self->m_journal.pending;
+        if (job->fullAt)
+            self->m_lastFullWrite = job->fullAt;
+        if (!job->journalFailure.isEmpty())
+            qWarning("The journal: %s", qPrintable(job->journalFailure));
+    }
+    if (job->journaled) {
+        // The file is as it was; the notebook it holds is not the one saved.
+        self->m_finished = outcome;
+        return;
+    }
     if (job->outcome.ok) {
         self->m_stamp = job->outcome.stamp;
         self->m_firstSaveDone = true;

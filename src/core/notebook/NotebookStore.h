@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVector>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -95,7 +96,11 @@ public:
     // save runs already or another program changed the file (saving then has to ask first,
     // which SaveData does). Every other call of this store that reads or writes the file first
     // waits for the save under way, so saves keep their order.
-    bool startBackgroundSave(Notebook &nb, WindowPort &port, std::function<void()> finished);
+    //
+    // With `mayJournal`, and while journalOpen() holds, a save that changes nothing but task
+    // texts (and the task each group shows) only appends those changes to the journal.
+    bool startBackgroundSave(Notebook &nb, WindowPort &port, std::function<void()> finished,
+                             bool mayJournal = false);
     bool backgroundSaveRunning() const { return m_job != nullptr; }
     struct BackgroundOutcome
     {
@@ -105,8 +110,10 @@ public:
         // A save made after it (by SaveData) has since settled what it failed at.
         bool superseded = false;
         QString error;
-        // The notebook's change counter as the file now holds it, when ok.
+        // The notebook's change counter as the file (with the journal) now holds it, when ok.
         quint64 changes = 0;
+        // Only the journal was written, not the whole file.
+        bool journaled = false;
     };
     // Waits for the save started by startBackgroundSave, takes its outcome in (what the file now
     // holds, the merge base) and returns it; nothing when no such save was started since the
@@ -164,6 +171,26 @@ public:
     // then has nothing to write.
     bool holds(const Notebook &nb) const;
 
+    // The journal of a large notebook (see Journal): typed texts are appended to `file` (in the
+    // state folder) between full saves, and replayed at the first load. Until set, every save
+    // writes the whole file.
+    void setJournal(const QString &file) { m_journalFile = file; }
+    const QString &journalFile() const { return m_journalFile; }
+    // The most time between two full writes while the journal holds changes.
+    static constexpr int FullSaveMs = 30000;
+    // Whether the notebook is one to journal: a journal is set and the file is large. Never
+    // waits for a save.
+    bool journalled() const;
+    // Whether an autosave may now append to the journal instead of writing the whole file: it is
+    // journalled and was written whole less than FullSaveMs ago. Never waits for a save.
+    bool journalOpen() const;
+    // Whether the journal holds changes the data file does not; then a full save is due at
+    // fullSaveDue() at the latest. Never waits for a save.
+    bool journalPending() const { return m_journalPending; }
+    std::chrono::steady_clock::time_point fullSaveDue() const;
+    // For tests that cannot wait the whole interval.
+    void setFullSaveIntervalForTesting(int ms) { m_fullSaveMs = ms; }
+
 private:
     struct Job;
     // Waits for a save on its own thread and takes its outcome in. The store's view of the file
@@ -173,12 +200,38 @@ private:
     QString otherVersionName(const QByteArray &bytes) const;
     bool keepOtherVersion(QString *error);
     enum class Write { Done, Failed, Overtaken };
-    Write writeWhole(const SafeFile::Producer &produce, KeepPrevious keep, QString *error);
+    // `written`: the notebook the bytes are made from, when they are one.
+    Write writeWhole(const SafeFile::Producer &produce, KeepPrevious keep, QString *error,
+                     const Notebook *written = nullptr);
     bool loadOnce(Notebook &nb, bool &created, QString *error);
     // `written`: the data file just written with the bytes of `nb` (see MergeBase::remember).
     void rememberBase(const Notebook &nb, const QString &written = QString(),
                       const SafeFile::Stamp &stamp = SafeFile::Stamp());
     void noteHeld(const Notebook &nb);
+    // What the journal knows; see the .cpp.
+    struct JournalState
+    {
+        // The version of the data file the journal file's header names (none: no journal file
+        // of this run yet, or unknown).
+        SafeFile::Stamp header;
+        // The notebook as the data file and the journal together hold it, and the data file's
+        // version it starts from; none when unknown.
+        std::optional<Notebook> written;
+        SafeFile::Stamp writtenStamp;
+        // Bytes of texts of `written` not kept as bytes, per task slot (Journal::changes).
+        QVector<QByteArray> bytes;
+        bool pending = false;
+    };
+    void journalAfterLoad(const Notebook &nb, const SafeFile::Stamp &stamp);
+    // Both run on whichever thread writes the file: just before the rename of a full save, and
+    // after it (`nb`: the notebook written, when the bytes were one). They touch only `js`.
+    static void journalSavedAs(const QString &file, const JournalState &js,
+                               const SafeFile::Stamp &stamp);
+    static QString journalFullWrite(const QString &file, JournalState &js, const Notebook *nb,
+                                    const SafeFile::Stamp &stamp);
+    struct Replay;
+    Replay prepareReplay();
+    void replay(Replay &replay, Notebook &nb, WindowPort &port, StoreQuestions &answers);
 
     QString m_dataFile;
     VersionHistory m_versions;
@@ -196,6 +249,13 @@ private:
     // The file's stamp when the base was last taken from what the file holds.
     SafeFile::Stamp m_baseStamp;
     bool m_saving = false;
+    QString m_journalFile;
+    // Handed to a save on its own thread while it runs.
+    JournalState m_journal;
+    bool m_journalPending = false;
+    std::optional<std::chrono::steady_clock::time_point> m_lastFullWrite;
+    bool m_replayDone = false;
+    int m_fullSaveMs = FullSaveMs;
     std::unique_ptr<Job> m_job;
     std::optional<BackgroundOutcome> m_finished;
 };

@@ -302,7 +302,8 @@ SaveOutcome writeFileAtomically(const QString &path, const QByteArray &bytes)
 
 SaveOutcome writeFileAtomically(const QString &path, const Producer &produce,
                                 const QString &keepPreviousAs,
-                                const std::function<bool()> &stillCurrent)
+                                const std::function<bool()> &stillCurrent,
+                                const std::function<void(const Stamp &)> &beforeRename)
 {
     SaveOutcome out;
     const QByteArray target = resolveLinks(QFile::encodeName(path));
@@ -373,6 +374,8 @@ SaveOutcome writeFileAtomically(const QString &path, const Producer &produce,
                   .arg(QFileInfo(path).fileName());
         return out;
     }
+    if (ok && beforeRename)
+        beforeRename(stampFrom(written));
     const QByteArray previous = QFile::encodeName(keepPreviousAs);
     const bool keeping = hadFile && !previous.isEmpty();
     QString keepFailure;

@@ -63,10 +63,12 @@ using Producer = std::function<bool(const Sink &)>;
 //
 // `stillCurrent`, when given, runs once the new file is complete, just before the target is
 // touched: false withdraws the write (the outcome is `overtaken`), so a target another program
-// replaced meanwhile is not replaced unseen.
+// replaced meanwhile is not replaced unseen. `beforeRename`, when given, then learns the stamp
+// of the new file (which its rename keeps) just before it replaces the target.
 SaveOutcome writeFileAtomically(const QString &path, const Producer &produce,
                                 const QString &keepPreviousAs = QString(),
-                                const std::function<bool()> &stillCurrent = {});
+                                const std::function<bool()> &stillCurrent = {},
+                                const std::function<void(const Stamp &)> &beforeRename = {});
 
 // Reads `path` whole, refusing (without blocking) anything but a regular file.
 ReadOutcome readRegularFile(const QString &path);

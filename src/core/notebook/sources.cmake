@@ -8,6 +8,7 @@ target_sources(jottero_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DataFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DocumentText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileBytes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Journal.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LineMerge.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MergeBase.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Notebook.cpp

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <utility>
 
 namespace {
@@ -55,6 +56,12 @@ AutoSave::AutoSave(Notebook &nb, NotebookStore &store, WindowPort &port, StoreQu
         timer->setSingleShot(true);
         connect(timer, &QTimer::timeout, this, &AutoSave::saveIfChanged);
     }
+    m_full.setObjectName(QStringLiteral("AutoSaveFull"));
+    m_full.setSingleShot(true);
+    connect(&m_full, &QTimer::timeout, this, [this] {
+        m_fullDue = true;
+        saveIfChanged();
+    });
 }
 
 void AutoSave::start()
@@ -69,18 +76,41 @@ void AutoSave::setIntervals(int quietMs, int longestMs)
     m_longestMs = longestMs;
 }
 
-bool AutoSave::hasUnsaved() const
+bool AutoSave::changed() const
 {
     return m_nb.changeCount() != m_savedCount;
 }
 
+bool AutoSave::hasUnsaved() const
+{
+    return changed() || m_store.journalPending();
+}
+
 void AutoSave::noteChange()
 {
-    if (!m_started || !hasUnsaved())
+    if (!m_started || !changed())
         return;
-    m_quiet.start(m_quietMs);
+    // A save to the journal costs a few bytes: made sooner, so that a kill loses less. (When
+    // the last full write is too long ago, that save is a full one, which then opens the
+    // journal for the next FullSaveMs.)
+    const bool journal = m_store.journalled();
+    m_quiet.start(journal ? qMin(m_quietMs, JournalMs) : m_quietMs);
     if (!m_longest.isActive())
-        m_longest.start(m_longestMs);
+        m_longest.start(journal ? qMin(m_longestMs, JournalMs) : m_longestMs);
+}
+
+void AutoSave::scheduleFull()
+{
+    if (!m_store.journalPending()) {
+        m_full.stop();
+        m_fullDue = false;
+        return;
+    }
+    if (m_full.isActive() || m_fullDue)
+        return;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        m_store.fullSaveDue() - std::chrono::steady_clock::now());
+    m_full.start(int(qBound(qint64(0), qint64(left.count()), qint64(NotebookStore::FullSaveMs))));
 }
 
 void AutoSave::noteDeactivated()
@@ -88,7 +118,7 @@ void AutoSave::noteDeactivated()
     // Queued: a box that takes the activation is up only once this event has been handled.
     // After a failure only a change tries again: the failure box itself takes the activation,
     // and under load that news can come only after the save has ended.
-    if (m_started && hasUnsaved() && !(m_failedOnce && m_nb.changeCount() == m_failedAt))
+    if (m_started && changed() && !(m_failedOnce && m_nb.changeCount() == m_failedAt))
         m_quiet.start(0);
 }
 
@@ -101,7 +131,8 @@ AutoSave::~AutoSave()
 
 bool AutoSave::saveIfChanged()
 {
-    if (!m_started || !hasUnsaved()) {
+    const bool due = m_fullDue && m_store.journalPending();
+    if (!m_started || (!changed() && !due)) {
         m_quiet.stop();
         m_longest.stop();
         return !hasUnsaved();
@@ -139,10 +170,14 @@ bool AutoSave::saveIfChanged()
     m_quiet.stop();
     m_longest.stop();
     if (!std::exchange(m_foreground, false)) {
-        const bool started = m_store.startBackgroundSave(m_nb, m_port, [this] {
-            // On the writing thread: only a queued call back to this object's thread.
-            QMetaObject::invokeMethod(this, &AutoSave::writtenInBackground, Qt::QueuedConnection);
-        });
+        const bool started = m_store.startBackgroundSave(
+            m_nb, m_port,
+            [this] {
+                // On the writing thread: only a queued call back to this object's thread.
+                QMetaObject::invokeMethod(this, &AutoSave::writtenInBackground,
+                                          Qt::QueuedConnection);
+            },
+            !due);
         if (started) {
             m_writing = true;
             m_writingSilently = silent;
@@ -156,7 +191,7 @@ bool AutoSave::saveIfChanged()
 bool AutoSave::finishWriting()
 {
     writtenInBackground();
-    return !hasUnsaved();
+    return !changed();
 }
 
 void AutoSave::writtenInBackground()
@@ -168,6 +203,9 @@ void AutoSave::writtenInBackground()
     const bool again = std::exchange(m_again, false);
     if (outcome && outcome->ok) {
         m_savedCount = outcome->changes;
+        if (!outcome->journaled)
+            m_fullDue = false;
+        scheduleFull();
         // Panel 1 no longer says the notebook is not saved (unless an entry's prompt is there).
         if (std::exchange(m_failedOnce, false) && !(m_silent && m_silent()))
             m_port.setStatusText(QCoreApplication::translate("NotebookStore", "Ready"));
@@ -189,11 +227,13 @@ void AutoSave::writtenInBackground()
         emit written();
         return;
     }
-    if (hasUnsaved()) {
+    if (changed()) {
         if (again)
             m_quiet.start(0);
         else
             noteChange();
+    } else if (m_fullDue && m_store.journalPending()) {
+        m_quiet.start(0);
     }
     emit written();
 }
@@ -213,6 +253,7 @@ bool AutoSave::saveInForeground(bool silent)
     if (saved) {
         m_savedCount = count;
         m_failedOnce = false;
+        scheduleFull();
     } else if (silent) {
         // Put to the user once the entry has ended.
         m_quiet.start(m_quietMs);
@@ -224,7 +265,7 @@ bool AutoSave::saveInForeground(bool silent)
         if (m_failed)
             m_failed(result.reason());
     }
-    if (hasUnsaved() && saved)
+    if (changed() && saved)
         noteChange();
     return saved;
 }

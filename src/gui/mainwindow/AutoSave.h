@@ -3,6 +3,9 @@
 // Saves the notebook soon after it changes: once the user has paused for a moment, at the latest
 // after a longer while of continuous change, and when the window loses activation. Idle, it
 // costs nothing: single-shot timers run only while there is something to save.
+// A large notebook whose texts alone changed is saved to its journal (see NotebookStore), more
+// often and at a few bytes' cost; its file is then written whole at the latest
+// NotebookStore::FullSaveMs after its last full write.
 #pragma once
 
 #include <QObject>
@@ -23,6 +26,9 @@ class AutoSave final : public QObject
 public:
     static constexpr int DefaultQuietMs = 2000;
     static constexpr int DefaultLongestMs = 30000;
+    // Between two saves to the journal at most, while typing goes on: what was typed is on disk
+    // within about this time plus the write.
+    static constexpr int JournalMs = 1000;
 
     // `busy` tells when a save must wait (a modal box, a menu); `silent` when it goes on without
     // showing its progress and without asking (an in-place entry runs: its prompt stays in
@@ -55,6 +61,7 @@ public:
     // holds the notebook.
     bool finishWriting();
 
+    // Whether the file does not hold everything: also when the journal holds part of it.
     bool hasUnsaved() const;
     // A save made during an entry is under way: the window keeps the entry's prompt in panel 1
     // and its pointer as they are.
@@ -66,6 +73,7 @@ public:
     int longestInterval() const { return m_longestMs; }
     QTimer *quietTimer() { return &m_quiet; }
     QTimer *longestTimer() { return &m_longest; }
+    QTimer *fullTimer() { return &m_full; }
 
 signals:
     // A save written on its own thread has ended, whatever came of it (tests wait for it).
@@ -74,6 +82,10 @@ signals:
 private:
     void writtenInBackground();
     bool saveInForeground(bool silent);
+    // Whether the notebook changed since the last save (to the file or the journal).
+    bool changed() const;
+    // Keeps the full save due while the journal holds changes.
+    void scheduleFull();
 
     Notebook &m_nb;
     NotebookStore &m_store;
@@ -84,6 +96,9 @@ private:
     std::function<void(const QString &)> m_failed;
     QTimer m_quiet;
     QTimer m_longest;
+    QTimer m_full;
+    // The full save is due: the next save writes the whole file.
+    bool m_fullDue = false;
     int m_quietMs = DefaultQuietMs;
     int m_longestMs = DefaultLongestMs;
     quint64 m_savedCount = 0;

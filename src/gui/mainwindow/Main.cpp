@@ -4,6 +4,7 @@
 // load ends the program before anything is shown.
 #include "gui/mainwindow/Main.h"
 
+#include "core/notebook/Journal.h"
 #include "core/notebook/Notebook.h"
 #include "core/notebook/NotebookStore.h"
 #include "core/platform/AutostartEntry.h"
@@ -80,6 +81,8 @@ int Main(const QString &notebookFolder, const CommandLine::TaskToShow &show)
         VersionHistory(VersionHistory::folderFor(StateFolder::path(), dataFile), dataFile));
     // The notebook as last read or written, for merging another machine's version with edits.
     store.setMergeBase(MergeBase(MergeBase::fileFor(StateFolder::path(), dataFile)));
+    // Texts typed into a large notebook between its full saves; replayed by the first load.
+    store.setJournal(Journal::fileFor(StateFolder::path(), dataFile));
     Notebook notebook;
     // What the user does to the notebook, for taking it back; kept for this run only.
     QUndoStack history;

@@ -101,8 +101,9 @@ public:
 
     bool open(const QList<GroupSeed> &groups) { return open(dataFile(groups)); }
 
-    // The window over a data file holding exactly `file`.
-    bool open(const QByteArray &file)
+    // The window over a data file holding exactly `file`; with `journal`, the store keeps its
+    // journal in that file.
+    bool open(const QByteArray &file, const QString &journal = QString())
     {
         close();
         m_dir = std::make_unique<QTemporaryDir>();
@@ -116,6 +117,7 @@ public:
         m_notebook = std::make_unique<Notebook>();
         m_store
             = std::make_unique<NotebookStore>(m_dir->filePath(QString::fromLatin1(DataFileName)));
+        m_store->setJournal(journal);
         m_history = std::make_unique<QUndoStack>();
         m_window = std::make_unique<MainWindow>(*m_notebook, *m_store, *m_history);
         if (!m_store->LoadData(*m_notebook, *m_window))
@@ -138,6 +140,7 @@ public:
 
     MainWindow *window() const { return m_window.get(); }
     Notebook &notebook() const { return *m_notebook; }
+    NotebookStore &store() const { return *m_store; }
     // The absolute path of the data file the window shows.
     // The temporary folder the notebook lives in.
     QString folder() const { return m_dir->path(); }

@@ -4,7 +4,10 @@
 // window; never while a modal box waits, and during an entry without a word; a failure asked
 // about once; a question answered for one save is not asked again by another. The file is
 // written on a thread of its own; saves asked for meanwhile come to one, and a close waits.
+#include "core/notebook/DataFile.h"
 #include "core/notebook/DiskFaults.h"
+#include "core/notebook/Journal.h"
+#include "core/notebook/SafeFile.h"
 #include "core/operations/GroupOperations.h"
 #include "core/operations/TaskOperations.h"
 #include "gui/mainwindow/AutoSave.h"
@@ -61,6 +64,51 @@ class TestAutoSave : public QObject
     Q_OBJECT
 
     WindowFixture m_fixture;
+    std::unique_ptr<QTemporaryDir> m_state;
+
+    // A notebook whose file is over a megabyte (the long text is the second task's, so the one
+    // shown is short), its journal in a state folder of the test's own.
+    MainWindow *openLarge(bool large = true)
+    {
+        QByteArray file = dataFile({ group(H, 2), group(QStringLiteral("G"), 1) });
+        const QByteArray longText = QByteArray("long ").repeated(large ? 240000 : 100);
+        file.replace("\"H/T2\"", "\"" + longText + '"');
+        // A state folder of each window's own: no journal of an earlier test is replayed.
+        m_state = std::make_unique<QTemporaryDir>();
+        if (!m_fixture.open(file, journalPath()))
+            return nullptr;
+        return m_fixture.window();
+    }
+    QString journalPath() const
+    {
+        return m_state->filePath(QStringLiteral("journal/test.journal"));
+    }
+    Journal::Parsed journal() const { return Journal::parse(readData(journalPath())); }
+    SafeFile::Stamp dataStamp() const { return SafeFile::stampOf(m_fixture.dataFilePath()); }
+    // The journal replayed into the file as it is: the notebook as the window holds it.
+    void checkReplayGivesTheNotebook(MainWindow *window)
+    {
+        const Journal::Parsed parsed = journal();
+        QVERIFY(parsed.valid);
+        QCOMPARE(parsed.stamp, dataStamp());
+        Notebook replayed;
+        QString error;
+        QVERIFY(DataFile::read(readData(m_fixture.dataFilePath()), replayed, &error));
+        QVERIFY2(Journal::apply(replayed, parsed.records, 0, &error), qPrintable(error));
+        window->flushEdits();
+        QCOMPARE(DataFile::write(replayed), DataFile::write(m_fixture.notebook()));
+    }
+    // Types `keys` and waits for the save they start to end.
+    void typeAndWait(MainWindow *window, const QString &keys)
+    {
+        AutoSave *autoSave = window->autoSave();
+        bool written = false;
+        const QMetaObject::Connection done
+            = connect(autoSave, &AutoSave::written, [&written] { written = true; });
+        typeInto(window, keys);
+        QTRY_VERIFY_WITH_TIMEOUT(written && !autoSave->writing(), 10000);
+        disconnect(done);
+    }
 
     MainWindow *open()
     {
@@ -432,6 +480,159 @@ private slots:
         QVERIFY(!onWindowThread);
         QVERIFY(readData(m_fixture.dataFilePath()).contains("\"H/T1xyz\""));
         window->store().setBeforeReplaceForTesting({});
+    }
+
+    // A large notebook: the first save of the run writes the file whole, the typing after it
+    // goes to the journal only, and the file holds everything once the window closes.
+    void largeNotebookTypingGoesToTheJournal()
+    {
+        MainWindow *window = openLarge();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(1, 3600000);
+        QVERIFY(!QFileInfo::exists(journalPath()));
+        typeAndWait(window, QStringLiteral("a"));
+        const SafeFile::Stamp full = dataStamp();
+        QVERIFY(full.size > Journal::LargeNotebookBytes);
+        QVERIFY(readData(m_fixture.dataFilePath()).contains("\"H/T1a\""));
+        QVERIFY(!autoSave->hasUnsaved());
+        QVERIFY(!autoSave->fullTimer()->isActive());
+        // A fresh journal for the file just written.
+        QCOMPARE(journal().stamp, full);
+        QVERIFY(journal().records.isEmpty());
+
+        typeAndWait(window, QStringLiteral("b"));
+        typeAndWait(window, QStringLiteral("c"));
+        QCOMPARE(dataStamp(), full);
+        QCOMPARE(journal().records.size(), 2);
+        QCOMPARE(journal().records.at(1).inserted, QByteArray("c"));
+        checkReplayGivesTheNotebook(window);
+        // Still to be written whole, at the latest 30 s after the last full write.
+        QVERIFY(autoSave->hasUnsaved());
+        QVERIFY(!m_fixture.store().holds(m_fixture.notebook()));
+        QVERIFY(autoSave->fullTimer()->isActive());
+        QVERIFY(autoSave->fullTimer()->remainingTime() <= NotebookStore::FullSaveMs);
+        QVERIFY(autoSave->fullTimer()->remainingTime() > NotebookStore::FullSaveMs - 10000);
+        // The pause before a save to the journal is shorter than before a full save.
+        typeInto(window, QStringLiteral("d"));
+        autoSave->setIntervals(AutoSave::DefaultQuietMs, AutoSave::DefaultLongestMs);
+        typeInto(window, QStringLiteral("e"));
+        QVERIFY(autoSave->quietTimer()->remainingTime() <= AutoSave::JournalMs);
+        QVERIFY(autoSave->longestTimer()->remainingTime() <= AutoSave::JournalMs);
+
+        // A close writes the whole file and starts the journal afresh.
+        QVERIFY(window->saveOnExit());
+        QVERIFY(dataStamp() != full);
+        QVERIFY(readData(m_fixture.dataFilePath()).contains("\"H/T1abcde\""));
+        QCOMPARE(journal().stamp, dataStamp());
+        QVERIFY(journal().records.isEmpty());
+        QVERIFY(!m_fixture.store().journalPending());
+        QVERIFY(m_fixture.store().holds(m_fixture.notebook()));
+    }
+
+    void largeNotebookIsWrittenWholeWithinTheInterval()
+    {
+        MainWindow *window = openLarge();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(1, 3600000);
+        m_fixture.store().setFullSaveIntervalForTesting(4000);
+        typeAndWait(window, QStringLiteral("a"));
+        const SafeFile::Stamp full = dataStamp();
+        typeAndWait(window, QStringLiteral("b"));
+        QCOMPARE(dataStamp(), full);
+        QCOMPARE(journal().records.size(), 1);
+        QVERIFY(autoSave->fullTimer()->isActive());
+        // The full save comes by its timer alone, without any further change.
+        QTRY_VERIFY_WITH_TIMEOUT(dataStamp() != full && !autoSave->writing(), 15000);
+        QTRY_VERIFY(!autoSave->hasUnsaved());
+        QVERIFY(readData(m_fixture.dataFilePath()).contains("\"H/T1ab\""));
+        QCOMPARE(journal().stamp, dataStamp());
+        QVERIFY(journal().records.isEmpty());
+        QVERIFY(!autoSave->fullTimer()->isActive());
+        QVERIFY(!autoSave->quietTimer()->isActive());
+        QVERIFY(!autoSave->longestTimer()->isActive());
+        QVERIFY(m_fixture.store().holds(m_fixture.notebook()));
+        // After the interval without a full write, the next save is a full one again.
+        QTest::qWait(4100);
+        const SafeFile::Stamp second = dataStamp();
+        typeAndWait(window, QStringLiteral("c"));
+        QVERIFY(dataStamp() != second);
+        QVERIFY(journal().records.isEmpty());
+    }
+
+    void nonTextChangesWriteTheFile_data()
+    {
+        QTest::addColumn<int>("what");
+        QTest::newRow("task name") << 0;
+        QTest::newRow("alert") << 1;
+        QTest::newRow("moved task") << 2;
+        QTest::newRow("font") << 3;
+    }
+    void nonTextChangesWriteTheFile()
+    {
+        QFETCH(int, what);
+        MainWindow *window = openLarge();
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(1, 3600000);
+        typeAndWait(window, QStringLiteral("a"));
+        typeAndWait(window, QStringLiteral("b"));
+        const SafeFile::Stamp full = dataStamp();
+        QCOMPARE(journal().records.size(), 1);
+        Notebook &nb = m_fixture.notebook();
+        bool written = false;
+        const QMetaObject::Connection done
+            = connect(autoSave, &AutoSave::written, [&written] { written = true; });
+        switch (what) {
+        case 0:
+            nb.TaskName(2, 1) = QStringLiteral("Renamed");
+            nb.contentChanged();
+            break;
+        case 1:
+            nb.AlertDate(2, 1) = QDate(2031, 5, 6);
+            nb.contentChanged();
+            break;
+        case 2:
+            MoveTask(nb, *window, 1, 1, 2, MoveToPosition);
+            break;
+        case 3:
+            nb.TextFontSize = 12;
+            nb.contentChanged();
+            break;
+        }
+        autoSave->noteChange();
+        QTRY_VERIFY_WITH_TIMEOUT(written && !autoSave->writing(), 10000);
+        disconnect(done);
+        QVERIFY(dataStamp() != full);
+        QVERIFY(!autoSave->hasUnsaved());
+        QCOMPARE(journal().stamp, dataStamp());
+        QVERIFY(journal().records.isEmpty());
+        Notebook onDisk;
+        QVERIFY(DataFile::read(readData(m_fixture.dataFilePath()), onDisk, nullptr));
+        window->flushEdits();
+        QCOMPARE(DataFile::write(onDisk), DataFile::write(nb));
+    }
+
+    // A notebook of a megabyte or less is saved exactly as without a journal.
+    void smallNotebookIsWrittenWholeEveryTime()
+    {
+        MainWindow *window = openLarge(false);
+        QVERIFY(window);
+        AutoSave *autoSave = window->autoSave();
+        autoSave->setIntervals(1, 3600000);
+        QVERIFY(dataStamp().size <= Journal::LargeNotebookBytes);
+        for (const QString &keys :
+             { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") }) {
+            const SafeFile::Stamp before = dataStamp();
+            typeAndWait(window, keys);
+            QVERIFY(dataStamp() != before);
+            QVERIFY(!autoSave->hasUnsaved());
+            QVERIFY(!autoSave->fullTimer()->isActive());
+        }
+        QVERIFY(readData(m_fixture.dataFilePath()).contains("\"H/T1abc\""));
+        QVERIFY(!QFileInfo::exists(journalPath()));
+        QVERIFY(!QDir(m_state->path()).exists(QStringLiteral("journal")));
     }
 
     // A close while a save is being written waits for it, then writes what came after it; the
