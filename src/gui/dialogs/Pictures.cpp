@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures are compiled in as SVG and read through Qt's SVG image plugin, which Qt loads only
 // when a picture is first read, so they stay sharp at any scale and the program does not link
-// Qt SVG. The window icon is read from sizes drawn at build time.
+// Qt SVG. The window icon comes from sizes drawn at build time.
 #include "gui/dialogs/Pictures.h"
+
+#include "gui/dialogs/ProgramIconPixels.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -74,10 +76,15 @@ QIcon programIcon()
 {
     // Only the sizes of title bars, task bars and window lists: every size given is converted
     // and sent to the window system at each start. Launchers and large switchers find the
-    // installed scalable icon through the desktop entry instead.
+    // installed scalable icon through the desktop entry instead. The pixels were drawn at build
+    // time; the images only point at them.
     QIcon icon;
-    for (int size : WindowIconSizes)
-        icon.addFile(QStringLiteral(":/programicon/%1.png").arg(size), QSize(size, size));
+    for (int i = 0; i < ProgramIconPixels::Count; ++i) {
+        const ProgramIconPixels::Size &drawn = ProgramIconPixels::Sizes[i];
+        const QImage image(reinterpret_cast<const uchar *>(drawn.pixels), drawn.size, drawn.size,
+                           QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 

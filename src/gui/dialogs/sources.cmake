@@ -17,21 +17,16 @@ target_sources(jottero_gui PRIVATE
 target_sources(jottero_gui PRIVATE ${CMAKE_SOURCE_DIR}/resources/jottero.qrc)
 
 # The window icon at the window icon sizes (Pictures::WindowIconSizes), drawn from the SVG with
-# Qt SVG at build time by a small tool of ours, so that the start only reads PNG files.
+# Qt SVG at build time by a small tool of ours and compiled in as pixels, so that the start
+# neither needs Qt SVG nor decodes a picture.
 set(jottero_icon_sizes 16 22 24 32 48 64)
 add_executable(jottero_render_icon_sizes ${PROJECT_SOURCE_DIR}/tools/render-icon-sizes.cpp)
 target_link_libraries(jottero_render_icon_sizes PRIVATE Qt6::Gui Qt6::Svg)
-set(jottero_icon_dir ${PROJECT_BINARY_DIR}/generated/programicon)
-set(jottero_icon_files "")
-foreach(size ${jottero_icon_sizes})
-    list(APPEND jottero_icon_files ${jottero_icon_dir}/${size}.png)
-endforeach()
-add_custom_command(OUTPUT ${jottero_icon_files}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${jottero_icon_dir}
+set(jottero_icon_source ${PROJECT_BINARY_DIR}/generated/ProgramIconPixels.cpp)
+add_custom_command(OUTPUT ${jottero_icon_source}
     COMMAND jottero_render_icon_sizes ${PROJECT_SOURCE_DIR}/resources/jottero.svg
-        ${jottero_icon_dir} ${jottero_icon_sizes}
+        ${jottero_icon_source} ${jottero_icon_sizes}
     DEPENDS jottero_render_icon_sizes ${PROJECT_SOURCE_DIR}/resources/jottero.svg
     COMMENT "Drawing the program icon at the window icon sizes"
     VERBATIM)
-qt_add_resources(jottero_gui jottero_programicon PREFIX /programicon BASE ${jottero_icon_dir}
-    FILES ${jottero_icon_files})
+target_sources(jottero_gui PRIVATE ${jottero_icon_source})
