@@ -38,7 +38,8 @@ QString printAndAnswer(MainWindow &window)
     });
     poll.start();
     print->trigger();
-    QTest::qWaitFor([&] { return answered; }, 20000);
+    if (!QTest::qWaitFor([&] { return answered; }, 20000))
+        return QString();
     return text;
 }
 
