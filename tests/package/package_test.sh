@@ -115,6 +115,8 @@ cmp -s "$copyright" "$src/resources/copyright" || fail "the package's copyright 
 findings=$(lintian -I --pedantic "$deb" 2>/dev/null) || true
 [ -z "$findings" ] || log "lintian: $findings"
 grep -q '^E:' <<<"$findings" && fail "lintian reports errors"
+# The printing module lies in a private folder: no ldconfig in the maintainer scripts.
+grep -q 'maintscript-calls-ldconfig' <<<"$findings" && fail "the package runs ldconfig for a private module"
 grep -E '^[A-Z]: [^ ]+: hardening-' <<<"$findings" && fail "lintian reports missing hardening"
 
 if [ "$(id -u)" -ne 0 ]; then
