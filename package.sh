@@ -16,8 +16,11 @@ mkdir -p "$out"
 rm -f "$out"/jottero_*.deb
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Configured for /usr, where the package installs: the printing module then goes to Debian's
+# multiarch library folder (/usr/lib/<triplet>/jottero), a private folder that needs no
+# ldconfig when the package is installed.
 cmake -S "$here" -B "$out/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DJOTTERO_BUILD_BENCHMARKS=OFF "${launcher[@]}" >"$out/configure.log" \
+    -DCMAKE_INSTALL_PREFIX=/usr -DJOTTERO_BUILD_BENCHMARKS=OFF "${launcher[@]}" >"$out/configure.log" \
     || { cat "$out/configure.log" >&2; exit 1; }
 echo "building... (first time about a minute)" >&2
 cmake --build "$out/build" -j"$(nproc)" >"$out/build.log" 2>&1 \

@@ -41,6 +41,8 @@ int main(int argc, char *argv[])
     groups->setGeometry(0, 0, 433, 65);
     auto *text = new QPlainTextEdit(client);
     text->setGeometry(0, 49, 433, 261);
+    // Jottero's text box always shows its vertical scroll bar, so this one does too.
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *tasks = new QTabBar(client);
     tasks->addTab(QStringLiteral("Task 1"));
     tasks->setGeometry(3, 24, 209, 33);

@@ -11,7 +11,7 @@
 #include "BenchClock.h"
 #include "core/print/PrintToDefault.h"
 #include "core/print/RecordingPrinter.h"
-#include "gui/print/PrintCommand.h"
+#include "modules/print/Printing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

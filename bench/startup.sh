@@ -148,6 +148,8 @@ time_one() {
     if [ "${JOTTERO_BENCH_TO_IDLE:-}" = 1 ]; then
         read -r mapped cpu_us < <(wait_idle "$app_pid")
     fi
+    # The shared libraries the program has mapped by now, for the fairness check at the end.
+    awk '$6 ~ /\.so/ { print $6 }' "/proc/$app_pid/maps" 2>/dev/null | sort -u >"$dir/libs.$(basename "$bin")" || true
     kill "$app_pid" 2>/dev/null || true
     wait "$app_pid" 2>/dev/null || true
     app_pid=""
@@ -168,6 +170,12 @@ for _ in $(seq "$runs"); do
     time_one "$jottero" >>"$dir/jottero.us"
     time_one "$bare" >>"$dir/bare.us"
 done
+# A fair floor loads what Qt loads for the same controls: the libraries only one of the two had
+# mapped at the end of its last run are named (on stderr), so a difference shows at once.
+only_jottero=$(comm -23 "$dir/libs.$(basename "$jottero")" "$dir/libs.$(basename "$bare")" | tr '\n' ' ')
+only_bare=$(comm -13 "$dir/libs.$(basename "$jottero")" "$dir/libs.$(basename "$bare")" | tr '\n' ' ')
+[ -z "$only_jottero" ] || echo "libraries only jottero had mapped: $only_jottero" >&2
+[ -z "$only_bare" ] || echo "libraries only the bare window had mapped: $only_bare" >&2
 if [ "$mode" = samples ]; then
     awk -v k="$key" '{ printf "sample %s %.3f %.3f\n", k, $2 / 1000, $1 / 1000 }' "$dir/jottero.us"
     awk -v k="floor$key" '{ printf "sample %s %.3f %.3f\n", k, $2 / 1000, $1 / 1000 }' "$dir/bare.us"

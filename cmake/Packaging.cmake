@@ -88,6 +88,25 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The tab strips reach into QTabBar through Qt's private header, which holds only for the Qt
 # release the program was built against.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-base-abi (= ${Qt6_VERSION})")
+# The pictures are read through Qt's SVG image plugin, which Qt loads when a picture is first
+# read; the program does not link Qt SVG, so the package that ships the plugin is named here.
+set(jottero_svg_plugin_package libqt6svg6)
+if(TARGET Qt6::QSvgPlugin)
+    get_target_property(jottero_svg_plugin Qt6::QSvgPlugin IMPORTED_LOCATION_NONE)
+    if(NOT jottero_svg_plugin)
+        get_target_property(jottero_svg_plugin Qt6::QSvgPlugin LOCATION)
+    endif()
+    find_program(DPKG_QUERY_EXECUTABLE dpkg-query)
+    if(jottero_svg_plugin AND DPKG_QUERY_EXECUTABLE)
+        execute_process(COMMAND ${DPKG_QUERY_EXECUTABLE} -S ${jottero_svg_plugin}
+            OUTPUT_VARIABLE jottero_svg_owner ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+        string(REGEX MATCH "^[^:, ]+" jottero_svg_owner "${jottero_svg_owner}")
+        if(jottero_svg_owner)
+            set(jottero_svg_plugin_package ${jottero_svg_owner})
+        endif()
+    endif()
+endif()
+string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${jottero_svg_plugin_package}")
 # Qt's Wayland platform, so the program runs natively on a Wayland desktop, and Qt's own
 # translations of its standard dialogs and buttons.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")

@@ -2,7 +2,9 @@
 # SPDX-FileCopyrightText: The Jottero developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the include graph between source folders: no file under src/core includes one under
-src/gui, and the folders include each other without a cycle. Prints the graph; exits 1 on a
+src/gui or src/modules, nothing outside a module includes the module (the program loads it
+later, so nothing may link it), a module reaches core alone, and the folders include each other
+without a cycle. Prints the graph; exits 1 on a
 fault. Usage: tools/folder-includes.py [checkout]"""
 import os
 import re
@@ -10,7 +12,7 @@ import sys
 
 root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..'))
 src = os.path.join(root, 'src')
-include = re.compile(r'^\s*#\s*include\s+"((?:core|gui)/[^/"]+)/[^"]+"', re.M)
+include = re.compile(r'^\s*#\s*include\s+"((?:core|gui|modules)/[^/"]+)/[^"]+"', re.M)
 edges = {}
 faults = []
 for folder, _, files in os.walk(src):
@@ -27,6 +29,10 @@ for folder, _, files in os.walk(src):
                 edges.setdefault(here, set()).add(target)
                 if here.startswith('core/') and target.startswith('gui/'):
                     faults.append(f'{here}/{name} includes {target}: core must not reach gui')
+                if target.startswith('modules/'):
+                    faults.append(f'{here}/{name} includes {target}: a module is loaded, not linked')
+                if here.startswith('modules/') and not target.startswith('core/'):
+                    faults.append(f'{here}/{name} includes {target}: a module reaches core alone')
 
 for folder in sorted(edges):
     print(f'{folder} -> {", ".join(sorted(edges[folder]))}')

@@ -719,6 +719,25 @@ Jotteros Notizbuch behalten: Die andere Fassung wird zuerst als %2 daneben aufbe
         <source>Printing page %1... Please wait.</source>
         <translation>Seite %1 wird gedruckt... Bitte warten.</translation>
     </message>
+    <message>
+        <source>Nothing was printed: Jottero could not load its printing module. Installing Jottero again should bring it back.
+
+%1</source>
+        <translation>Es wurde nichts gedruckt: Jottero konnte sein Druckmodul nicht laden. Eine erneute Installation von Jottero sollte es wiederherstellen.
+
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>PrintModule</name>
+    <message>
+        <source>%1 was not found in %2.</source>
+        <translation>%1 wurde in %2 nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>%1 is not Jottero&apos;s printing module.</source>
+        <translation>%1 ist nicht Jotteros Druckmodul.</translation>
+    </message>
 </context>
 <context>
     <name>PrintToDefault</name>

@@ -33,10 +33,19 @@ expected=(
 [ -f "$src/resources/Jottero.hlp" ] && expected+=(share/jottero/Jottero.hlp)
 [ -f "$src/resources/Jottero.de.hlp" ] && expected+=(share/jottero/Jottero.de.hlp)
 [ -f "$src/resources/jottero.svg" ] && expected+=(share/icons/hicolor/scalable/apps/jottero.svg)
+# The printing module, which the program loads at the first print, in <libdir>/jottero.
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+expected+=("${libdir:-lib}/jottero/print.so")
 for file in "${expected[@]}"; do
     [ -f "$tree/$file" ] || { find "$tree" >&2; e2e_fail "the installed tree lacks $file"; }
 done
 [ -x "$tree/bin/jottero" ] || e2e_fail "bin/jottero is not executable"
+if command -v readelf >/dev/null; then
+    readelf -d "$tree/bin/jottero" | grep -q 'NEEDED.*libQt6PrintSupport' \
+        && e2e_fail "bin/jottero needs Qt Print Support at start"
+    readelf -d "$tree/${libdir:-lib}/jottero/print.so" | grep -q 'NEEDED.*libQt6PrintSupport' \
+        || e2e_fail "the printing module does not link Qt Print Support"
+fi
 gzip -t "$tree/share/man/man1/jottero.1.gz" || e2e_fail "the man page is no valid gzip file"
 
 # Validators: hints and warnings are allowed, errors are not.
@@ -99,7 +108,8 @@ data_home="$E2E_HOME/.local/share"
 start_installed() {
     env -C "$E2E_WORK" HOME="$E2E_HOME" XDG_CONFIG_HOME="$E2E_HOME/.config" XDG_DATA_HOME="$data_home" \
         XDG_RUNTIME_DIR="$E2E_DIR/runtime" LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 QT_QPA_PLATFORM=xcb \
-        PATH="$tree/bin:$PATH" jottero --user >"$E2E_DIR/jottero.log" 2>&1 &
+        CUPS_SERVER="$E2E_DIR/no-cups.sock" PATH="$tree/bin:$PATH" jottero --user \
+        >"$E2E_DIR/jottero.log" 2>&1 &
     JOTTERO_PID=$!
     local deadline=$((SECONDS + 20)) other
     until e2e_find_window; do
@@ -121,6 +131,25 @@ start_installed
 # The window's class matches the launcher's StartupWMClass, so the desktop pairs the two.
 wm_class=$(xprop -id "$JOTTERO_WID" WM_CLASS)
 [ "$wm_class" = 'WM_CLASS(STRING) = "jottero", "Jottero"' ] || e2e_fail "window class: $wm_class"
+
+# The installed program starts without Qt Print Support and loads its printing module from the
+# installed tree at the first print. No scheduler answers (CUPS_SERVER names no socket), so
+# the print ends in a box saying there is no default printer.
+maps() { cat "/proc/$JOTTERO_PID/maps" 2>/dev/null || true; }
+module="$tree/${libdir:-lib}/jottero/print.so"
+maps | grep -q 'libQt6PrintSupport' && e2e_fail "Qt Print Support is loaded at start"
+maps | grep -qF "$module" && e2e_fail "the printing module is loaded at start"
+e2e_activate
+xdotool key alt+f
+e2e_wait_for 10 "the File menu" e2e_popup_shown
+xdotool key Up Up Return
+e2e_wait_for 20 "the box after printing" e2e_popup_shown
+maps | grep -qF "$module" || e2e_fail "the printing module was not loaded from $module"
+box=$(xdotool search --onlyvisible --pid "$JOTTERO_PID" --name '^Jottero$' | head -n 1)
+[ -n "$box" ] || e2e_fail "the box after printing is not titled \"Jottero\""
+xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+xdotool key Return
+e2e_wait_for 10 "the box to close" e2e_popup_gone
 
 # Help > Contents finds the installed help file: the program starts in a folder without one.
 # Checked once the help file is installed; a window of the viewer must appear (not the menu).

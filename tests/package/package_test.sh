@@ -16,7 +16,7 @@ fail() {
 
 out=${1:?usage: package_test.sh OUTPUT_DIR}
 src=$(readlink -f "$(dirname "$0")/../..")
-for tool in dpkg-deb lintian cpack python3; do
+for tool in dpkg-deb lintian cpack python3 readelf; do
     command -v "$tool" >/dev/null || { log "SKIP: missing tool $tool (test.sh installs it)"; exit 77; }
 done
 
@@ -41,12 +41,23 @@ expected=(
 for file in "${expected[@]}"; do
     grep -qx -- "$file" <<<"$contents" || { echo "$contents" >&2; fail "the package lacks $file"; }
 done
+# Printing's module, which the program loads at the first print, in <libdir>/jottero.
+module=$(grep -E '^\./usr/lib/([^/]+/)?jottero/print\.so$' <<<"$contents" || true)
+[ -n "$module" ] || { echo "$contents" >&2; fail "the package lacks printing's module (usr/lib/.../jottero/print.so)"; }
+log "printing's module: $module"
 
 depends=$(dpkg-deb --field "$deb" Depends)
 log "Depends: $depends"
 for dep in fonts-liberation libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep"
 done
+# Qt Print Support comes with the module; the pictures are read through Qt's SVG image plugin,
+# which nothing links, so the package that ships the plugin must be named.
+grep -Eq "(^|, )libqt6printsupport6( |,|$)" <<<"$depends" || fail "Depends lacks libqt6printsupport6"
+svg_plugin=$(dpkg-query -S '*/qt6/plugins/imageformats/libqsvg.so' 2>/dev/null | head -n 1 | cut -d: -f1) || true
+[ -n "$svg_plugin" ] || fail "no installed package ships Qt's SVG image plugin (qt6-svg-dev brings it)"
+log "Qt's SVG image plugin comes with $svg_plugin"
+grep -Eq "(^|, )$svg_plugin( |,|$)" <<<"$depends" || fail "Depends lacks $svg_plugin, which ships Qt's SVG image plugin"
 # Built against Qt's private tab bar header: the package holds only with the same Qt release.
 abi=$(dpkg-query -W -f='${Provides}' libqt6core6 | grep -o 'qt6-base-abi (= [^)]*)')
 grep -qF -- "$abi" <<<"$depends" || fail "Depends lacks $abi"
@@ -84,6 +95,14 @@ PY
 [ "$from_package" = "$from_metadata" ] \
     || fail "the description differs from the metadata's: [$from_package] vs [$from_metadata]"
 
+# The program starts without Qt Print Support and Qt SVG; the module brings the first.
+needed=$(readelf -d "$unpacked/usr/bin/jottero" | grep NEEDED || true)
+[ -n "$needed" ] || fail "readelf lists no library the program needs"
+grep -q 'libQt6PrintSupport' <<<"$needed" && fail "usr/bin/jottero needs libQt6PrintSupport at start"
+grep -q 'libQt6Svg' <<<"$needed" && fail "usr/bin/jottero needs libQt6Svg at start"
+readelf -d "$unpacked/${module#./}" | grep -q 'NEEDED.*libQt6PrintSupport' \
+    || fail "printing's module does not link libQt6PrintSupport"
+
 copyright="$unpacked/usr/share/doc/jottero/copyright"
 head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     || fail "the copyright file is not in the machine-readable format"
@@ -96,6 +115,8 @@ cmp -s "$copyright" "$src/resources/copyright" || fail "the package's copyright 
 findings=$(lintian -I --pedantic "$deb" 2>/dev/null) || true
 [ -z "$findings" ] || log "lintian: $findings"
 grep -q '^E:' <<<"$findings" && fail "lintian reports errors"
+# The printing module lies in a private folder: no ldconfig in the maintainer scripts.
+grep -q 'maintscript-calls-ldconfig' <<<"$findings" && fail "the package runs ldconfig for a private module"
 grep -E '^[A-Z]: [^ ]+: hardening-' <<<"$findings" && fail "lintian reports missing hardening"
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -15,24 +15,35 @@ public:
 
 BackgroundSearch::BackgroundSearch(QObject *parent)
     : QObject(parent)
-    , m_worker(new Worker)
 {
     m_thread.setObjectName(QStringLiteral("search"));
-    m_worker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread.start(QThread::LowPriority);
 }
 
 BackgroundSearch::~BackgroundSearch()
 {
+    if (!m_worker)
+        return;
     // Whatever runs now sees itself stale and stops at the next task.
     ++m_latest;
     m_thread.quit();
     m_thread.wait();
 }
 
+void BackgroundSearch::ensureStarted()
+{
+    // The thread and its searcher come with the first work they are given: a window that is
+    // never searched, and its start, do without them.
+    if (m_worker)
+        return;
+    m_worker = new Worker;
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.start(QThread::LowPriority);
+}
+
 void BackgroundSearch::prepare(NotebookSearch::Snapshot snapshot)
 {
+    ensureStarted();
     const quint64 preparation = ++m_latestPreparation;
     ++m_pending;
     QMetaObject::invokeMethod(
@@ -48,6 +59,7 @@ void BackgroundSearch::prepare(NotebookSearch::Snapshot snapshot)
 
 quint64 BackgroundSearch::start(NotebookSearch::Snapshot snapshot, const QString &typed)
 {
+    ensureStarted();
     const quint64 request = ++m_latest;
     ++m_pending;
     QMetaObject::invokeMethod(

@@ -37,8 +37,11 @@ signals:
                const QList<NotebookSearch::Hit> &hits);
 
 private:
+    void ensureStarted();
+
     class Worker;
     QThread m_thread;
+    // Made, with the thread started, by the first preparation or search.
     Worker *m_worker = nullptr;
     std::atomic<quint64> m_latest { 0 };
     std::atomic<quint64> m_latestPreparation { 0 };

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const QRegularExpression &pattern()
@@ -29,6 +32,14 @@ const QRegularExpression &pattern()
 
 bool ConflictCopies::isConflictCopy(const QString &fileName)
 {
+    // Every engine's name goes on from "Jottero" in one of these ways; the notebook itself, met
+    // at every start, is told apart without compiling the pattern.
+    static constexpr QLatin1StringView Starts[]
+        = { QLatin1StringView("Jottero.sync-conflict-"), QLatin1StringView("Jottero ("),
+            QLatin1StringView("Jottero_conflict-") };
+    if (std::none_of(std::begin(Starts), std::end(Starts),
+                     [&fileName](QLatin1StringView start) { return fileName.startsWith(start); }))
+        return false;
     return pattern().match(fileName).hasMatch();
 }
 

@@ -21,8 +21,11 @@ QIcon programIcon();
 QPixmap render(const QString &name, QSize logicalSize, qreal devicePixelRatio,
                const QColor &background = Qt::transparent);
 
-// Same, keeping the picture's aspect ratio and centring it in the size.
+// Same, keeping the picture's aspect ratio and centring it in the size on whole pixels.
 QPixmap renderFitted(const QString &name, QSize logicalSize, qreal devicePixelRatio,
                      const QColor &background = Qt::transparent);
+
+// The size a picture of size `picture` is drawn at to fit `place` keeping its shape.
+QSize fittedSize(QSize picture, QSize place);
 
 } // namespace Pictures

@@ -20,6 +20,7 @@
 #include "gui/mainwindow/FileFollower.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/SingleInstance.h"
+#include "gui/print/PrintModule.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -86,8 +87,11 @@ int Main(const QString &notebookFolder, const CommandLine::TaskToShow &show)
     Notebook notebook;
     // What the user does to the notebook, for taking it back; kept for this run only.
     QUndoStack history;
+    // Qt Print Support comes with the printing module, loaded at the first print.
+    PrintModule printing(PrintModule::foldersFor(QCoreApplication::applicationDirPath()));
     MainWindow window(notebook, store, history);
     window.setReminderEntry(reminderEntry(dataFile));
+    window.setPrintModule(&printing);
     if (!store.LoadData(notebook, window))
         return 0;
     window.Load();

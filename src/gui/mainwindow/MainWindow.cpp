@@ -32,6 +32,7 @@
 #include "gui/mainwindow/TextBinding.h"
 #include "gui/mainwindow/TextBox.h"
 #include "gui/print/PrintCommand.h"
+#include "gui/print/PrintModule.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -105,7 +106,15 @@ void MainWindow::createMenus()
     // Queued, so a message box of the job opens from a clean stack rather than inside the menu.
     connect(
         print, &QAction::triggered, this,
-        [this] { PrintShownTask(*this, shownTask(), m_statusBar); }, Qt::QueuedConnection);
+        [this] {
+            if (!m_printModule) {
+                m_ownPrintModule = std::make_unique<PrintModule>(
+                    PrintModule::foldersFor(QCoreApplication::applicationDirPath()));
+                m_printModule = m_ownPrintModule.get();
+            }
+            PrintShownTask(*this, *m_printModule, shownTask(), m_statusBar);
+        },
+        Qt::QueuedConnection);
     mnuFile->addSeparator();
     QAction *exit = addEntry(mnuFile, "mnuFileExit", tr("E&xit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);

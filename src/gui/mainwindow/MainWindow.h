@@ -31,6 +31,7 @@ class InPlaceEntry;
 class Notebook;
 class NotebookHistory;
 class NotebookStore;
+class PrintModule;
 class TextBinding;
 
 class MainWindow final : public QMainWindow, public WindowPort, public StoreQuestions
@@ -103,6 +104,8 @@ public:
     // The login entry the options dialog turns on and off; without one the check box changes
     // nothing.
     void setReminderEntry(const AutostartEntry::Target &entry) { m_reminderEntry = entry; }
+    // Where Print Task finds the printing module; without one it looks beside this program.
+    void setPrintModule(PrintModule *module) { m_printModule = module; }
 
     TabStrip *upTab() const { return UpTab; }
     TabStrip *taskTab() const { return TaskTab; }
@@ -166,6 +169,8 @@ private:
     QPlainTextEdit *Text = nullptr;
     StatusBar *m_statusBar = nullptr;
     QTimer *Timer = nullptr;
+    PrintModule *m_printModule = nullptr;
+    std::unique_ptr<PrintModule> m_ownPrintModule;
 
     QMenu *mnuFile = nullptr;
     QMenu *mnuEdit = nullptr;

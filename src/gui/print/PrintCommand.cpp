@@ -4,56 +4,44 @@
 // busy display, and tells the user in one sentence when nothing could be printed.
 #include "gui/print/PrintCommand.h"
 
-#include "AppIdentity.h"
 #include "core/notebook/WindowPort.h"
-#include "core/print/PrintToDefault.h"
-#include "gui/print/QtPrinter.h"
+#include "core/print/PrintService.h"
+#include "gui/print/PrintModule.h"
 
 #include <QCoreApplication>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QWidget>
 
-bool printOn(QPrinter &printer, const ShownTask &shown,
-             const std::function<void(int page)> &pageStarted)
-{
-    printer.setDocName(QString::fromLatin1(AppIdentity::Name));
-    QtPrinter port(printer);
-    if (!port.begin())
-        return false;
-    PrintToDefault job(port, shown);
-    job.setPageStarted(pageStarted);
-    job.PrintTask();
-    return port.succeeded();
-}
-
-PrintOutcome printOnDefaultPrinter(const ShownTask &shown,
-                                   const std::function<void(int page)> &pageStarted)
-{
-    // The print subsystem is first touched here, never at start-up.
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        return PrintOutcome::NoPrinter;
-    QPrinter printer(info, QPrinter::HighResolution);
-    return printOn(printer, shown, pageStarted) ? PrintOutcome::Printed : PrintOutcome::Refused;
-}
-
-void PrintShownTask(WindowPort &window, const ShownTask &shown, QWidget *statusBar)
+void PrintShownTask(WindowPort &window, PrintModule &module, const ShownTask &shown,
+                    QWidget *statusBar)
 {
     window.setPointer(BusyPointer::Hourglass);
     window.setStatusText(QCoreApplication::translate("PrintCommand", "Printing... Please wait."));
     // The job never returns to the event loop, so paint the message now.
     if (statusBar)
         statusBar->repaint();
+    QString error;
+    PrintService *printing = module.service(&error);
+    if (!printing) {
+        window.setPointer(BusyPointer::Default);
+        window.showMessage(
+            QCoreApplication::translate("PrintCommand",
+                                        "Nothing was printed: Jottero could not load its "
+                                        "printing module. Installing Jottero again should "
+                                        "bring it back.\n\n%1")
+                .arg(error));
+        window.setStatusText(QCoreApplication::translate("PrintCommand", "Ready"));
+        return;
+    }
     // The job does not return to the event loop until it is handed over; each page it starts
     // is told in panel 1, and the window is painted again then.
-    const PrintOutcome outcome = printOnDefaultPrinter(shown, [&window, statusBar](int page) {
-        window.setStatusText(
-            QCoreApplication::translate("PrintCommand", "Printing page %1... Please wait.")
-                .arg(page));
-        if (statusBar)
-            statusBar->window()->repaint();
-    });
+    const PrintOutcome outcome
+        = printing->printOnDefaultPrinter(shown, [&window, statusBar](int page) {
+              window.setStatusText(
+                  QCoreApplication::translate("PrintCommand", "Printing page %1... Please wait.")
+                      .arg(page));
+              if (statusBar)
+                  statusBar->window()->repaint();
+          });
     if (outcome != PrintOutcome::Printed) {
         window.setPointer(BusyPointer::Default);
         window.showMessage(

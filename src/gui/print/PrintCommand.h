@@ -5,22 +5,12 @@
 
 #include "core/print/ShownTask.h"
 
-#include <functional>
-
-class QPrinter;
+class PrintModule;
 class QWidget;
 class WindowPort;
 
-enum class PrintOutcome { Printed, NoPrinter, Refused };
-
-// One job on the given printer: false when it refused the job or a page. `pageStarted`, when
-// given, is told each page's number as the job starts it.
-bool printOn(QPrinter &printer, const ShownTask &shown,
-             const std::function<void(int page)> &pageStarted = {});
-// One job on the default printer, reached without a dialog.
-PrintOutcome printOnDefaultPrinter(const ShownTask &shown,
-                                   const std::function<void(int page)> &pageStarted = {});
-
 // The menu command: busy display on `window` (its status text painted at once on `statusBar`),
-// the job, and a message box when it could not be printed.
-void PrintShownTask(WindowPort &window, const ShownTask &shown, QWidget *statusBar);
+// the printing module loaded if it is not yet, the job, and a message box when it could not be
+// printed.
+void PrintShownTask(WindowPort &window, PrintModule &module, const ShownTask &shown,
+                    QWidget *statusBar);

@@ -1,9 +1,11 @@
 # SPDX-FileCopyrightText: The Jottero developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The real printer and the Print Task command.
+# The Print Task command, and finding and loading the printing module it runs the job with.
 target_sources(jottero_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/PrintCommand.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/QtPrinter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PrintModule.cpp
 )
-
-target_link_libraries(jottero_gui PUBLIC Qt6::PrintSupport)
+# Where the module lies relative to the program, installed and in the build tree.
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/PrintModule.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+    JOTTERO_MODULE_DIR_FROM_PROGRAM="${JOTTERO_MODULE_DIR_FROM_PROGRAM}"
+    JOTTERO_MODULE_DIR_IN_BUILD="${JOTTERO_MODULE_DIR_IN_BUILD}")

@@ -4,7 +4,7 @@
 // printer is there, and the real printer writing a PDF.
 #include "gui/mainwindow/MainWindowDriver.h"
 #include "gui/mainwindow/StatusBar.h"
-#include "gui/print/PrintCommand.h"
+#include "modules/print/Printing.h"
 
 #include <QMessageBox>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: The Jottero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Painting the printout on a QPrinter; positions stay in twips until the one conversion.
-#include "gui/print/QtPrinter.h"
+#include "modules/print/QtPrinter.h"
 
 #include "core/layout/Twips.h"
 

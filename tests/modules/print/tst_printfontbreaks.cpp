@@ -6,7 +6,7 @@
 // families, styles, sizes and page widths.
 #include "core/print/LinesMeasuredWhole.h"
 #include "core/print/PrintToDefault.h"
-#include "gui/print/QtPrinter.h"
+#include "modules/print/QtPrinter.h"
 
 #include <QPageLayout>
 #include <QPrinter>
