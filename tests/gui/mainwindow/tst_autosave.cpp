@@ -511,14 +511,18 @@ private slots:
         QVERIFY(autoSave->hasUnsaved());
         QVERIFY(!m_fixture.store().holds(m_fixture.notebook()));
         QVERIFY(autoSave->fullTimer()->isActive());
-        QVERIFY(autoSave->fullTimer()->remainingTime() <= NotebookStore::FullSaveMs);
+        // Coarse timers (these and the pauses below) may be aligned up to 5% later than asked.
+        QVERIFY(autoSave->fullTimer()->remainingTime()
+                <= NotebookStore::FullSaveMs + NotebookStore::FullSaveMs / 20);
         QVERIFY(autoSave->fullTimer()->remainingTime() > NotebookStore::FullSaveMs - 10000);
         // The pause before a save to the journal is shorter than before a full save.
         typeInto(window, QStringLiteral("d"));
         autoSave->setIntervals(AutoSave::DefaultQuietMs, AutoSave::DefaultLongestMs);
         typeInto(window, QStringLiteral("e"));
-        QVERIFY(autoSave->quietTimer()->remainingTime() <= AutoSave::JournalMs);
-        QVERIFY(autoSave->longestTimer()->remainingTime() <= AutoSave::JournalMs);
+        QVERIFY(autoSave->quietTimer()->remainingTime()
+                <= AutoSave::JournalMs + AutoSave::JournalMs / 20);
+        QVERIFY(autoSave->longestTimer()->remainingTime()
+                <= AutoSave::JournalMs + AutoSave::JournalMs / 20);
 
         // A close writes the whole file and starts the journal afresh.
         QVERIFY(window->saveOnExit());
