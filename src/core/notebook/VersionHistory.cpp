@@ -79,6 +79,23 @@ VersionHistory::VersionHistory(const QString &folder, const QString &notebook)
 {
 }
 
+QString VersionHistory::safeFolderName(const QString &name)
+{
+    // Plain character tests: a regular expression here was compiled again at every start.
+    QString safe;
+    safe.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        const bool kept = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')
+            || (c >= u'0' && c <= u'9') || c == u'.' || c == u'_' || c == u'-';
+        safe += kept ? QChar(c) : QLatin1Char('_');
+        // A character outside the BMP is one character: one underscore for both halves.
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+            ++i;
+    }
+    return safe;
+}
+
 QString VersionHistory::folderFor(const QString &stateHome, const QString &dataFile)
 {
     // The folder's canonical path, so that the notebook is the same one through any link to it,
@@ -89,7 +106,7 @@ QString VersionHistory::folderFor(const QString &stateHome, const QString &dataF
         = folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
     // The folder's own name helps a person find it; the hash keeps two notebooks apart.
     QString name = QFileInfo(QFileInfo(path).path()).fileName();
-    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    name = safeFolderName(name);
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
         name.prepend(QStringLiteral("notebook"));
     const QString key = QString::fromLatin1(

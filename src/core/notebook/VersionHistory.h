@@ -26,6 +26,9 @@ public:
     // `stateHome`, the program's own state folder ($XDG_STATE_HOME/jottero).
     static QString folderFor(const QString &stateHome, const QString &dataFile);
 
+    // `name` with every character but ASCII letters, digits, '.', '_' and '-' made a '_'.
+    static QString safeFolderName(const QString &name);
+
     const QString &folder() const { return m_folder; }
 
     // Keeps `bytes` as a version made at `when`, unless a kept version holds the same bytes;

@@ -156,8 +156,6 @@ FindBar::FindBar(MainWindow &window, QWidget *parent)
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("lstFindResults"));
     m_list->setAccessibleName(tr("Found tasks"));
-    m_list->setModel(m_model);
-    m_list->setItemDelegate(new ResultDelegate(m_list));
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true);
@@ -191,8 +189,6 @@ FindBar::FindBar(MainWindow &window, QWidget *parent)
     connect(m_close, &QToolButton::clicked, this, &FindBar::close);
     connect(m_list, &QListView::clicked, this,
             [this](const QModelIndex &index) { openRow(index.row(), true); });
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &FindBar::updateCount);
     m_field->installEventFilter(this);
     m_list->installEventFilter(this);
     updateCount();
@@ -200,12 +196,25 @@ FindBar::FindBar(MainWindow &window, QWidget *parent)
 
 FindBar::~FindBar() = default;
 
+void FindBar::attachResults()
+{
+    // Joining the list to its model and painter is most of the list's cost, so it waits for
+    // the first opening of the bar instead of being paid at every start.
+    if (m_list->model())
+        return;
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new ResultDelegate(m_list));
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &FindBar::updateCount);
+}
+
 void FindBar::open()
 {
     QWidget *focus = QApplication::focusWidget();
     if (focus && !isAncestorOf(focus))
         m_returnFocus = focus;
     if (isHidden()) {
+        attachResults();
         // The clear button's picture comes from the icon theme, whose files are read at the
         // first look-up: a cost for the first opening of the bar rather than for every start.
         m_field->setClearButtonEnabled(true);
@@ -278,6 +287,7 @@ void FindBar::onFound(quint64, const QString &typed, quint64 changeCount, const 
     m_haveResults = true;
     m_hits = hits;
     m_resultsChangeCount = changeCount;
+    attachResults();
     m_model->clear();
     for (const Hit &hit : hits) {
         auto *item = new QStandardItem;

@@ -83,6 +83,8 @@ private:
     // Selects the match `which` of the shown text (negative counts from the end); without one,
     // puts the cursor at the start.
     void selectMatch(int which);
+    // Gives the results list its model and painter, once.
+    void attachResults();
     void setCurrentRow(int row);
     void updateCount();
     int rowOf(int g, int t) const;

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,6 +131,30 @@ private slots:
         QCOMPARE(VersionHistory::folderFor(
                      state, m_dir->filePath(QStringLiteral("link/notes/Jottero.dat"))),
                  a);
+    }
+
+    void folderNamesKeepOnlyPlainCharacters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << QStringLiteral("Notes-2024_v1.0");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("spaces") << QStringLiteral("my notes here");
+        QTest::newRow("accents") << QStringLiteral("Bücher und Äpfel");
+        QTest::newRow("outside the BMP") << QStringLiteral("a\U0001F600b\U0001D11E");
+        QTest::newRow("symbols") << QStringLiteral("x/y\\z:*?\"<>|~`!@#$%^&()[]{}+=,;'");
+        QTest::newRow("controls") << QStringLiteral("a\tb\nc\x7f");
+        QTest::newRow("hidden") << QStringLiteral(".config");
+        QTest::newRow("CJK") << QStringLiteral("日本語のノート");
+    }
+
+    void folderNamesKeepOnlyPlainCharacters()
+    {
+        // The same as replacing each character outside the kept set through a regular expression.
+        QFETCH(QString, name);
+        QString expected = name;
+        expected.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")),
+                         QStringLiteral("_"));
+        QCOMPARE(VersionHistory::safeFolderName(name), expected);
     }
 
     // One start with the clock 60 days ahead and the purge policy on deletes every task with an
