@@ -60,6 +60,11 @@ def main():
             return 1
         time.sleep(0.1)
         app = app or jottero_app()
+    # The status bar's clock renames its label when the minute turns, as it should: listening
+    # starts just after that turn when it would fall within the time listened.
+    left = 60 - time.time() % 60
+    if left < seconds + 1:
+        time.sleep(left + 0.5)
     renamed = []
 
     def heard(event):
