@@ -93,10 +93,7 @@ QString MergeBase::remember(const Notebook &nb, const QString &written,
 
 void MergeBase::rememberInMemory(const Notebook &nb)
 {
-    // Copies share the texts' bytes, so keeping one costs little.
-    Notebook copy;
-    copy = nb;
-    copy.setChangeObserver({});
+    Notebook copy = nb.detachedCopy();
     if (m_base && m_file.isEmpty()) {
         m_earlier.prepend(*m_base);
         while (m_earlier.size() > KeptEarlier)
@@ -141,10 +138,7 @@ QString MergeBase::storeFile(const QString &file, const Notebook &nb, const QStr
 
 void MergeBase::rememberUnchanged(const Notebook &nb)
 {
-    Notebook copy;
-    copy = nb;
-    copy.setChangeObserver({});
-    m_base = std::move(copy);
+    m_base = nb.detachedCopy();
 }
 
 bool MergeBase::isLinkTo(const SafeFile::Stamp &stamp) const

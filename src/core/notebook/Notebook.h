@@ -92,6 +92,15 @@ public:
     {
         m_changeObserver = std::move(observer);
     }
+    // A copy of the contents that tells nobody of its changes: a snapshot or a remembered
+    // version, never the window's notebook. It shares the texts' bytes, so it costs little.
+    Notebook detachedCopy() const
+    {
+        Notebook copy;
+        copy = *this;
+        copy.m_changeObserver = {};
+        return copy;
+    }
     // Takes over the contents of `fresh` (a reload), counting it as a change of positions.
     // Texts it holds unchanged at the same positions keep their marks.
     void replaceWith(Notebook &&fresh);

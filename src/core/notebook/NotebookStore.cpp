@@ -346,9 +346,7 @@ void NotebookStore::replay(Replay &r, Notebook &nb, WindowPort &port, StoreQuest
         if (Journal::fit(r.parsed, m_stamp, &first) != Journal::From::None) {
             if (!anyFrom(first))
                 return;
-            Notebook replayed;
-            replayed = nb;
-            replayed.setChangeObserver({});
+            Notebook replayed = nb.detachedCopy();
             if (Journal::apply(replayed, r.parsed.records, first, &why)) {
                 adopt(std::move(replayed));
                 return;
@@ -584,10 +582,7 @@ void NotebookStore::journalAfterLoad(const Notebook &nb, const SafeFile::Stamp &
             qWarning("The journal was not started afresh: %s", qPrintable(failure));
         m_journal.header = failure.isEmpty() ? stamp : SafeFile::Stamp();
     }
-    Notebook copy;
-    copy = nb;
-    copy.setChangeObserver({});
-    m_journal.written = std::move(copy);
+    m_journal.written = nb.detachedCopy();
     m_journal.writtenStamp = stamp;
     m_journal.bytes.clear();
     m_journal.pending = false;
@@ -616,10 +611,7 @@ QString NotebookStore::journalFullWrite(const QString &file, JournalState &js, c
     js.bytes.clear();
     js.written.reset();
     if (nb) {
-        Notebook copy;
-        copy = *nb;
-        copy.setChangeObserver({});
-        js.written = std::move(copy);
+        js.written = nb->detachedCopy();
         js.writtenStamp = stamp;
     }
     QString failure;
@@ -645,8 +637,7 @@ bool NotebookStore::startBackgroundSave(Notebook &nb, WindowPort &port,
         return false;
     auto job = std::make_unique<Job>();
     // Copies share the texts' bytes and characters; the window goes on changing its own.
-    job->snapshot = nb;
-    job->snapshot.setChangeObserver({});
+    job->snapshot = nb.detachedCopy();
     job->notebook = &nb;
     job->changes = nb.changeCount();
     job->currentTasks = currentTasks(nb);
